@@ -1,0 +1,31 @@
+#include "platform/Files.h"
+#include "platform/qt/QtMessages.h"
+#include "shell/Program.h"
+#include "shell/Settings.h"
+#include "shell/Texts.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);  // takes away the arguments that belong to Qt
+    QApplication::setApplicationName(Texts::AppTitle);
+    QApplication::setApplicationDisplayName(Texts::AppTitle);
+
+    TQtMessages messages;
+    TSettings settings;
+    settings.ProgramDir = Files::ProgramDir();
+    std::vector<std::string> args(argv + 1, argv + argc);
+
+    return RunProgram(settings, args, messages, [&] {
+        QMainWindow window;
+        window.setWindowTitle(Texts::AppTitle);
+        auto* placeholder = new QLabel(Texts::NotAvailableYet, &window);
+        placeholder->setAlignment(Qt::AlignCenter);
+        window.setCentralWidget(placeholder);
+        window.resize(1000, 700);
+        window.show();
+        return QApplication::exec();
+    });
+}

@@ -1,0 +1,82 @@
+#include "platform/Files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace Files {
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+bool DirectoryExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    if (!FileExists(path))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return std::move(buf).str();
+}
+
+std::string ProgramFile() {
+    std::error_code ec;
+    auto p = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : p.string();
+}
+
+std::string ProgramDir() {
+    std::string dir = ExtractFilePath(ProgramFile());
+    return dir.empty() ? IncludeTrailingDelimiter(fs::current_path().string()) : dir;
+}
+
+std::optional<std::int64_t> FileDate(const std::string& path) {
+    std::error_code ec;
+    auto t = fs::last_write_time(path, ec);
+    if (ec)
+        return std::nullopt;
+    // The file clock's epoch differs from the system clock's; carry the distance across.
+    auto sys = std::chrono::system_clock::now() +
+               std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                   t - fs::file_time_type::clock::now());
+    return std::chrono::duration_cast<std::chrono::seconds>(sys.time_since_epoch()).count();
+}
+
+std::string ExtractFilePath(const std::string& path) {
+    auto pos = path.rfind(PathDelim);
+    return pos == std::string::npos ? std::string() : path.substr(0, pos + 1);
+}
+
+std::string ExtractFileName(const std::string& path) {
+    auto pos = path.rfind(PathDelim);
+    return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+std::string IncludeTrailingDelimiter(const std::string& dir) {
+    if (!dir.empty() && dir.back() == PathDelim)
+        return dir;
+    return dir + PathDelim;
+}
+
+std::string ChangeFileExt(const std::string& path, const std::string& ext) {
+    auto slash = path.rfind(PathDelim);
+    auto dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path + ext;
+    return path.substr(0, dot) + ext;
+}
+
+}  // namespace Files

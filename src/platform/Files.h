@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// File-system helpers of the platform. Paths are the bytes the OS takes;
+// folders handed around the program end with the separator.
+namespace Files {
+
+constexpr char PathDelim = '/';
+
+bool FileExists(const std::string& path);  // a regular file
+bool DirectoryExists(const std::string& path);
+// The whole file, or nothing when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// Folder of the running executable, ending with the separator.
+std::string ProgramDir();
+std::string ProgramFile();
+// Last-modified time of a file as seconds since the epoch, or nothing.
+std::optional<std::int64_t> FileDate(const std::string& path);
+
+// "dir/name.ext" -> "dir/" ; "name.ext" -> ""
+std::string ExtractFilePath(const std::string& path);
+std::string ExtractFileName(const std::string& path);
+std::string IncludeTrailingDelimiter(const std::string& dir);
+// Replaces (or appends) the extension, "." included in `ext`.
+std::string ChangeFileExt(const std::string& path, const std::string& ext);
+
+}  // namespace Files

@@ -1,0 +1,36 @@
+#pragma once
+#include "shell/Kinds.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class IMessages;
+
+// What the command line and the settings file decide for the whole run.
+struct TSettings {
+    std::string ConfigDir;  // ends with the separator, or empty
+    std::array<std::string, RefFileCount> ReferencePath;
+    std::uint8_t TagCase = 0;
+    std::uint8_t AttrCase = 0;
+    std::uint8_t PropCase = 0;
+    // Folder of the program file, ending with the separator; tests put their own.
+    std::string ProgramDir;
+
+    std::string& Path(TRefFile f) { return ReferencePath[static_cast<std::size_t>(f)]; }
+    const std::string& Path(TRefFile f) const { return ReferencePath[static_cast<std::size_t>(f)]; }
+    // The settings file; without a configuration folder it lies in the program folder.
+    std::string SettingsFileName() const;
+};
+
+inline constexpr const char* SettingsFile = "Quorble.ini";
+
+// Examines the arguments (without the program name). Returns true when the
+// usage box was shown: then no window is to be created.
+bool ReadCommandLine(TSettings& settings, const std::vector<std::string>& args, IMessages& messages);
+void ReadSettings(TSettings& settings);
+// Writes [References] and [Options], keeping everything else in the file.
+bool WriteSettings(const TSettings& settings);
+// Kind 7 yields the ASP path; kinds without a file yield an empty name.
+std::string ReferenceFileName(const TSettings& settings, TTagType kind);

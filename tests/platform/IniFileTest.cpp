@@ -1,0 +1,91 @@
+#include "platform/IniFile.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+class IniFileTest : public ::testing::Test {
+protected:
+    TTempDir dir;
+    std::string path = dir.File("s.ini");
+};
+
+TEST_F(IniFileTest, MissingFileReadsAsEmptyAndIsCreatedOnWrite) {
+    {
+        TIniFile ini(path);
+        EXPECT_FALSE(ini.SectionExists("References"));
+        EXPECT_EQ(ini.ReadString("References", "HTML", "dflt"), "dflt");
+        EXPECT_EQ(ini.ReadInteger("Options", "TagCase", 7), 7);
+        ini.WriteString("References", "HTML", "/x/html40.ref");
+    }
+    EXPECT_EQ(dir.Read("s.ini"), "[References]\nHTML=/x/html40.ref\n");
+}
+
+TEST_F(IniFileTest, NamesMatchWithoutCaseAndFirstMatchWins) {
+    dir.Write("s.ini", "[options]\ntagcase = 5 \nTAGCASE=9\n[OPTIONS]\nTagCase=11\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("Options", "TagCase", 0), 5);
+    EXPECT_TRUE(ini.ValueExists("OPTIONS", "tagCASE"));
+}
+
+TEST_F(IniFileTest, ReadIntegerForms) {
+    dir.Write("s.ini", "[O]\na=300\nb=0x1F\nc=-4\nd=12abc\ne=\nf=\"42\"\n");
+    TIniFile ini(path);
+    struct Case {
+        const char* key;
+        long long expected;
+    } cases[] = {{"a", 300}, {"b", 31}, {"c", -4}, {"d", -1}, {"e", -1}, {"f", 42}, {"zz", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ini.ReadInteger("O", c.key, -1), c.expected) << c.key;
+}
+
+TEST_F(IniFileTest, WritingKeepsEverythingElse) {
+    const std::string before =
+        "; written by hand\r\n"
+        "[References]\r\n"
+        "html = old\r\n"
+        "Custom=keep me\r\n"
+        "\r\n"
+        "[Other]\r\n"
+        "; comment inside\r\n"
+        "x=1\r\n";
+    dir.Write("s.ini", before);
+    {
+        TIniFile ini(path);
+        ini.WriteString("REFERENCES", "HTML", "new");
+        ini.WriteString("References", "CSS", "c.ref");
+        ini.WriteInteger("Options", "TagCase", 44);
+    }
+    EXPECT_EQ(dir.Read("s.ini"),
+              "; written by hand\r\n"
+              "[References]\r\n"
+              "HTML=new\r\n"
+              "Custom=keep me\r\n"
+              "CSS=c.ref\r\n"
+              "\r\n"
+              "[Other]\r\n"
+              "; comment inside\r\n"
+              "x=1\r\n"
+              "\r\n"
+              "[Options]\r\n"
+              "TagCase=44\r\n");
+}
+
+TEST_F(IniFileTest, SectionsListAndErase) {
+    dir.Write("s.ini", "[A]\nk1=1\nk2=2\n[TreeNode-x]\nn=1\n[B]\nk=3\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"A", "TreeNode-x", "B"}));
+    EXPECT_EQ(ini.ReadSection("a"), (std::vector<std::string>{"k1", "k2"}));
+    ini.EraseSection("treenode-X");
+    ini.DeleteKey("A", "K1");
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(dir.Read("s.ini"), "[A]\nk2=2\n[B]\nk=3\n");
+}
+
+TEST_F(IniFileTest, UnchangedFileIsNotRewritten) {
+    dir.Write("s.ini", "[A]\nk=1");  // no final line break: must stay as it is
+    {
+        TIniFile ini(path);
+        ini.WriteString("a", "K", "1");  // same value, only the case of the names differs
+    }
+    EXPECT_EQ(dir.Read("s.ini"), "[A]\nk=1");
+}
