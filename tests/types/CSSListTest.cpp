@@ -1,0 +1,85 @@
+#include "platform/Errors.h"
+#include "types/CSSList.h"
+
+#include <gtest/gtest.h>
+
+TEST(StringList2, NamesAndValues) {
+    TStringList2 list{"Left=Align left", "right"};
+    EXPECT_EQ(list.FindName("LEFT"), 0);
+    EXPECT_EQ(list.FindName("right"), -1);
+    EXPECT_EQ(list.GetValue("left"), "Align left");
+    EXPECT_EQ(list.GetValue("nothing"), "");
+    EXPECT_EQ(list.IndexOf("RIGHT"), 1);
+}
+
+TEST(CaseSensitiveStringList, LookupsKeepCase) {
+    TCaseSensitiveStringList list{"Red", "red", "A=1", "a=2"};
+    EXPECT_EQ(list.IndexOf("red"), 1);
+    EXPECT_EQ(list.IndexOf("RED"), -1);
+    EXPECT_EQ(list.FindName("a"), 3);
+    EXPECT_EQ(list.GetValue("A"), "1");
+    TCaseSensitiveStringList empty;
+    EXPECT_EQ(empty.FindName("a"), -1);
+}
+
+TEST(StringListSorting, SortedInsertAndFind) {
+    TCaseSensitiveStringList cs;
+    cs.SetSorted(true);
+    for (const char* s : {"b", "B", "a", "A"})
+        cs.Add(s);
+    EXPECT_EQ(cs.ToVector(), (std::vector<std::string>{"A", "B", "a", "b"}));
+
+    TStringList2 ci;
+    ci.SetSorted(true);
+    for (const char* s : {"b", "B", "a", "c"})
+        ci.Add(s);  // "B" is a duplicate of "b" and ignored
+    EXPECT_EQ(ci.ToVector(), (std::vector<std::string>{"a", "b", "c"}));
+    ci.Duplicates = TStringList::TDuplicates::Error;
+    EXPECT_THROW(ci.Add("C"), EError);
+    EXPECT_THROW(ci.Insert(0, "x"), EError);
+
+    int index = -1;
+    TStringList2 empty;
+    EXPECT_FALSE(empty.Find("x", index));
+    EXPECT_EQ(index, 0);
+}
+
+TEST(StringListSorting, FindWithDuplicatesGivesFirstEqualOrInsertPlace) {
+    TStringList2 list;
+    list.Duplicates = TStringList::TDuplicates::Accept;
+    list.SetSorted(true);
+    for (const char* s : {"b", "b", "b", "a", "c"})
+        list.Add(s);
+    int index = -1;
+    EXPECT_TRUE(list.Find("b", index));
+    EXPECT_EQ(list[index], "b");
+    EXPECT_FALSE(list.Find("bb", index));
+    EXPECT_EQ(index, 4);
+}
+
+TEST(StringListSorting, SortOfAMarkedListDoesNothing) {
+    TCaseSensitiveStringList list{"b", "a"};
+    list.SetSorted(true);
+    list.SetString(0, "z");  // breaks the order behind the list's back
+    list.Sort();
+    EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"z", "b"}));
+}
+
+TEST(StringListSorting, SortKeepsObjectsWithTheirTexts) {
+    int one = 1, two = 2, three = 3;
+    TStringList2 list;
+    list.AddObject("c", &three);
+    list.AddObject("A", &one);
+    list.AddObject("b", &two);
+    list.Sort();
+    EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"A", "b", "c"}));
+    EXPECT_EQ(list.Objects(0), &one);
+    EXPECT_EQ(list.Objects(2), &three);
+}
+
+TEST(StringList, TextSplitsAtEveryLineBreakForm) {
+    TStringList list;
+    list.SetText("black\rgray\r\nsilver\nwhite");
+    EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"black", "gray", "silver", "white"}));
+    EXPECT_EQ(list.Text(), "black\r\ngray\r\nsilver\r\nwhite\r\n");
+}
