@@ -45,7 +45,7 @@ bool KeyValue(const std::string& line, std::string& key, std::string& value) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
     auto content = Files::ReadWholeFile(fileName_);
@@ -57,7 +57,8 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
     std::size_t start = 0;
     while (start < s.size()) {
         auto nl = s.find('\n', start);
-        std::string line = s.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        std::string line =
+            s.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         lines_.push_back(std::move(line));
@@ -67,7 +68,9 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
     }
 }
 
-TIniFile::~TIniFile() { UpdateFile(); }
+TIniFile::~TIniFile() {
+    UpdateFile();
+}
 
 long TIniFile::FindSection(const std::string& section) const {
     std::string name;
@@ -94,7 +97,9 @@ long TIniFile::FindKey(long header, const std::string& key) const {
     return -1;
 }
 
-bool TIniFile::SectionExists(const std::string& section) const { return FindSection(section) >= 0; }
+bool TIniFile::SectionExists(const std::string& section) const {
+    return FindSection(section) >= 0;
+}
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
     long h = FindSection(section);

@@ -21,13 +21,12 @@ public:
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& def) const;
     // Decimal, or hexadecimal with a 0x prefix; anything else yields the default.
-    long long ReadInteger(const std::string& section, const std::string& key,
-                          long long def) const;
+    long long ReadInteger(const std::string& section, const std::string& key, long long def) const;
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, long long value);
 
     std::vector<std::string> ReadSections() const;
-    std::vector<std::string> ReadSection(const std::string& section) const;  // its key names
+    std::vector<std::string> ReadSection(const std::string& section) const; // its key names
     void EraseSection(const std::string& section);
     void DeleteKey(const std::string& section, const std::string& key);
 

@@ -43,7 +43,9 @@ void TFileStream::Write(const void* data, std::size_t n) {
         throw EError("Error writing file " + path_ + ". " + std::strerror(errno));
 }
 
-std::size_t TFileStream::Read(void* data, std::size_t n) { return std::fread(data, 1, n, file_); }
+std::size_t TFileStream::Read(void* data, std::size_t n) {
+    return std::fread(data, 1, n, file_);
+}
 
 std::uint64_t TFileStream::Position() const {
     long p = std::ftell(file_);

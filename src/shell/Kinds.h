@@ -13,23 +13,34 @@ enum TTagType : std::uint8_t {
     ttWML = 4,
     ttXML = 5,
     ttJS = 6,
-    ttASPLang = 7,  // the ASP language's operators; kept in the ASP file
+    ttASPLang = 7, // the ASP language's operators; kept in the ASP file
     ttPHP = 8,
     ttPerl = 9,
     ttTxt = 10,
-    ttXHTML = 11,  // shares every list, rules collection and file of ttHTML
+    ttXHTML = 11, // shares every list, rules collection and file of ttHTML
 };
 constexpr std::size_t TagTypeCount = 12;
 
 // The reference files named in the settings file, in the order the settings
 // step reads them (Options come between PHP and Compatibility).
-enum class TRefFile : std::uint8_t { Types, HTML, CSS, SSI, ASP, XML, WML, JavaScript, PHP, Compat };
+enum class TRefFile : std::uint8_t {
+    Types,
+    HTML,
+    CSS,
+    SSI,
+    ASP,
+    XML,
+    WML,
+    JavaScript,
+    PHP,
+    Compat
+};
 constexpr std::size_t RefFileCount = 10;
 
 enum class TRulesKind : std::uint8_t { None, Tags, Operators, SharesHTML };
 
 struct TKindInfo {
-    const char* name;  // display name, as put into messages and section names
+    const char* name; // display name, as put into messages and section names
     std::optional<TRefFile> file;
     TRulesKind rules;
 };
@@ -44,7 +55,13 @@ struct TRefFileInfo {
 extern const std::array<TKindInfo, TagTypeCount> Kinds;
 extern const std::array<TRefFileInfo, RefFileCount> RefFiles;
 
-inline const char* KindNames(TTagType kind) { return Kinds[kind].name; }
-inline const TRefFileInfo& RefFileInfo(TRefFile f) { return RefFiles[static_cast<std::size_t>(f)]; }
+inline const char* KindNames(TTagType kind) {
+    return Kinds[kind].name;
+}
+inline const TRefFileInfo& RefFileInfo(TRefFile f) {
+    return RefFiles[static_cast<std::size_t>(f)];
+}
 // The kind whose data a kind uses (kind 11 uses kind 0's).
-inline TTagType DataKind(TTagType kind) { return kind == ttXHTML ? ttHTML : kind; }
+inline TTagType DataKind(TTagType kind) {
+    return kind == ttXHTML ? ttHTML : kind;
+}

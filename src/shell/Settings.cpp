@@ -15,12 +15,14 @@ std::string Trim(const std::string& s) {
     return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 constexpr const char* kReferences = "References";
 constexpr const char* kOptions = "Options";
 
-}  // namespace
+} // namespace
 
 std::string TSettings::SettingsFileName() const {
     return (ConfigDir.empty() ? ProgramDir : ConfigDir) + SettingsFile;
@@ -62,9 +64,8 @@ void ReadSettings(TSettings& settings) {
         else
             settings.Path(f) = settings.ProgramDir + info.defaultFile;
     };
-    for (TRefFile f : {TRefFile::Types, TRefFile::HTML, TRefFile::CSS, TRefFile::SSI,
-                       TRefFile::ASP, TRefFile::XML, TRefFile::WML, TRefFile::JavaScript,
-                       TRefFile::PHP})
+    for (TRefFile f : {TRefFile::Types, TRefFile::HTML, TRefFile::CSS, TRefFile::SSI, TRefFile::ASP,
+                       TRefFile::XML, TRefFile::WML, TRefFile::JavaScript, TRefFile::PHP})
         readPath(f);
     // Only the low byte is kept, and that byte is what goes back to the file.
     settings.TagCase = static_cast<std::uint8_t>(ini.ReadInteger(kOptions, "TagCase", 0));

@@ -10,7 +10,7 @@ class IMessages;
 
 // What the command line and the settings file decide for the whole run.
 struct TSettings {
-    std::string ConfigDir;  // ends with the separator, or empty
+    std::string ConfigDir; // ends with the separator, or empty
     std::array<std::string, RefFileCount> ReferencePath;
     std::uint8_t TagCase = 0;
     std::uint8_t AttrCase = 0;
@@ -28,7 +28,8 @@ inline constexpr const char* SettingsFile = "Quorble.ini";
 
 // Examines the arguments (without the program name). Returns true when the
 // usage box was shown: then no window is to be created.
-bool ReadCommandLine(TSettings& settings, const std::vector<std::string>& args, IMessages& messages);
+bool ReadCommandLine(TSettings& settings, const std::vector<std::string>& args,
+                     IMessages& messages);
 void ReadSettings(TSettings& settings);
 // Writes [References] and [Options], keeping everything else in the file.
 bool WriteSettings(const TSettings& settings);

@@ -8,9 +8,8 @@ inline constexpr const char* CaptionError = "Error";
 inline constexpr const char* CaptionConfirm = "Confirm";
 
 // Command line
-inline constexpr const char* Usage =
-    "marovane [/i:[drive:][\\\"folder\"]]             \r\n\r\n\r\n"
-    "   /i:path  Path to configuration files\r\n";
+inline constexpr const char* Usage = "marovane [/i:[drive:][\\\"folder\"]]             \r\n\r\n\r\n"
+                                     "   /i:path  Path to configuration files\r\n";
 inline constexpr const char* InvalidConfigDir = "The path to setting files is not valid";
 
 // Missing reference files at start-up
@@ -28,4 +27,4 @@ inline constexpr const char* MissingCompat = "Browser compatibility reference fi
 // Placeholders for windows that arrive later
 inline constexpr const char* NotAvailableYet = "This part of Marovane is not available yet.";
 
-}  // namespace Texts
+} // namespace Texts

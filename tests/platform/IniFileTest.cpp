@@ -39,15 +39,14 @@ TEST_F(IniFileTest, ReadIntegerForms) {
 }
 
 TEST_F(IniFileTest, WritingKeepsEverythingElse) {
-    const std::string before =
-        "; written by hand\r\n"
-        "[References]\r\n"
-        "html = old\r\n"
-        "Custom=keep me\r\n"
-        "\r\n"
-        "[Other]\r\n"
-        "; comment inside\r\n"
-        "x=1\r\n";
+    const std::string before = "; written by hand\r\n"
+                               "[References]\r\n"
+                               "html = old\r\n"
+                               "Custom=keep me\r\n"
+                               "\r\n"
+                               "[Other]\r\n"
+                               "; comment inside\r\n"
+                               "x=1\r\n";
     dir.Write("s.ini", before);
     {
         TIniFile ini(path);
@@ -55,19 +54,18 @@ TEST_F(IniFileTest, WritingKeepsEverythingElse) {
         ini.WriteString("References", "CSS", "c.ref");
         ini.WriteInteger("Options", "TagCase", 44);
     }
-    EXPECT_EQ(dir.Read("s.ini"),
-              "; written by hand\r\n"
-              "[References]\r\n"
-              "HTML=new\r\n"
-              "Custom=keep me\r\n"
-              "CSS=c.ref\r\n"
-              "\r\n"
-              "[Other]\r\n"
-              "; comment inside\r\n"
-              "x=1\r\n"
-              "\r\n"
-              "[Options]\r\n"
-              "TagCase=44\r\n");
+    EXPECT_EQ(dir.Read("s.ini"), "; written by hand\r\n"
+                                 "[References]\r\n"
+                                 "HTML=new\r\n"
+                                 "Custom=keep me\r\n"
+                                 "CSS=c.ref\r\n"
+                                 "\r\n"
+                                 "[Other]\r\n"
+                                 "; comment inside\r\n"
+                                 "x=1\r\n"
+                                 "\r\n"
+                                 "[Options]\r\n"
+                                 "TagCase=44\r\n");
 }
 
 TEST_F(IniFileTest, SectionsListAndErase) {
@@ -82,10 +80,10 @@ TEST_F(IniFileTest, SectionsListAndErase) {
 }
 
 TEST_F(IniFileTest, UnchangedFileIsNotRewritten) {
-    dir.Write("s.ini", "[A]\nk=1");  // no final line break: must stay as it is
+    dir.Write("s.ini", "[A]\nk=1"); // no final line break: must stay as it is
     {
         TIniFile ini(path);
-        ini.WriteString("a", "K", "1");  // same value, only the case of the names differs
+        ini.WriteString("a", "K", "1"); // same value, only the case of the names differs
     }
     EXPECT_EQ(dir.Read("s.ini"), "[A]\nk=1");
 }

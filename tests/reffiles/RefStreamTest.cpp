@@ -1,6 +1,6 @@
+#include "reffiles/RefStream.h"
 #include "platform/Errors.h"
 #include "platform/Stream.h"
-#include "reffiles/RefStream.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +14,14 @@ std::string Bytes(std::initializer_list<int> b) {
 }
 
 // Writes through `fill` and returns the bytes produced.
-template <class F>
-std::string Written(F fill) {
+template <class F> std::string Written(F fill) {
     TMemoryStream out;
     auto w = THTMLRefStream::CreateWriter(out);
     fill(w);
     return out.Bytes();
 }
 
-}  // namespace
+} // namespace
 
 TEST(RefStreamWrite, WorkedExamples) {
     EXPECT_EQ(Written([](THTMLRefStream& w) {
@@ -58,8 +57,8 @@ TEST(RefStreamWrite, IndexRecordsRecordOffsets) {
     w.WriteShortString("BR");
     w.WriteChecksum();
     w.WriteIndex(index);
-    EXPECT_EQ(index.Bytes(), Bytes({0xAC, 0xE5, 0x00, 0x20, 2, 0, 0, 0, 1, 'A', 8, 0, 0, 0, 2,
-                                    'B', 'R', 14, 0, 0, 0}));
+    EXPECT_EQ(index.Bytes(), Bytes({0xAC, 0xE5, 0x00, 0x20, 2,   0,   0,  0, 1, 'A', 8,
+                                    0,    0,    0,    2,    'B', 'R', 14, 0, 0, 0}));
 }
 
 TEST(RefStreamRead, RoundTripOfEveryPrimitive) {
@@ -91,7 +90,7 @@ TEST(RefStreamRead, FailuresAbortAndLeaveThePosition) {
     struct Case {
         const char* name;
         std::string bytes;
-        int skip;  // bytes to read successfully first (folded)
+        int skip; // bytes to read successfully first (folded)
         void (*op)(THTMLRefStream&);
     } cases[] = {
         {"empty source, file code", "", 0, [](THTMLRefStream& r) { r.ReadRawU32(); }},

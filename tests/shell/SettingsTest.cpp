@@ -1,6 +1,6 @@
+#include "shell/Settings.h"
 #include "platform/Files.h"
 #include "shell/Program.h"
-#include "shell/Settings.h"
 #include "shell/Texts.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
@@ -25,8 +25,8 @@ TEST_F(CommandLineTest, FolderArgumentsInTheirForms) {
         {"/I:" + NoSlash(data), data.Path()},
         {"-i:" + data.Path(), data.Path()},
         {"  /i:" + NoSlash(data) + "  ", data.Path()},
-        {"/ix" + NoSlash(data), data.Path()},  // any third character is dropped
-        {"other", program.Path()},             // ignored; program folder by default
+        {"/ix" + NoSlash(data), data.Path()}, // any third character is dropped
+        {"other", program.Path()},            // ignored; program folder by default
     };
     for (const auto& c : cases) {
         TSettings s;
@@ -55,8 +55,8 @@ TEST_F(CommandLineTest, InvalidFolderIsReportedAndClearsTheEarlierOne) {
 
 TEST_F(CommandLineTest, UsageBoxStopsTheExamination) {
     messages.Answer(TMsgAnswer::OK);
-    EXPECT_TRUE(ReadCommandLine(settings, {"/i:" + data.Path(), "/?", "/i:" + other.Path()},
-                                messages));
+    EXPECT_TRUE(
+        ReadCommandLine(settings, {"/i:" + data.Path(), "/?", "/i:" + other.Path()}, messages));
     EXPECT_EQ(settings.ConfigDir, data.Path());
     ASSERT_EQ(messages.Shown().size(), 1u);
     const auto& box = messages.Shown()[0];
@@ -65,7 +65,7 @@ TEST_F(CommandLineTest, UsageBoxStopsTheExamination) {
     EXPECT_EQ(box.text, std::string("marovane [/i:[drive:][\\\"folder\"]]") + std::string(13, ' ') +
                             "\r\n\r\n\r\n   /i:path  Path to configuration files\r\n");
 
-    TSettings s;  // no defaulting after the usage box
+    TSettings s; // no defaulting after the usage box
     s.ProgramDir = program.Path();
     messages.Answer(TMsgAnswer::OK);
     EXPECT_TRUE(ReadCommandLine(s, {"-?x"}, messages));
@@ -108,10 +108,11 @@ TEST_F(SettingsFileTest, WriteKeepsOtherContentAndWritesEveryKey) {
     std::string p = program.Path();
     EXPECT_EQ(config.Read("Quorble.ini"),
               "; mine\n[TreeNodes]\nCount=1\n[Options]\nTagCase=44\nExtra=1\nAttrCase=0\n"
-              "PropCase=0\n\n[References]\nTypes=" + p + "types.ref\nHTML=" + p +
-              "html40.ref\nCSS=" + p + "css20.ref\nSSI=" + p + "ssi.ref\nASP=" + p +
-              "asp.ref\nXML=" + p + "xml.ref\nWML=" + p + "wml.ref\nJavaScript=" + p +
-              "javascript.ref\nPHP=" + p + "php.ref\nCompatibility=" + p + "compat.ref\n");
+              "PropCase=0\n\n[References]\nTypes=" +
+                  p + "types.ref\nHTML=" + p + "html40.ref\nCSS=" + p + "css20.ref\nSSI=" + p +
+                  "ssi.ref\nASP=" + p + "asp.ref\nXML=" + p + "xml.ref\nWML=" + p +
+                  "wml.ref\nJavaScript=" + p + "javascript.ref\nPHP=" + p +
+                  "php.ref\nCompatibility=" + p + "compat.ref\n");
 }
 
 TEST(ReferenceFileNameTest, KindsMapToTheirFiles) {
@@ -121,9 +122,14 @@ TEST(ReferenceFileNameTest, KindsMapToTheirFiles) {
     struct Case {
         TTagType kind;
         const char* path;
-    } cases[] = {{ttHTML, "/r/html40.ref"}, {ttASP, "/r/asp.ref"},   {ttASPLang, "/r/asp.ref"},
-                 {ttJS, "/r/javascript.ref"}, {ttPHP, "/r/php.ref"}, {ttPerl, ""},
-                 {ttTxt, ""},               {ttXHTML, ""}};
+    } cases[] = {{ttHTML, "/r/html40.ref"},
+                 {ttASP, "/r/asp.ref"},
+                 {ttASPLang, "/r/asp.ref"},
+                 {ttJS, "/r/javascript.ref"},
+                 {ttPHP, "/r/php.ref"},
+                 {ttPerl, ""},
+                 {ttTxt, ""},
+                 {ttXHTML, ""}};
     for (const auto& c : cases)
         EXPECT_EQ(ReferenceFileName(s, c.kind), c.path) << int(c.kind);
 }

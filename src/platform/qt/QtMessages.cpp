@@ -63,23 +63,39 @@ bool RunFileDialog(QWidget* parent, const TFileDialogRequest& r, bool save, std:
     return true;
 }
 
-}  // namespace
+} // namespace
 
 TMsgAnswer TQtMessages::Show(const std::string& caption, const std::string& text, TMsgIcon icon,
                              TMsgButtons buttons) {
     QMessageBox::Icon qicon = QMessageBox::NoIcon;
     switch (icon) {
-    case TMsgIcon::None: qicon = QMessageBox::NoIcon; break;
-    case TMsgIcon::Error: qicon = QMessageBox::Critical; break;
-    case TMsgIcon::Warning: qicon = QMessageBox::Warning; break;
-    case TMsgIcon::Information: qicon = QMessageBox::Information; break;
-    case TMsgIcon::Question: qicon = QMessageBox::Question; break;
+    case TMsgIcon::None:
+        qicon = QMessageBox::NoIcon;
+        break;
+    case TMsgIcon::Error:
+        qicon = QMessageBox::Critical;
+        break;
+    case TMsgIcon::Warning:
+        qicon = QMessageBox::Warning;
+        break;
+    case TMsgIcon::Information:
+        qicon = QMessageBox::Information;
+        break;
+    case TMsgIcon::Question:
+        qicon = QMessageBox::Question;
+        break;
     }
     QMessageBox::StandardButtons qbuttons;
     switch (buttons) {
-    case TMsgButtons::OK: qbuttons = QMessageBox::Ok; break;
-    case TMsgButtons::OKCancel: qbuttons = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case TMsgButtons::YesNo: qbuttons = QMessageBox::Yes | QMessageBox::No; break;
+    case TMsgButtons::OK:
+        qbuttons = QMessageBox::Ok;
+        break;
+    case TMsgButtons::OKCancel:
+        qbuttons = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case TMsgButtons::YesNo:
+        qbuttons = QMessageBox::Yes | QMessageBox::No;
+        break;
     case TMsgButtons::YesNoCancel:
         qbuttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         break;
@@ -87,12 +103,15 @@ TMsgAnswer TQtMessages::Show(const std::string& caption, const std::string& text
     QMessageBox box(qicon, ToQString(caption), MessageText(text), qbuttons, parent_);
     int r = box.exec();
     switch (r) {
-    case QMessageBox::Yes: return TMsgAnswer::Yes;
-    case QMessageBox::No: return TMsgAnswer::No;
-    case QMessageBox::Ok: return TMsgAnswer::OK;
+    case QMessageBox::Yes:
+        return TMsgAnswer::Yes;
+    case QMessageBox::No:
+        return TMsgAnswer::No;
+    case QMessageBox::Ok:
+        return TMsgAnswer::OK;
     default:
         // Closing the box with Esc or the title-bar button: the safe answer.
-        return buttons == TMsgButtons::OK ? TMsgAnswer::OK
+        return buttons == TMsgButtons::OK      ? TMsgAnswer::OK
                : buttons == TMsgButtons::YesNo ? TMsgAnswer::No
                                                : TMsgAnswer::Cancel;
     }

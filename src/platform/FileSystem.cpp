@@ -1,0 +1,53 @@
+#include "platform/FileSystem.h"
+
+#include "platform/Files.h"
+#include "platform/Stream.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto kWriteBits =
+    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+
+class TRealFileSystem : public IFileSystem {
+public:
+    std::unique_ptr<TStream> CreateFile(const std::string& path) override {
+        return std::make_unique<TFileStream>(path, TFileStream::TMode::Create);
+    }
+    void Flush(TStream& stream) override {
+        if (auto* file = dynamic_cast<TFileStream*>(&stream))
+            file->Flush();
+    }
+    bool Exists(const std::string& path) override {
+        std::error_code ec;
+        return fs::exists(fs::symlink_status(path, ec));
+    }
+    bool Rename(const std::string& from, const std::string& to) override {
+        return std::rename(from.c_str(), to.c_str()) == 0;
+    }
+    bool Remove(const std::string& path) override { return std::remove(path.c_str()) == 0; }
+    bool IsReadOnly(const std::string& path) override {
+        std::error_code ec;
+        auto st = fs::status(path, ec);
+        return !ec && (st.permissions() & kWriteBits) == fs::perms::none;
+    }
+    bool SetReadOnly(const std::string& path, bool readOnly) override {
+        std::error_code ec;
+        if (readOnly)
+            fs::permissions(path, kWriteBits, fs::perm_options::remove, ec);
+        else
+            fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
+        return !ec;
+    }
+};
+
+} // namespace
+
+IFileSystem& RealFileSystem() {
+    static TRealFileSystem fs;
+    return fs;
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/FileSystem.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+// The real file system with faults on demand: the N-th operation that changes
+// something fails (CreateFile, Flush, Rename, Remove, SetReadOnly count), or
+// writing fails once a number of bytes has been written in total.
+class TFaultyFileSystem : public IFileSystem {
+public:
+    long FailAtCall = -1;          // 1-based; -1: never
+    long long FailAfterBytes = -1; // -1: never
+    long Calls = 0;
+    long long BytesWritten = 0;
+
+    std::unique_ptr<TStream> CreateFile(const std::string& path) override;
+    void Flush(TStream& stream) override;
+    bool Exists(const std::string& path) override { return RealFileSystem().Exists(path); }
+    bool Rename(const std::string& from, const std::string& to) override;
+    bool Remove(const std::string& path) override;
+    bool IsReadOnly(const std::string& path) override { return RealFileSystem().IsReadOnly(path); }
+    bool SetReadOnly(const std::string& path, bool readOnly) override;
+
+    bool Fails(); // counts one call; true when this one is to fail
+};
+
+// Every file of a folder with its bytes and whether it is read-only.
+struct TFolderState {
+    std::map<std::string, std::pair<std::string, bool>> files;
+    bool operator==(const TFolderState&) const = default;
+};
+TFolderState SnapshotFolder(const std::string& dir);
+std::string Describe(const TFolderState& state);
