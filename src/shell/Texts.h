@@ -24,6 +24,16 @@ inline constexpr const char* MissingJavaScript = "JavaScript reference file is m
 inline constexpr const char* MissingPHP = "PHP reference file is missing.";
 inline constexpr const char* MissingCompat = "Browser compatibility reference file is missing.";
 
+// Loading the references
+inline constexpr const char* TryToFind = "\rDo you want to try to find the proper file?";
+inline constexpr const char* WrongOrDamagedFile = "Reference file %s is wrong or damaged.";
+inline constexpr const char* OpenFilter =
+    "HTML references (html*.ref)|html*.ref|CSS references (css*.ref)|css*.ref|"
+    "ASP referebces (asp*.ref)|asp*.ref|SSI references (ssi*.ref)|ssi*.ref|"
+    "XML references (xml*.ref)|xml*.ref|WML references (wml*.ref)|wml*.ref|"
+    "All reference files (*.ref)|*.ref|All files (*.*)|*.*";
+inline constexpr const char* SaveFilter = "All reference files (*.ref)|*.ref|All files (*.*)|*.*";
+
 // Placeholders for windows that arrive later
 inline constexpr const char* NotAvailableYet = "This part of Marovane is not available yet.";
 

@@ -1,0 +1,29 @@
+#pragma once
+#include <functional>
+#include <string>
+
+class IMessages;
+class IFileDialogs;
+
+// What loading needs from the user interface, and what it tells back.
+struct TLoadContext {
+    IMessages& messages;
+    IFileDialogs& dialogs;
+    // Set when the user declined to look for a missing or damaged file: the
+    // application is to end, and the references after this one stay unread.
+    bool terminate = false;
+};
+
+// Hands the whole content of a file to a loader; throws (EAbort or any other
+// exception) when the content is wrong.
+using TReferenceLoader = std::function<void(const std::string& bytes)>;
+
+// Reads `path` and hands it to `loader`. On a missing or damaged file asks
+// whether to look for the right one and offers the open dialog; a picked file
+// is only read (the configured path stays). Returns false, with
+// `terminate` set, when the user gives up.
+bool LoadReferenceFile(TLoadContext& context, const std::string& path,
+                       const std::string& missingMessage, const TReferenceLoader& loader);
+
+// "%s" in `format` replaced by `value` (the texts of the program use one %s).
+std::string FormatText(const std::string& format, const std::string& value);
