@@ -34,6 +34,14 @@ inline constexpr const char* OpenFilter =
     "All reference files (*.ref)|*.ref|All files (*.*)|*.*";
 inline constexpr const char* SaveFilter = "All reference files (*.ref)|*.ref|All files (*.*)|*.*";
 
+// Compatibility codes as the grids show them: value = stored code - 1, -1 = none
+inline constexpr const char* CompatDescriptions[] = {
+    "HTML Standard",      "Microsoft Internet Explorer",
+    "Netscape Navigator", "W3C HTML 4.01 Specification",
+    "Obsolete",           "W3C XHTML 1.0",
+    "WAPForum WML 1.0"};
+inline constexpr const char* CompatNone = "N/A";
+
 // Placeholders for windows that arrive later
 inline constexpr const char* NotAvailableYet = "This part of Marovane is not available yet.";
 
