@@ -4,9 +4,9 @@
 #include "shell/Settings.h"
 #include "shell/Texts.h"
 
+#include "ui/main/EditRefUnit.h"
+
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv); // takes away the arguments that belong to Qt
@@ -19,12 +19,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
 
     return RunProgram(settings, args, messages, [&] {
-        QMainWindow window;
-        window.setWindowTitle(Texts::AppTitle);
-        auto* placeholder = new QLabel(Texts::NotAvailableYet, &window);
-        placeholder->setAlignment(Qt::AlignCenter);
-        window.setCentralWidget(placeholder);
-        window.resize(1000, 700);
+        TfrmEditRef window;
         window.show();
         return QApplication::exec();
     });

@@ -42,6 +42,48 @@ inline constexpr const char* CompatDescriptions[] = {
     "WAPForum WML 1.0"};
 inline constexpr const char* CompatNone = "N/A";
 
+// Main window: menus, tool bar and columns
+inline constexpr const char* MenuBarCaption = "Menu";
+inline constexpr const char* ToolBarCaption = "Standard";
+inline constexpr const char* MenuFile = "&File";
+inline constexpr const char* MenuOpen = "&Open...";
+inline constexpr const char* MenuRevert = "&Revert";
+inline constexpr const char* MenuSave = "&Save";
+inline constexpr const char* MenuSaveAs = "Save &As";
+inline constexpr const char* MenuSaveAll = "&Save All";
+inline constexpr const char* MenuExit = "E&xit";
+inline constexpr const char* MenuEdit = "&Edit";
+inline constexpr const char* MenuAdd = "&Add";
+inline constexpr const char* MenuAddHTMLTag = "&HTML Tag";
+inline constexpr const char* MenuAddCSSRule = "&CSS Rule";
+inline constexpr const char* MenuAddSSICommand = "&SSI Command";
+inline constexpr const char* MenuAddXMLElement = "&XML Element";
+inline constexpr const char* MenuAddWMLTag = "&WML Tag";
+inline constexpr const char* MenuAddScript = "Script";
+inline constexpr const char* MenuAddAttribute = "&Add Attribute";
+inline constexpr const char* MenuDelete = "&Delete";
+inline constexpr const char* MenuCompatibility = "Advanced &Compatibility";
+inline constexpr const char* MenuTypes = "&Types";
+inline constexpr const char* MenuNewType = "&New Type...";
+inline constexpr const char* MenuEditType = "&Edit Type";
+inline constexpr const char* MenuShowTypes = "&Show Types";
+inline constexpr const char* MenuOptions = "&Options";
+inline constexpr const char* MenuShowProperties = "Show &Properties";
+inline constexpr const char* MenuColoredSections = "&Colored Sections";
+inline constexpr const char* MenuHelp = "&Help";
+inline constexpr const char* MenuHelpContents = "&Help Contents";
+inline constexpr const char* MenuWhatsThis = "&What's this?";
+inline constexpr const char* MenuAbout = "&About...";
+// The kinds as the Open, Save and Save As submenus name them, in menu order.
+inline constexpr const char* MenuKinds[] = {"&HTML", "&CSS", "&ASP", "&SSI",
+                                            "&XML",  "&WML", "JavaScript", "PHP"};
+inline constexpr const char* ColumnSection = "Section";
+inline constexpr const char* ColumnTag = "Tag";
+inline constexpr const char* ColumnAttribute = "Attribute";
+inline constexpr const char* ColumnType = "Type";
+inline constexpr const char* ColumnCompatibility = "Compatibility";
+inline constexpr const char* PropertiesTag = "Properties";
+
 // Placeholders for windows that arrive later
 inline constexpr const char* NotAvailableYet = "This part of Marovane is not available yet.";
 

@@ -1,0 +1,87 @@
+#include "ui/main/EditRefUnit.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Captions(const QList<QAction*>& actions) {
+    QStringList out;
+    for (auto* a : actions)
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+void ClearLayout() {
+    QSettings s(TfrmEditRef::LayoutOrganization, TfrmEditRef::LayoutApplication);
+    s.remove(TfrmEditRef::LayoutGroup);
+}
+
+} // namespace
+
+TEST(EditRefFrame, MenusInOrderWithShortcutsAndHelpContexts) {
+    TfrmEditRef w;
+    EXPECT_EQ(w.windowTitle(), "Marovane");
+    EXPECT_EQ(Captions(w.menuBar()->actions()),
+              (QStringList{"&File", "&Edit", "&Types", "&Options", "&Help"}));
+    auto* file = w.menuBar()->actions()[0]->menu();
+    EXPECT_EQ(Captions(file->actions()), (QStringList{"&Open...", "&Revert", "-", "&Save",
+                                                      "Save &As", "&Save All", "-", "E&xit"}));
+    EXPECT_EQ(Captions(file->actions()[0]->menu()->actions()),
+              (QStringList{"&HTML", "&CSS", "&ASP", "&SSI", "&XML", "&WML", "JavaScript", "PHP"}));
+
+    struct Case {
+        QAction* action;
+        const char* shortcut;
+        int help;
+    } cases[] = {
+        {w.actnRevert, "Ctrl+Shift+R", 4562},
+        {w.actnSaveAll, "Ctrl+Shift+T", 655},
+        {w.actnExit, "Alt+F4", 4582},
+        {w.actnAddAttribute, "Ctrl+Shift+A", 656},
+        {w.actnDelete, "Ctrl+Shift+D", 657},
+        {w.actnCompatibility, "", 702},
+        {w.actnNewType, "Ctrl+Ins", 660},
+        {w.actnEditType, "Ctrl+E", 659},
+        {w.actnShowTypes, "Ctrl+T", 661},
+        {w.actnShowProperties, "Ctrl+P", 658},
+        {w.actnColoredSections, "", 4552},
+        {w.actnHelpContents, "F1", 6},
+        {w.actnWhatsThis, "", 10},
+        {w.actnAbout, "", 2446},
+        {w.actnOpen[7], "", 653},
+        {w.actnSave[0], "", 654},
+        {w.actnSaveAs[3], "", 4572},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.action->shortcut().toString(), c.shortcut) << c.action->text().toStdString();
+        EXPECT_EQ(c.action->property("helpContext").toInt(), c.help)
+            << c.action->text().toStdString();
+    }
+    EXPECT_FALSE(w.actnShowProperties->isChecked());
+    EXPECT_TRUE(w.actnColoredSections->isChecked());
+    EXPECT_EQ(Captions(w.popupGrid->actions()),
+              (QStringList{"&Edit Type", "&Delete", "-", "&Add", "&Add Attribute"}));
+}
+
+TEST(EditRefFrame, BarLayoutIsRestoredWhenPresentAndAlwaysSaved) {
+    ClearLayout();
+    {
+        TfrmEditRef w;
+        EXPECT_FALSE(w.barStandard->isHidden());
+        w.barStandard->setVisible(false);
+    } // destroying the window stores the layout
+    {
+        QSettings s(TfrmEditRef::LayoutOrganization, TfrmEditRef::LayoutApplication);
+        EXPECT_TRUE(s.childGroups().contains("Marovane"));
+    }
+    {
+        TfrmEditRef w;
+        EXPECT_TRUE(w.barStandard->isHidden());
+    }
+    ClearLayout();
+}
