@@ -28,4 +28,16 @@ inline constexpr const char* MissingCompat = "Browser compatibility reference fi
 // Placeholders for windows that arrive later
 inline constexpr const char* NotAvailableYet = "This part of Marovane is not available yet.";
 
+// Loading window and about box
+inline constexpr const char* LoadingDatabase = "Loading Database...";
+inline constexpr const char* AboutCaption = "About Marovane";
+inline constexpr const char* AboutProduct = "Marovane for Windows";
+inline constexpr const char* AboutVersion = "Version 5.00 - ";  // the program file's date follows
+inline constexpr const char* AboutVersionUndated = "Version 5.00";
+inline constexpr const char* AboutDescription =
+    "Editor of the tag, style, script and value-type references";
+inline constexpr const char* AboutCredit =
+    "Written for everyone who keeps the references up to date";
+inline constexpr const char* AboutOk = "Ok";
+
 }  // namespace Texts
