@@ -9,7 +9,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv); // takes away the arguments that belong to Qt
+    QApplication app(argc, argv);  // takes away the arguments that belong to Qt
     QApplication::setApplicationName(Texts::AppTitle);
     QApplication::setApplicationDisplayName(Texts::AppTitle);
 

@@ -71,7 +71,7 @@ char32_t NextUtf8(std::string_view s, std::size_t& i, bool& malformed) {
     return cp;
 }
 
-} // namespace
+}  // namespace
 
 char32_t ToUnicode(unsigned char byte) {
     if (byte >= 0x80 && byte <= 0x9F)
@@ -117,4 +117,4 @@ TDecodeResult FromUtf8(std::string_view utf8) {
     return r;
 }
 
-} // namespace CodePage
+}  // namespace CodePage

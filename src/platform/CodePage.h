@@ -16,12 +16,12 @@ std::optional<unsigned char> FromUnicode(char32_t cp);
 std::string ToUtf8(std::string_view text);
 
 struct TDecodeResult {
-    std::string text; // valid when ok
+    std::string text;  // valid when ok
     bool ok = true;
-    std::size_t badOffset = 0; // offset in the UTF-8 input of the first refused character
-    char32_t badChar = 0;      // the refused character (U+FFFD for malformed UTF-8)
+    std::size_t badOffset = 0;  // offset in the UTF-8 input of the first refused character
+    char32_t badChar = 0;       // the refused character (U+FFFD for malformed UTF-8)
 };
 // Refuses any character the code page lacks; it never substitutes.
 TDecodeResult FromUtf8(std::string_view utf8);
 
-} // namespace CodePage
+}  // namespace CodePage

@@ -18,12 +18,12 @@ struct Tables {
         for (int c = 'A'; c <= 'Z'; ++c)
             pair(c, c + 0x20);
         for (int c = 0xC0; c <= 0xDE; ++c)
-            if (c != 0xD7) // the multiplication sign has no case
+            if (c != 0xD7)  // the multiplication sign has no case
                 pair(c, c + 0x20);
-        pair(0x8A, 0x9A); // S caron
-        pair(0x8C, 0x9C); // OE
-        pair(0x8E, 0x9E); // Z caron
-        pair(0x9F, 0xFF); // Y diaeresis
+        pair(0x8A, 0x9A);  // S caron
+        pair(0x8C, 0x9C);  // OE
+        pair(0x8E, 0x9E);  // Z caron
+        pair(0x9F, 0xFF);  // Y diaeresis
     }
 };
 
@@ -32,7 +32,7 @@ const Tables& T() {
     return tables;
 }
 
-} // namespace
+}  // namespace
 
 unsigned char FoldByte(unsigned char c) {
     return T().lower[c];
@@ -78,4 +78,4 @@ std::string UpperCase(std::string_view s) {
     return out;
 }
 
-} // namespace Collation
+}  // namespace Collation

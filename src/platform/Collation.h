@@ -11,8 +11,8 @@ unsigned char FoldByte(unsigned char c);
 unsigned char UpperByte(unsigned char c);
 
 // <0, 0, >0 like strcmp.
-int CompareText(std::string_view a, std::string_view b); // case-insensitive
-int CompareStr(std::string_view a, std::string_view b);  // case-sensitive
+int CompareText(std::string_view a, std::string_view b);  // case-insensitive
+int CompareStr(std::string_view a, std::string_view b);   // case-sensitive
 
 inline bool SameText(std::string_view a, std::string_view b) {
     return CompareText(a, b) == 0;
@@ -31,4 +31,4 @@ struct LessStr {
     bool operator()(std::string_view a, std::string_view b) const { return CompareStr(a, b) < 0; }
 };
 
-} // namespace Collation
+}  // namespace Collation

@@ -3,11 +3,11 @@
 
 struct TFileDialogRequest {
     std::string title;
-    std::string filter;     // "Description|*.ext|All files|*"
-    int filterIndex = 1;    // 1-based, as in the filter text
-    std::string defaultExt; // without the dot
+    std::string filter;      // "Description|*.ext|All files|*"
+    int filterIndex = 1;     // 1-based, as in the filter text
+    std::string defaultExt;  // without the dot
     std::string initialDir;
-    std::string fileName; // proposed name or path
+    std::string fileName;  // proposed name or path
 };
 
 // File open and save dialogs. Returns false when the user cancels.

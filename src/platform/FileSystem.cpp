@@ -45,7 +45,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 IFileSystem& RealFileSystem() {
     static TRealFileSystem fs;

@@ -79,4 +79,4 @@ std::string ChangeFileExt(const std::string& path, const std::string& ext) {
     return path.substr(0, dot) + ext;
 }
 
-} // namespace Files
+}  // namespace Files

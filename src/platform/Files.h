@@ -9,7 +9,7 @@ namespace Files {
 
 constexpr char PathDelim = '/';
 
-bool FileExists(const std::string& path); // a regular file
+bool FileExists(const std::string& path);  // a regular file
 bool DirectoryExists(const std::string& path);
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
@@ -27,4 +27,4 @@ std::string IncludeTrailingDelimiter(const std::string& dir);
 // Replaces (or appends) the extension, "." included in `ext`.
 std::string ChangeFileExt(const std::string& path, const std::string& ext);
 
-} // namespace Files
+}  // namespace Files

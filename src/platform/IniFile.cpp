@@ -30,7 +30,7 @@ bool SectionName(const std::string& line, std::string& name) {
     return true;
 }
 
-bool KeyValue(const std::string& line, std::string& key, std::string& value) {
+bool RawKeyValue(const std::string& line, std::string& key, std::string& value) {
     std::string t = Trim(line);
     if (t.empty() || t.front() == ';' || t.front() == '[')
         return false;
@@ -39,13 +39,19 @@ bool KeyValue(const std::string& line, std::string& key, std::string& value) {
         return false;
     key = Trim(t.substr(0, eq));
     value = Trim(t.substr(eq + 1));
+    return true;
+}
+
+bool KeyValue(const std::string& line, std::string& key, std::string& value) {
+    if (!RawKeyValue(line, key, value))
+        return false;
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     return true;
 }
 
-} // namespace
+}  // namespace
 
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
     auto content = Files::ReadWholeFile(fileName_);
@@ -194,6 +200,19 @@ std::vector<std::string> TIniFile::ReadSection(const std::string& section) const
     for (long i = h + 1; i < end; ++i)
         if (KeyValue(lines_[i], k, v))
             out.push_back(k);
+    return out;
+}
+
+std::vector<std::string> TIniFile::ReadSectionValues(const std::string& section) const {
+    std::vector<std::string> out;
+    long h = FindSection(section);
+    if (h < 0)
+        return out;
+    std::string k, v;
+    long end = SectionEnd(h);
+    for (long i = h + 1; i < end; ++i)
+        if (RawKeyValue(lines_[i], k, v))
+            out.push_back(v);
     return out;
 }
 

@@ -26,7 +26,11 @@ public:
     void WriteInteger(const std::string& section, const std::string& key, long long value);
 
     std::vector<std::string> ReadSections() const;
-    std::vector<std::string> ReadSection(const std::string& section) const; // its key names
+    std::vector<std::string> ReadSection(const std::string& section) const;  // its key names
+    // The value of every key line of the section, in file order, duplicate keys
+    // included, trimmed but with any enclosing quotes left on: for values that
+    // carry quoting of their own, which ReadString would strip.
+    std::vector<std::string> ReadSectionValues(const std::string& section) const;
     void EraseSection(const std::string& section);
     void DeleteKey(const std::string& section, const std::string& key);
 

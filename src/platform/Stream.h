@@ -13,7 +13,7 @@ public:
     // Reads up to n bytes; returns how many were read.
     virtual std::size_t Read(void* data, std::size_t n) = 0;
     virtual std::uint64_t Position() const = 0;
-    virtual void Seek(std::uint64_t offset) = 0; // from the start
+    virtual void Seek(std::uint64_t offset) = 0;  // from the start
     virtual std::uint64_t Size() const = 0;
 };
 

@@ -10,10 +10,10 @@
 THTMLRefStream THTMLRefStream::CreateReader(TStream& source) {
     std::uint64_t size = source.Size() - std::min(source.Size(), source.Position());
     if (size > std::numeric_limits<std::uint32_t>::max())
-        throw EAbort(); // positions are 32-bit: such a file cannot be a reference
+        throw EAbort();  // positions are 32-bit: such a file cannot be a reference
     std::string bytes(static_cast<std::size_t>(size), '\0');
     std::size_t got = size ? source.Read(bytes.data(), bytes.size()) : 0;
-    bytes.resize(got); // a source that delivers less holds less data, never zero padding
+    bytes.resize(got);  // a source that delivers less holds less data, never zero padding
     return CreateReader(std::move(bytes));
 }
 
@@ -122,7 +122,7 @@ void PutU32(TStream& s, std::uint32_t v) {
                          std::uint8_t(v >> 24)};
     s.Write(b, 4);
 }
-} // namespace
+}  // namespace
 
 void THTMLRefStream::WriteIndex(TStream& index) const {
     PutU32(index, FileCode::NameIndex);

@@ -13,7 +13,7 @@ constexpr std::uint32_t Types = 0x1001E4AC;
 constexpr std::uint32_t HTML = 0x1002E4AC;
 constexpr std::uint32_t CSS = 0x1003E4AC;
 constexpr std::uint32_t SSI = 0x1004E4AC;
-constexpr std::uint32_t ASPDirectives = 0x1005E4AC; // read, never written
+constexpr std::uint32_t ASPDirectives = 0x1005E4AC;  // read, never written
 constexpr std::uint32_t ASP = 0x1105E4AC;
 constexpr std::uint32_t Compat = 0x1006E4AC;
 constexpr std::uint32_t WML = 0x1008E4AC;
@@ -22,7 +22,7 @@ constexpr std::uint32_t JavaScript = 0x100AE4AC;
 constexpr std::uint32_t PHP = 0x100CE4AC;
 constexpr std::uint32_t NameIndex = 0x2000E5AC;
 constexpr std::uint32_t ObjectIndex = 0x3000E5AC;
-} // namespace FileCode
+}  // namespace FileCode
 
 // Reads or writes the primitives every reference file is made of, keeping the
 // running check value. A reader decodes from one in-memory copy of the whole

@@ -23,7 +23,7 @@ std::string TempName(const std::string& path, const char* what) {
            ".tmp";
 }
 
-} // namespace
+}  // namespace
 
 void BackupFile(IFileSystem& fs, const std::string& path) {
     if (!fs.Exists(path))
@@ -97,7 +97,7 @@ void TSaveTransaction::Commit() {
             } catch (const std::exception&) {
                 throw EError(WriteError(e.path));
             }
-            e.stream.reset(); // closes the file
+            e.stream.reset();  // closes the file
         }
         for (auto& e : entries_) {
             Backup(e.path);

@@ -19,7 +19,7 @@ void BackupFile(IFileSystem& fs, const std::string& path);
 class TSaveTransaction {
 public:
     explicit TSaveTransaction(IFileSystem& fs);
-    ~TSaveTransaction(); // without Commit: removes the temporary files
+    ~TSaveTransaction();  // without Commit: removes the temporary files
     TSaveTransaction(const TSaveTransaction&) = delete;
     TSaveTransaction& operator=(const TSaveTransaction&) = delete;
 
@@ -47,6 +47,6 @@ private:
     IFileSystem& fs_;
     std::vector<TEntry> entries_;
     std::vector<TStep> done_;
-    std::vector<std::string> discard_; // old ".bak" files, removed once all succeeded
+    std::vector<std::string> discard_;  // old ".bak" files, removed once all succeeded
     bool committed_ = false;
 };

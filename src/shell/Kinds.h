@@ -13,11 +13,11 @@ enum TTagType : std::uint8_t {
     ttWML = 4,
     ttXML = 5,
     ttJS = 6,
-    ttASPLang = 7, // the ASP language's operators; kept in the ASP file
+    ttASPLang = 7,  // the ASP language's operators; kept in the ASP file
     ttPHP = 8,
     ttPerl = 9,
     ttTxt = 10,
-    ttXHTML = 11, // shares every list, rules collection and file of ttHTML
+    ttXHTML = 11,  // shares every list, rules collection and file of ttHTML
 };
 constexpr std::size_t TagTypeCount = 12;
 
@@ -40,7 +40,7 @@ constexpr std::size_t RefFileCount = 10;
 enum class TRulesKind : std::uint8_t { None, Tags, Operators, SharesHTML };
 
 struct TKindInfo {
-    const char* name; // display name, as put into messages and section names
+    const char* name;  // display name, as put into messages and section names
     std::optional<TRefFile> file;
     TRulesKind rules;
 };

@@ -22,7 +22,7 @@ bool StartsWith(const std::string& s, const char* prefix) {
 constexpr const char* kReferences = "References";
 constexpr const char* kOptions = "Options";
 
-} // namespace
+}  // namespace
 
 std::string TSettings::SettingsFileName() const {
     return (ConfigDir.empty() ? ProgramDir : ConfigDir) + SettingsFile;

@@ -10,7 +10,7 @@ class IMessages;
 
 // What the command line and the settings file decide for the whole run.
 struct TSettings {
-    std::string ConfigDir; // ends with the separator, or empty
+    std::string ConfigDir;  // ends with the separator, or empty
     std::array<std::string, RefFileCount> ReferencePath;
     std::uint8_t TagCase = 0;
     std::uint8_t AttrCase = 0;

@@ -75,7 +75,7 @@ inline constexpr const char* MenuHelpContents = "&Help Contents";
 inline constexpr const char* MenuWhatsThis = "&What's this?";
 inline constexpr const char* MenuAbout = "&About...";
 // The kinds as the Open, Save and Save As submenus name them, in menu order.
-inline constexpr const char* MenuKinds[] = {"&HTML", "&CSS", "&ASP", "&SSI",
+inline constexpr const char* MenuKinds[] = {"&HTML", "&CSS", "&ASP",       "&SSI",
                                             "&XML",  "&WML", "JavaScript", "PHP"};
 inline constexpr const char* ColumnSection = "Section";
 inline constexpr const char* ColumnTag = "Tag";
@@ -87,4 +87,16 @@ inline constexpr const char* PropertiesTag = "Properties";
 // Placeholders for windows that arrive later
 inline constexpr const char* NotAvailableYet = "This part of Marovane is not available yet.";
 
-} // namespace Texts
+// Loading window and about box
+inline constexpr const char* LoadingDatabase = "Loading Database...";
+inline constexpr const char* AboutCaption = "About Marovane";
+inline constexpr const char* AboutProduct = "Marovane for Windows";
+inline constexpr const char* AboutVersion = "Version 5.00 - ";  // the program file's date follows
+inline constexpr const char* AboutVersionUndated = "Version 5.00";
+inline constexpr const char* AboutDescription =
+    "Editor of the tag, style, script and value-type references";
+inline constexpr const char* AboutCredit =
+    "Written for everyone who keeps the references up to date";
+inline constexpr const char* AboutOk = "Ok";
+
+}  // namespace Texts

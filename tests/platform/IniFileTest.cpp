@@ -87,3 +87,11 @@ TEST_F(IniFileTest, UnchangedFileIsNotRewritten) {
     }
     EXPECT_EQ(dir.Read("s.ini"), "[A]\nk=1");
 }
+
+TEST_F(IniFileTest, SectionValuesKeepDuplicatesAndTheirQuotes) {
+    dir.Write("s.ini", "[L]\n0=\"A-B\"-x--\"c-d\"\n0 = plain \n; note\nnokey\n1=\n[M]\n0=z\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadSectionValues("l"),
+              (std::vector<std::string>{"\"A-B\"-x--\"c-d\"", "plain", ""}));
+    EXPECT_TRUE(ini.ReadSectionValues("None").empty());
+}

@@ -63,7 +63,7 @@ bool RunFileDialog(QWidget* parent, const TFileDialogRequest& r, bool save, std:
     return true;
 }
 
-} // namespace
+}  // namespace
 
 TMsgAnswer TQtMessages::Show(const std::string& caption, const std::string& text, TMsgIcon icon,
                              TMsgButtons buttons) {

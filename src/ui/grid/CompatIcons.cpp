@@ -29,7 +29,7 @@ QPixmap Draw(int value, int size) {
         p.drawText(box, Qt::AlignCenter, text);
     };
     switch (value) {
-    case 0: { // standard: green circle with a tick
+    case 0: {  // standard: green circle with a tick
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(46, 139, 87));
         p.drawEllipse(box);
@@ -42,25 +42,25 @@ QPixmap Draw(int value, int size) {
         p.drawPath(tick);
         break;
     }
-    case 1: // one browser: blue rounded square with "e"
+    case 1:  // one browser: blue rounded square with "e"
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(30, 100, 200));
         p.drawRoundedRect(box, s / 5, s / 5);
         letter(QStringLiteral("e"), Qt::white);
         break;
-    case 2: // the other browser: teal rounded square with "N"
+    case 2:  // the other browser: teal rounded square with "N"
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 128, 128));
         p.drawRoundedRect(box, s / 5, s / 5);
         letter(QStringLiteral("N"), Qt::white);
         break;
-    case 3: // HTML 4.01: orange square with "4"
+    case 3:  // HTML 4.01: orange square with "4"
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(230, 120, 20));
         p.drawRect(box);
         letter(QStringLiteral("4"), Qt::white);
         break;
-    case 4: { // obsolete: grey circle with a cross
+    case 4: {  // obsolete: grey circle with a cross
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(128, 128, 128));
         p.drawEllipse(box);
@@ -69,7 +69,7 @@ QPixmap Draw(int value, int size) {
         p.drawLine(QPointF(s * 0.68, s * 0.32), QPointF(s * 0.32, s * 0.68));
         break;
     }
-    case 5: { // XHTML: purple diamond with "X"
+    case 5: {  // XHTML: purple diamond with "X"
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(120, 60, 160));
         QPolygonF diamond{QPointF(s / 2, 0), QPointF(s, s / 2), QPointF(s / 2, s),
@@ -78,7 +78,7 @@ QPixmap Draw(int value, int size) {
         letter(QStringLiteral("X"), Qt::white);
         break;
     }
-    case 6: { // WML: dark red tall rectangle (a handset) with "W"
+    case 6: {  // WML: dark red tall rectangle (a handset) with "W"
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(160, 30, 40));
         p.drawRoundedRect(QRectF(s * 0.12, 0.5, s * 0.76, s - 1), s / 6, s / 6);
@@ -90,7 +90,7 @@ QPixmap Draw(int value, int size) {
         p.drawText(box, Qt::AlignCenter, QStringLiteral("W"));
         break;
     }
-    default: // none: a light dashed outline
+    default:  // none: a light dashed outline
         p.setPen(QPen(QColor(150, 150, 150), 1, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(box.adjusted(s / 8, s / 8, -s / 8, -s / 8));
@@ -99,7 +99,7 @@ QPixmap Draw(int value, int size) {
     return pm;
 }
 
-} // namespace
+}  // namespace
 
 const QIcon& CompatIcon(int value) {
     static const std::array<QIcon, CompatValueCount> icons = [] {

@@ -4,7 +4,7 @@ class QString;
 
 // The pictures and texts of the compatibility values the grids show
 // (-1 none, 0..6 the stored codes 1..7).
-constexpr int CompatValueCount = 8; // -1 .. 6
+constexpr int CompatValueCount = 8;  // -1 .. 6
 // Drawn once and kept; every grid shares them.
 const QIcon& CompatIcon(int value);
 QString CompatDescription(int value);

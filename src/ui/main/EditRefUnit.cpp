@@ -23,7 +23,7 @@ QAction* MakeAction(QObject* owner, const char* caption, int helpContext,
     return a;
 }
 
-} // namespace
+}  // namespace
 
 TfrmEditRef::TfrmEditRef(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmEditRef"));
@@ -40,7 +40,7 @@ TfrmEditRef::TfrmEditRef(QWidget* parent) : QMainWindow(parent) {
     splitMain->setStretchFactor(0, 3);
     splitMain->setStretchFactor(1, 1);
     setCentralWidget(splitMain);
-    statusBar(); // present, the window writes nothing into it
+    statusBar();  // present, the window writes nothing into it
 
     resize(1000, 700);
     RestoreBarLayout();
