@@ -3,15 +3,15 @@
 #include "shell/Program.h"
 #include "shell/Settings.h"
 #include "shell/Texts.h"
-
+#include "shell/qt/loadingdb.h"
 #include "ui/main/EditRefUnit.h"
 
 #include <QApplication>
+#include <memory>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);  // takes away the arguments that belong to Qt
     QApplication::setApplicationName(Texts::AppTitle);
-    QApplication::setApplicationDisplayName(Texts::AppTitle);
 
     TQtMessages messages;
     TSettings settings;
@@ -19,7 +19,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
 
     return RunProgram(settings, args, messages, [&] {
+        auto loading = std::make_unique<TfrmLoading>();
+        loading->show();
         TfrmEditRef window;
+        loading.reset();  // gone as soon as the main window exists
         window.show();
         return QApplication::exec();
     });

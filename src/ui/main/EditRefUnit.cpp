@@ -1,6 +1,7 @@
 #include "ui/main/EditRefUnit.h"
 
 #include "shell/Texts.h"
+#include "shell/qt/about.h"
 
 #include <QAction>
 #include <QLabel>
@@ -94,6 +95,10 @@ void TfrmEditRef::CreateActions() {
     actnShowTypes->setIcon(st->standardIcon(QStyle::SP_FileDialogListView));
 
     connect(actnExit, &QAction::triggered, this, &QWidget::close);
+    connect(actnAbout, &QAction::triggered, this, [this] {
+        TAboutFrm about(this);
+        about.exec();
+    });
 
     // Commands whose windows and file handling are not part of this version yet.
     for (auto* a : actnOpen)
@@ -105,7 +110,7 @@ void TfrmEditRef::CreateActions() {
     for (QAction* a : {actnRevert, actnSaveAll, actnAddHTMLTag, actnAddCSSRule, actnAddSSICommand,
                        actnAddXMLElement, actnAddWMLTag, actnAddScript, actnAddAttribute,
                        actnDelete, actnCompatibility, actnNewType, actnEditType, actnShowTypes,
-                       actnHelpContents, actnWhatsThis, actnAbout})
+                       actnHelpContents, actnWhatsThis})
         a->setEnabled(false);
 }
 
