@@ -98,5 +98,10 @@ inline constexpr const char* AboutDescription =
 inline constexpr const char* AboutCredit =
     "Written for everyone who keeps the references up to date";
 inline constexpr const char* AboutOk = "Ok";
+// Value types: message formats for a value a type refuses (%v the value, %d the type)
+inline constexpr const char* InvalidValueFormat = "\"%v\" is not a valid %d value.";
+inline constexpr const char* InvalidListFormat = "\"%v\" is not valid list of %d.";
+inline constexpr const char* InvalidIdentifierFormat = "\"%v\" is not valid identifier.";
+inline constexpr const char* DuplicateIdentifierFormat = "Duplicate identifier \"%v\".";
 
 }  // namespace Texts
