@@ -28,4 +28,9 @@ inline constexpr const char* MissingCompat = "Browser compatibility reference fi
 // Placeholders for windows that arrive later
 inline constexpr const char* NotAvailableYet = "This part of Marovane is not available yet.";
 
+// System value lists: the preset file filters
+inline constexpr const char* FilterAllOfTypePrefix = "All ";
+inline constexpr const char* FilterAllOfTypeSuffix = " files";
+inline constexpr const char* FilterAllFiles = "All files (*.*)|*.*";
+
 }  // namespace Texts
