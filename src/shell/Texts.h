@@ -103,5 +103,9 @@ inline constexpr const char* InvalidValueFormat = "\"%v\" is not a valid %d valu
 inline constexpr const char* InvalidListFormat = "\"%v\" is not valid list of %d.";
 inline constexpr const char* InvalidIdentifierFormat = "\"%v\" is not valid identifier.";
 inline constexpr const char* DuplicateIdentifierFormat = "Duplicate identifier \"%v\".";
+// System value lists: the preset file filters
+inline constexpr const char* FilterAllOfTypePrefix = "All ";
+inline constexpr const char* FilterAllOfTypeSuffix = " files";
+inline constexpr const char* FilterAllFiles = "All files (*.*)|*.*";
 
 }  // namespace Texts
