@@ -28,4 +28,7 @@ inline constexpr const char* MissingCompat = "Browser compatibility reference fi
 // Placeholders for windows that arrive later
 inline constexpr const char* NotAvailableYet = "This part of Marovane is not available yet.";
 
+// Grid row set
+inline constexpr const char* FieldMustHaveValue = "Field '%s' must have a value";
+
 }  // namespace Texts
