@@ -382,9 +382,10 @@ void TRowSet::CheckRequired() const {
     for (int i = 0; i < FieldCount(); ++i) {
         const TFieldDef& def = fields_[i];
         if (def.Required && !def.Calculated && row.values[i].IsNull()) {
-            std::string text = Texts::FieldMustHaveValue;
-            text.replace(text.find("%s"), 2, def.DisplayName());
-            throw EError(text);
+            const std::string_view text = Texts::FieldMustHaveValue;
+            const std::size_t at = text.find("%s");
+            throw EError(std::string(text.substr(0, at)) + def.DisplayName() +
+                         std::string(text.substr(at + 2)));
         }
     }
 }

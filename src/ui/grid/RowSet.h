@@ -13,12 +13,14 @@
 //
 // Event order (what the windows may rely on):
 //  - Append / Insert: a pending edit is posted; before-scroll for the row being
-//    left; the new row appears (state insert); new-row; after-insert.
+//    left; the new row appears (state insert) at the end, or before the
+//    current row; new-row; after-insert.
 //  - Edit, or the first value set on a stored row: before-edit, then the state
 //    becomes edit. No stored row changes before its before-edit has run.
 //  - Post: before-post; required fields checked (EError "Field '%s' must have a
-//    value"); the row is stored and the state is browse; after-post.
-//  - Cancel: the edit is undone (a new row disappears); after-cancel.
+//    value" with the field's title); the row is stored, state browse; after-post.
+//  - Cancel: the edit is undone, or the new row disappears and the row that was
+//    current before the insert is current again; after-cancel.
 //  - Delete: before-delete; the row is removed; the next row (or the new last
 //    row) becomes current. Deleting the new row of an insert is a Cancel.
 //  - Moves (First, Next, Prior, Last, MoveTo, Locate...): a pending edit is
@@ -26,11 +28,14 @@
 //    row, or finding no target, does nothing at all (no post).
 //  Before-scroll is raised only when a row is left for another row, never
 //  when the current row is removed (Delete, Cancel of an insert, Clear).
+//  Row events run whether controls are disabled or not; Clear raises none.
 //
 // Refusal: a before-event (or new-row) that throws EAbort, or any other
-// exception, leaves the row set as it was and the exception reaches the caller,
-// which ends whatever asked for the operation (a move whose post is refused
-// does not move). An exception from an after-event leaves the change made.
+// exception, leaves the row set as it was before that event and the exception
+// reaches the caller, which ends whatever asked for the operation (a move whose
+// post is refused does not move; a post that went through before a refused
+// before-scroll stays done). An exception from an after-event leaves the change
+// made.
 //
 // Re-entrancy: a handler may call any operation. An event is never raised from
 // inside its own handler (the nested operation skips it). When a handler

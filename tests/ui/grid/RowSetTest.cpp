@@ -5,23 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace {
+
+enum class TStart { Browse, Edit, Insert };
 
 // Three stored rows a, b, c with b current; every row event writes
 // "event(NAME of the current row)" to the log, and the event named in
 // `refuse` throws EAbort after logging.
-enum class TStart { Browse, Edit, Insert };
-
 class TRows {
 public:
     TRows() {
         rs.AddField({.Name = "NAME", .Size = 16, .Required = true, .Title = "Name"});
         rs.AddField({.Name = "NUM", .Kind = TFieldKind::Integer});
-        rs.AddField({.Name = "FLAG", .Kind = TFieldKind::Boolean});
         rs.AddField({.Name = "UPPER", .Size = 16, .Calculated = true});
         rs.SetOnCalcFields([this](TCalcRow& row) {
             ++calcCalls;
@@ -302,7 +302,7 @@ TEST_F(RowSetTest, CalculatedFieldsFollowTheRow) {
     EXPECT_EQ(rs.AsString("UPPER"), "c!");
     // Only calculated fields are set by the calculation.
     rs.SetOnCalcFields([](TCalcRow& row) { row.SetValue("NAME", "z"); });
-    EXPECT_THROW(rs.Value(0, 3), std::logic_error);
+    EXPECT_THROW(rs.Value(0, 2), std::logic_error);
     // ...and it must not change the row set.
     rs.SetOnCalcFields([this](TCalcRow&) { rs.Append(); });
     EXPECT_THROW(rs.AsString("UPPER"), std::logic_error);
@@ -313,6 +313,7 @@ TEST(RowSet, FieldDefinitions) {
     TRowSet rs;
     EXPECT_EQ(rs.AddField({.Name = "Tag"}), 0);
     EXPECT_EQ(rs.AddField({.Name = "COMPAT", .Kind = TFieldKind::Integer}), 1);
+    EXPECT_EQ(rs.AddField({.Name = "DEFEDITOR", .Kind = TFieldKind::Boolean}), 2);
     EXPECT_EQ(rs.FieldIndex("tag"), 0);
     EXPECT_EQ(rs.FieldIndex("nope"), -1);
     EXPECT_THROW(rs.AddField({.Name = "TAG"}), std::logic_error);
@@ -327,6 +328,10 @@ TEST(RowSet, FieldDefinitions) {
     rs.SetValue("COMPAT", -1);
     EXPECT_EQ(rs.AsInteger("compat"), -1);
     EXPECT_THROW(rs.AsBoolean("COMPAT"), std::logic_error);
+    EXPECT_FALSE(rs.AsBoolean("DEFEDITOR")); // no value yet
+    EXPECT_THROW(rs.SetValue("DEFEDITOR", 1), std::logic_error);
+    rs.SetValue("DEFEDITOR", true);
+    EXPECT_TRUE(rs.AsBoolean("DEFEDITOR"));
 }
 
 TEST(RowSet, FieldValues) {
@@ -507,7 +512,7 @@ TEST_F(RowSetTest, BulkLoadingWhileDisabledCalculatesNothing) {
     EXPECT_EQ(rec.Take(), "reset");
     EXPECT_EQ(calcCalls, 0); // until a row is read
     EXPECT_EQ(rs.RowCount(), 1000);
-    EXPECT_EQ(rs.Value(999, 3).AsString(), "R999");
+    EXPECT_EQ(rs.Value(999, 2).AsString(), "R999");
     EXPECT_EQ(calcCalls, 1);
     rs.RemoveObserver(&rec);
 }
