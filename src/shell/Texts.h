@@ -107,5 +107,7 @@ inline constexpr const char* DuplicateIdentifierFormat = "Duplicate identifier \
 inline constexpr const char* FilterAllOfTypePrefix = "All ";
 inline constexpr const char* FilterAllOfTypeSuffix = " files";
 inline constexpr const char* FilterAllFiles = "All files (*.*)|*.*";
+// Grid row set
+inline constexpr const char* FieldMustHaveValue = "Field '%s' must have a value";
 
 }  // namespace Texts

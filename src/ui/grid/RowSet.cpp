@@ -1,0 +1,533 @@
+#include "ui/grid/RowSet.h"
+
+#include "platform/Collation.h"
+#include "platform/Errors.h"
+#include "shell/Texts.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+bool Fits(const TFieldDef& def, const TFieldValue& value) {
+    switch (def.Kind) {
+    case TFieldKind::Text:
+        return value.IsNull() || value.IsText();
+    case TFieldKind::Integer:
+        return value.IsNull() || value.IsInteger();
+    case TFieldKind::Boolean:
+        return value.IsNull() || value.IsBoolean();
+    }
+    return false;
+}
+
+void CheckFits(const TFieldDef& def, const TFieldValue& value) {
+    if (!Fits(def, value))
+        throw std::logic_error("Value of the wrong kind for field " + def.Name);
+}
+
+// Counts a nesting level for as long as it lives.
+class TLevel {
+public:
+    explicit TLevel(int& level) : level_(level) { ++level_; }
+    ~TLevel() { --level_; }
+    TLevel(const TLevel&) = delete;
+    TLevel& operator=(const TLevel&) = delete;
+
+private:
+    int& level_;
+};
+
+} // namespace
+
+// ---- TFieldValue ----------------------------------------------------------
+
+TFieldValue::TFieldValue(std::string text) {
+    if (!text.empty())
+        v_ = std::move(text);
+}
+
+std::string TFieldValue::AsString() const {
+    switch (v_.index()) {
+    case 1:
+        return std::get<1>(v_);
+    case 2:
+        return std::to_string(std::get<2>(v_));
+    case 3:
+        return std::get<3>(v_) ? "True" : "False";
+    default:
+        return {};
+    }
+}
+
+int TFieldValue::AsInteger() const {
+    if (IsNull())
+        return 0;
+    if (!IsInteger())
+        throw std::logic_error("Field value is not an integer");
+    return std::get<2>(v_);
+}
+
+bool TFieldValue::AsBoolean() const {
+    if (IsNull())
+        return false;
+    if (!IsBoolean())
+        throw std::logic_error("Field value is not a boolean");
+    return std::get<3>(v_);
+}
+
+// ---- TCalcRow -------------------------------------------------------------
+
+const TFieldValue& TCalcRow::Value(std::string_view field) const {
+    return values_[set_.FieldOrThrow(field)];
+}
+
+void TCalcRow::SetValue(std::string_view field, TFieldValue value) {
+    const int index = set_.FieldOrThrow(field);
+    const TFieldDef& def = set_.fields_[index];
+    if (!def.Calculated)
+        throw std::logic_error("Only calculated fields are set in a calculation: " + def.Name);
+    CheckFits(def, value);
+    values_[index] = std::move(value);
+}
+
+// ---- Fields ---------------------------------------------------------------
+
+int TRowSet::AddField(TFieldDef def) {
+    CheckUnlocked();
+    if (!rows_.empty())
+        throw std::logic_error("Fields are defined before the first row");
+    if (def.Name.empty() || FieldIndex(def.Name) >= 0)
+        throw std::logic_error("Missing or duplicate field name: " + def.Name);
+    hasCalculated_ = hasCalculated_ || def.Calculated;
+    fields_.push_back(std::move(def));
+    return FieldCount() - 1;
+}
+
+int TRowSet::FieldIndex(std::string_view name) const {
+    for (int i = 0; i < FieldCount(); ++i)
+        if (Collation::SameText(fields_[i].Name, name))
+            return i;
+    return -1;
+}
+
+int TRowSet::FieldOrThrow(std::string_view name) const {
+    const int index = FieldIndex(name);
+    if (index < 0)
+        throw std::logic_error("No field " + std::string(name));
+    return index;
+}
+
+void TRowSet::SetOnCalcFields(TCalcFields calc) {
+    CheckUnlocked();
+    calc_ = std::move(calc);
+    for (const TRow& row : rows_)
+        row.calcDirty = true;
+    if (!rows_.empty())
+        Notify(TNote::Reset);
+}
+
+void TRowSet::Calculate(const TRow& row) const {
+    TLevel lock(locked_);
+    for (int i = 0; i < FieldCount(); ++i)
+        if (fields_[i].Calculated)
+            row.values[i] = TFieldValue();
+    if (calc_) {
+        TCalcRow calcRow(*this, row.values);
+        calc_(calcRow);
+    }
+    row.calcDirty = false;
+}
+
+// ---- Reading --------------------------------------------------------------
+
+const TFieldValue& TRowSet::Value(int row, int field) const {
+    const TRow& r = rows_.at(row);
+    if (fields_.at(field).Calculated && r.calcDirty)
+        Calculate(r);
+    return r.values[field];
+}
+
+const TRowSet::TRow& TRowSet::CurrentRow() const {
+    if (cur_ < 0)
+        throw std::logic_error("The row set has no current row");
+    return rows_[cur_];
+}
+
+const TFieldValue& TRowSet::Value(std::string_view field) const {
+    CurrentRow();
+    return Value(cur_, FieldOrThrow(field));
+}
+
+int TRowSet::FindRow(const std::function<bool(int row)>& match, int from) const {
+    for (int row = std::max(from, 0); row < RowCount(); ++row)
+        if (match(row))
+            return row;
+    return -1;
+}
+
+int TRowSet::IndexOfKey(TRowKey key) const {
+    return FindKey(key, -1);
+}
+
+int TRowSet::FindKey(TRowKey key, int hint) const {
+    if (hint >= 0 && hint < RowCount() && rows_[hint].key == key)
+        return hint;
+    if (keysAscending_) {
+        auto it = std::lower_bound(rows_.begin(), rows_.end(), key,
+                                   [](const TRow& row, TRowKey k) { return row.key < k; });
+        return it != rows_.end() && it->key == key ? static_cast<int>(it - rows_.begin()) : -1;
+    }
+    for (int i = 0; i < RowCount(); ++i)
+        if (rows_[i].key == key)
+            return i;
+    return -1;
+}
+
+// ---- Events and notifications ----------------------------------------------
+
+void TRowSet::CheckUnlocked() const {
+    if (locked_ > 0)
+        throw std::logic_error("The row set is changed from an observer or a calculation");
+}
+
+void TRowSet::Raise(TEventId id, const TRowEvent& slot) {
+    const unsigned bit = 1u << id;
+    if (!slot || (running_ & bit) != 0)
+        return;
+    // A copy, because the handler may detach or replace the slot while it runs.
+    const TRowEvent handler = slot;
+    running_ |= bit;
+    struct TDone {
+        unsigned& running;
+        unsigned bit;
+        ~TDone() { running &= ~bit; }
+    } done{running_, bit};
+    handler(*this);
+}
+
+void TRowSet::Notify(TNote note, int index) {
+    if (disabled_ > 0) {
+        resetPending_ = true;
+        return;
+    }
+    if (observersDirty_) {
+        std::erase(observers_, nullptr);
+        observersDirty_ = false;
+    }
+    TLevel lock(locked_);
+    // By index: an observer may add or remove observers meanwhile.
+    for (std::size_t i = 0; i < observers_.size(); ++i) {
+        IRowSetObserver* o = observers_[i];
+        if (o == nullptr)
+            continue;
+        switch (note) {
+        case TNote::AboutToInsert:
+            o->RowAboutToBeInserted(index);
+            break;
+        case TNote::Inserted:
+            o->RowInserted(index);
+            break;
+        case TNote::AboutToRemove:
+            o->RowAboutToBeRemoved(index);
+            break;
+        case TNote::Removed:
+            o->RowRemoved(index);
+            break;
+        case TNote::Changed:
+            o->RowChanged(index);
+            break;
+        case TNote::Reset:
+            o->DataReset();
+            break;
+        case TNote::Current:
+            o->CurrentChanged(index);
+            break;
+        case TNote::State:
+            o->StateChanged();
+            break;
+        }
+    }
+}
+
+void TRowSet::EnableControls() {
+    if (disabled_ == 0)
+        return;
+    if (--disabled_ == 0 && resetPending_) {
+        resetPending_ = false;
+        Notify(TNote::Reset);
+    }
+}
+
+void TRowSet::AddObserver(IRowSetObserver* observer) {
+    if (observer != nullptr &&
+        std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void TRowSet::RemoveObserver(IRowSetObserver* observer) {
+    auto it = std::find(observers_.begin(), observers_.end(), observer);
+    if (it == observers_.end())
+        return;
+    if (locked_ > 0) {
+        *it = nullptr;
+        observersDirty_ = true;
+    } else {
+        observers_.erase(it);
+    }
+}
+
+void TRowSet::SetCurrent(int index) {
+    if (index == cur_)
+        return;
+    cur_ = index;
+    Notify(TNote::Current, cur_);
+}
+
+void TRowSet::SetState(TRowSetState state) {
+    if (state == state_)
+        return;
+    state_ = state;
+    Notify(TNote::State);
+}
+
+// ---- Changing values ------------------------------------------------------
+
+void TRowSet::SetValue(std::string_view field, TFieldValue value) {
+    SetValue(FieldOrThrow(field), std::move(value));
+}
+
+void TRowSet::SetValue(int field, TFieldValue value) {
+    const TFieldDef& def = fields_.at(field);
+    if (def.Calculated)
+        throw std::logic_error("A calculated field is set by the calculation: " + def.Name);
+    CheckFits(def, value);
+    CurrentRow();
+    CheckUnlocked();
+    if (rows_[cur_].values[field] == value)
+        return;
+    if (state_ == TRowSetState::Browse)
+        Edit();
+    TRow& row = rows_[cur_];
+    row.values[field] = std::move(value);
+    row.calcDirty = true;
+    Notify(TNote::Changed, cur_);
+}
+
+// ---- Row operations -------------------------------------------------------
+
+void TRowSet::Append() {
+    InsertRow(true);
+}
+
+void TRowSet::Insert() {
+    InsertRow(false);
+}
+
+void TRowSet::InsertRow(bool append) {
+    CheckUnlocked();
+    if (state_ != TRowSetState::Browse) {
+        Post();
+        if (state_ != TRowSetState::Browse)
+            throw EAbort();
+    }
+    if (cur_ >= 0) {
+        Raise(evBeforeScroll, BeforeScroll);
+        if (state_ != TRowSetState::Browse)
+            throw EAbort();
+    }
+    const int index = append || cur_ < 0 ? RowCount() : cur_;
+    returnKey_ = CurrentKey();
+    if (index < RowCount())
+        keysAscending_ = false;
+    Notify(TNote::AboutToInsert, index);
+    TRow row;
+    row.key = nextKey_++;
+    row.values.resize(fields_.size());
+    rows_.insert(rows_.begin() + index, std::move(row));
+    const TRowKey key = rows_[index].key;
+    state_ = TRowSetState::Insert;
+    cur_ = index;
+    Notify(TNote::Inserted, index);
+    Notify(TNote::Current, index);
+    Notify(TNote::State);
+
+    try {
+        Raise(evNewRecord, OnNewRecord);
+    } catch (...) {
+        if (state_ == TRowSetState::Insert && CurrentKey() == key)
+            DiscardNewRow();
+        throw;
+    }
+    if (state_ != TRowSetState::Insert || CurrentKey() != key)
+        throw EAbort();
+    Raise(evAfterInsert, AfterInsert);
+}
+
+void TRowSet::Edit() {
+    if (state_ != TRowSetState::Browse)
+        return;
+    CurrentRow();
+    CheckUnlocked();
+    const TRowKey key = CurrentKey();
+    Raise(evBeforeEdit, BeforeEdit);
+    if (state_ != TRowSetState::Browse || CurrentKey() != key)
+        throw EAbort();
+    saved_ = rows_[cur_];
+    SetState(TRowSetState::Edit);
+}
+
+void TRowSet::CheckRequired() const {
+    const TRow& row = rows_[cur_];
+    for (int i = 0; i < FieldCount(); ++i) {
+        const TFieldDef& def = fields_[i];
+        if (def.Required && !def.Calculated && row.values[i].IsNull()) {
+            const std::string_view text = Texts::FieldMustHaveValue;
+            const std::size_t at = text.find("%s");
+            throw EError(std::string(text.substr(0, at)) + def.DisplayName() +
+                         std::string(text.substr(at + 2)));
+        }
+    }
+}
+
+void TRowSet::Post() {
+    if (state_ == TRowSetState::Browse)
+        return;
+    CheckUnlocked();
+    const TRowSetState state = state_;
+    const TRowKey key = CurrentKey();
+    Raise(evBeforePost, BeforePost);
+    if (state_ != state || CurrentKey() != key)
+        throw EAbort();
+    CheckRequired();
+    saved_ = TRow();
+    returnKey_ = 0;
+    SetState(TRowSetState::Browse);
+    Raise(evAfterPost, AfterPost);
+}
+
+void TRowSet::Cancel() {
+    if (state_ == TRowSetState::Browse)
+        return;
+    CheckUnlocked();
+    if (state_ == TRowSetState::Edit) {
+        std::swap(rows_[cur_], saved_);
+        saved_ = TRow();
+        SetState(TRowSetState::Browse);
+        Notify(TNote::Changed, cur_);
+    } else {
+        DiscardNewRow();
+    }
+    Raise(evAfterCancel, AfterCancel);
+}
+
+void TRowSet::DiscardNewRow() {
+    const int index = cur_;
+    const TRowKey back = returnKey_;
+    returnKey_ = 0;
+    Notify(TNote::AboutToRemove, index);
+    rows_.erase(rows_.begin() + index);
+    state_ = TRowSetState::Browse;
+    const int found = FindKey(back, index);
+    cur_ = found >= 0 ? found : std::min(index, RowCount() - 1);
+    Notify(TNote::Removed, index);
+    Notify(TNote::State);
+    Notify(TNote::Current, cur_);
+}
+
+void TRowSet::Delete() {
+    if (cur_ < 0)
+        return;
+    CheckUnlocked();
+    if (state_ == TRowSetState::Insert) {
+        Cancel();
+        return;
+    }
+    const TRowSetState state = state_;
+    const TRowKey key = CurrentKey();
+    Raise(evBeforeDelete, BeforeDelete);
+    if (state_ != state || CurrentKey() != key)
+        throw EAbort();
+    RemoveRow(cur_);
+}
+
+void TRowSet::RemoveRow(int index) {
+    Notify(TNote::AboutToRemove, index);
+    rows_.erase(rows_.begin() + index);
+    const bool wasEditing = state_ != TRowSetState::Browse;
+    state_ = TRowSetState::Browse;
+    saved_ = TRow();
+    cur_ = std::min(index, RowCount() - 1);
+    Notify(TNote::Removed, index);
+    if (wasEditing)
+        Notify(TNote::State);
+    Notify(TNote::Current, cur_);
+}
+
+void TRowSet::Clear() {
+    CheckUnlocked();
+    rows_.clear();
+    saved_ = TRow();
+    returnKey_ = 0;
+    keysAscending_ = true;
+    state_ = TRowSetState::Browse;
+    cur_ = -1;
+    Notify(TNote::Reset);
+}
+
+// ---- Moving ---------------------------------------------------------------
+
+bool TRowSet::MoveToKey(TRowKey target, int hint) {
+    int index = FindKey(target, hint);
+    if (index < 0)
+        return false;
+    if (target == CurrentKey())
+        return true;
+    CheckUnlocked();
+    if (state_ != TRowSetState::Browse) {
+        Post();
+        if (state_ != TRowSetState::Browse)
+            throw EAbort();
+    }
+    if (CurrentKey() != target) {
+        Raise(evBeforeScroll, BeforeScroll);
+        if (state_ != TRowSetState::Browse)
+            throw EAbort();
+    }
+    // The handlers may have removed or shifted rows; the target is found again.
+    index = FindKey(target, index);
+    if (index < 0)
+        throw EAbort();
+    SetCurrent(index);
+    return true;
+}
+
+bool TRowSet::First() {
+    return !rows_.empty() && MoveToKey(rows_.front().key, 0);
+}
+
+bool TRowSet::Last() {
+    return !rows_.empty() && MoveToKey(rows_.back().key, RowCount() - 1);
+}
+
+bool TRowSet::Next() {
+    return cur_ >= 0 && cur_ + 1 < RowCount() && MoveTo(cur_ + 1);
+}
+
+bool TRowSet::Prior() {
+    return cur_ > 0 && MoveTo(cur_ - 1);
+}
+
+bool TRowSet::MoveTo(int index) {
+    return index >= 0 && index < RowCount() && MoveToKey(rows_[index].key, index);
+}
+
+bool TRowSet::LocateKey(TRowKey key) {
+    return MoveToKey(key, -1);
+}
+
+bool TRowSet::Locate(std::string_view field, const TFieldValue& value) {
+    const int f = FieldOrThrow(field);
+    const int row = FindRow([&](int r) { return Value(r, f) == value; });
+    return row >= 0 && MoveToKey(rows_[row].key, row);
+}

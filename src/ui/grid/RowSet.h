@@ -1,0 +1,278 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// The in-memory row set behind every editable grid: named fields, rows with a
+// stable key, a current row with the states browse / edit / insert, the row
+// events the windows hang their model updates on, and notifications for the
+// item model that shows the rows. Plain C++ so that it is tested without widgets.
+//
+// Event order (what the windows may rely on):
+//  - Append / Insert: a pending edit is posted; before-scroll for the row being
+//    left; the new row appears (state insert) at the end, or before the
+//    current row; new-row; after-insert.
+//  - Edit, or the first value set on a stored row: before-edit, then the state
+//    becomes edit. No stored row changes before its before-edit has run.
+//  - Post: before-post; required fields checked (EError "Field '%s' must have a
+//    value" with the field's title); the row is stored, state browse; after-post.
+//  - Cancel: the edit is undone, or the new row disappears and the row that was
+//    current before the insert is current again; after-cancel.
+//  - Delete: before-delete; the row is removed; the next row (or the new last
+//    row) becomes current. Deleting the new row of an insert is a Cancel.
+//  - Moves (First, Next, Prior, Last, MoveTo, Locate...): a pending edit is
+//    posted; before-scroll; the target becomes current. Moving to the current
+//    row, or finding no target, does nothing at all (no post).
+//  Before-scroll is raised only when a row is left for another row, never
+//  when the current row is removed (Delete, Cancel of an insert, Clear).
+//  Row events run whether controls are disabled or not; Clear raises none.
+//
+// Refusal: a before-event (or new-row) that throws EAbort, or any other
+// exception, leaves the row set as it was before that event and the exception
+// reaches the caller, which ends whatever asked for the operation (a move whose
+// post is refused does not move; a post that went through before a refused
+// before-scroll stays done). An exception from an after-event leaves the change
+// made.
+//
+// Re-entrancy: a handler may call any operation. An event is never raised from
+// inside its own handler (the nested operation skips it). When a handler
+// leaves the row set in another state or on another current row than the
+// operation expects, the operation stops there with EAbort and the handler's
+// changes stand. A move is the exception: when before-scroll changes rows but
+// leaves the state browse, the move still goes to its target row if that row
+// still exists. Observers and the calculation callback must not change the row
+// set; an attempt throws std::logic_error.
+
+// Distinct for every row a row set ever holds (never reused, not even after
+// Clear), and unchanged by inserts, deletes or any reordering of the rows.
+using TRowKey = std::int64_t;
+
+enum class TFieldKind { Text, Integer, Boolean };
+enum class TRowSetState { Browse, Edit, Insert };
+
+struct TFieldDef {
+    std::string Name = {}; // matched without regard to case
+    TFieldKind Kind = TFieldKind::Text;
+    int Size = 0; // text: the most characters an editor accepts
+    bool Required = false;
+    bool Calculated = false; // set only by the calculation callback
+    std::string Title = {};  // column title; the name when empty
+    const std::string& DisplayName() const { return Title.empty() ? Name : Title; }
+};
+
+// A field value: empty (null), a text, an integer or a boolean. An empty text
+// is the null value, so a cleared text cell counts as "no value".
+class TFieldValue {
+public:
+    TFieldValue() = default;
+    TFieldValue(std::string text);
+    TFieldValue(std::string_view text) : TFieldValue(std::string(text)) {}
+    TFieldValue(const char* text) : TFieldValue(std::string(text)) {}
+    TFieldValue(int number) : v_(number) {}
+    TFieldValue(bool flag) : v_(flag) {}
+
+    bool IsNull() const { return v_.index() == 0; }
+    bool IsText() const { return v_.index() == 1; }
+    bool IsInteger() const { return v_.index() == 2; }
+    bool IsBoolean() const { return v_.index() == 3; }
+    // Any value as text: integers in decimal, booleans "True"/"False", null "".
+    std::string AsString() const;
+    int AsInteger() const;  // 0 when null; std::logic_error for another kind
+    bool AsBoolean() const; // false when null; std::logic_error for another kind
+    bool operator==(const TFieldValue&) const = default;
+
+private:
+    std::variant<std::monostate, std::string, int, bool> v_;
+};
+
+class TRowSet;
+
+// What the calculation callback sees: one row, read-only except for its
+// calculated fields (all null when the callback starts).
+class TCalcRow {
+public:
+    const TFieldValue& Value(std::string_view field) const;
+    std::string AsString(std::string_view field) const { return Value(field).AsString(); }
+    int AsInteger(std::string_view field) const { return Value(field).AsInteger(); }
+    void SetValue(std::string_view field, TFieldValue value);
+
+private:
+    friend class TRowSet;
+    TCalcRow(const TRowSet& set, std::vector<TFieldValue>& values) : set_(set), values_(values) {}
+    const TRowSet& set_;
+    std::vector<TFieldValue>& values_;
+};
+
+// Notifications for a view. They arrive after the change they describe, except
+// the "about to" ones, which come just before it. None arrive while controls
+// are disabled; one DataReset follows when they are enabled again after any
+// change, the current row included.
+class IRowSetObserver {
+public:
+    virtual ~IRowSetObserver() = default;
+    virtual void RowAboutToBeInserted(int /*index*/) {}
+    virtual void RowInserted(int /*index*/) {}
+    virtual void RowAboutToBeRemoved(int /*index*/) {}
+    virtual void RowRemoved(int /*index*/) {}
+    virtual void RowChanged(int /*index*/) {}
+    virtual void DataReset() {}
+    virtual void CurrentChanged(int /*index*/) {} // -1: no current row
+    virtual void StateChanged() {}
+};
+
+using TRowEvent = std::function<void(TRowSet&)>;
+using TCalcFields = std::function<void(TCalcRow&)>;
+
+class TRowSet {
+public:
+    TRowSet() = default;
+    TRowSet(const TRowSet&) = delete;
+    TRowSet& operator=(const TRowSet&) = delete;
+
+    // Fields are defined while the row set holds no rows.
+    int AddField(TFieldDef def);
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    const TFieldDef& Field(int field) const { return fields_.at(field); }
+    int FieldIndex(std::string_view name) const; // -1 when there is none
+    // Calculated fields are computed when a row is read after it changed.
+    void SetOnCalcFields(TCalcFields calc);
+
+    // All rows, including the one being inserted.
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    int StoredCount() const { return RowCount() - (state_ == TRowSetState::Insert ? 1 : 0); }
+    TRowKey KeyAt(int row) const { return rows_.at(row).key; }
+    int IndexOfKey(TRowKey key) const; // -1 when there is none
+    const TFieldValue& Value(int row, int field) const;
+    // First row from `from` on for which `match(row)` holds, or -1.
+    int FindRow(const std::function<bool(int row)>& match, int from = 0) const;
+    void Reserve(int rows) { rows_.reserve(rows); }
+
+    TRowSetState State() const { return state_; }
+    int CurrentIndex() const { return cur_; }
+    TRowKey CurrentKey() const { return cur_ < 0 ? 0 : rows_[cur_].key; }
+
+    // Values of the current row (std::logic_error when there is none).
+    const TFieldValue& Value(std::string_view field) const;
+    std::string AsString(std::string_view field) const { return Value(field).AsString(); }
+    int AsInteger(std::string_view field) const { return Value(field).AsInteger(); }
+    bool AsBoolean(std::string_view field) const { return Value(field).AsBoolean(); }
+    bool IsNull(std::string_view field) const { return Value(field).IsNull(); }
+    // Setting a different value on a stored row starts its edit; an equal
+    // value changes nothing.
+    void SetValue(std::string_view field, TFieldValue value);
+    void SetValue(int field, TFieldValue value);
+
+    void Append(); // the new row goes at the end
+    void Insert(); // the new row goes before the current row
+    void Edit();
+    void Post();   // nothing to do in browse state
+    void Cancel(); // nothing to do in browse state
+    void Delete(); // nothing to do without a current row
+    // Removes every row without row events and drops a pending edit: a reload,
+    // not the user deleting.
+    void Clear();
+
+    // True when the target row is current afterwards; false, with nothing
+    // done, when there is no such row.
+    bool First();
+    bool Last();
+    bool Next();
+    bool Prior();
+    bool MoveTo(int index);
+    bool LocateKey(TRowKey key);
+    bool Locate(std::string_view field, const TFieldValue& value); // first exact match
+
+    // Nest; observers hear nothing until the outermost EnableControls.
+    void DisableControls() { ++disabled_; }
+    void EnableControls();
+    bool ControlsDisabled() const { return disabled_ > 0; }
+    void AddObserver(IRowSetObserver* observer);
+    void RemoveObserver(IRowSetObserver* observer);
+
+    // Row events; assign to attach, assign nullptr to detach. A handler may
+    // detach or replace itself while it runs.
+    TRowEvent OnNewRecord;
+    TRowEvent AfterInsert;
+    TRowEvent BeforeEdit;
+    TRowEvent BeforePost;
+    TRowEvent AfterPost;
+    TRowEvent AfterCancel;
+    TRowEvent BeforeDelete;
+    TRowEvent BeforeScroll;
+
+private:
+    friend class TCalcRow;
+    struct TRow {
+        TRowKey key = 0;
+        // The calculated values are filled lazily by const readers.
+        mutable bool calcDirty = true;
+        mutable std::vector<TFieldValue> values;
+    };
+    enum TEventId : unsigned {
+        evNewRecord,
+        evAfterInsert,
+        evBeforeEdit,
+        evBeforePost,
+        evAfterPost,
+        evAfterCancel,
+        evBeforeDelete,
+        evBeforeScroll
+    };
+    enum class TNote {
+        AboutToInsert,
+        Inserted,
+        AboutToRemove,
+        Removed,
+        Changed,
+        Reset,
+        Current,
+        State
+    };
+
+    int FieldOrThrow(std::string_view name) const;
+    const TRow& CurrentRow() const;
+    void Calculate(const TRow& row) const;
+    void CheckUnlocked() const;
+    void Raise(TEventId id, const TRowEvent& slot);
+    void Notify(TNote note, int index = -1);
+    void InsertRow(bool append);
+    void DiscardNewRow();
+    void RemoveRow(int index);
+    void SetCurrent(int index);
+    void SetState(TRowSetState state);
+    bool MoveToKey(TRowKey target, int hint);
+    int FindKey(TRowKey key, int hint) const;
+    void CheckRequired() const;
+
+    std::vector<TFieldDef> fields_;
+    TCalcFields calc_;
+    bool hasCalculated_ = false;
+    std::vector<TRow> rows_;
+    bool keysAscending_ = true; // lets IndexOfKey search by halves
+    TRowKey nextKey_ = 1;
+    int cur_ = -1;
+    TRowSetState state_ = TRowSetState::Browse;
+    TRow saved_;             // the stored row while it is edited
+    TRowKey returnKey_ = 0;  // the row to go back to when an insert is cancelled
+    unsigned running_ = 0;   // bit per event whose handler is running
+    mutable int locked_ = 0; // inside a notification or a calculation
+    int disabled_ = 0;
+    bool resetPending_ = false;
+    std::vector<IRowSetObserver*> observers_;
+    bool observersDirty_ = false;
+};
+
+// Disables the controls of a row set for its lifetime.
+class TDisabledControls {
+public:
+    explicit TDisabledControls(TRowSet& set) : set_(set) { set_.DisableControls(); }
+    ~TDisabledControls() { set_.EnableControls(); }
+    TDisabledControls(const TDisabledControls&) = delete;
+    TDisabledControls& operator=(const TDisabledControls&) = delete;
+
+private:
+    TRowSet& set_;
+};
