@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 #include "platform/qt/QtMessages.h"
+#include "platform/qt/QtSystemInfo.h"
+#include "shell/Globals.h"
 #include "shell/Program.h"
 #include "shell/Settings.h"
 #include "shell/Texts.h"
@@ -18,7 +20,10 @@ int main(int argc, char** argv) {
     settings.ProgramDir = Files::ProgramDir();
     std::vector<std::string> args(argv + 1, argv + argc);
 
-    return RunProgram(settings, args, messages, [&] {
+    TGlobals globals;
+    TQtSystemInfo systemInfo;
+    TProgramContext context{settings, globals, messages, systemInfo};
+    return RunProgram(context, args, [&] {
         auto loading = std::make_unique<TfrmLoading>();
         loading->show();
         TfrmEditRef window;

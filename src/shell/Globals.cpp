@@ -1,10 +1,31 @@
 #include "shell/Globals.h"
 
 #include "types/PropTypeSupport.h"
+#include "types/SystemListsBuild.h"
 
 TGlobals::TGlobals() = default;
 TGlobals::~TGlobals() = default;
 
 TType* TGlobals::TimeZoneType() const {
     return HTMLTypes ? HTMLTypes->TimeZoneType : nullptr;
+}
+
+void CreateGlobals(TGlobals& globals, const ISystemInfo& info) {
+    globals.QuoteNumbers = false;
+    globals.QuoteIdentifiers = true;
+    BuildSystemLists(globals.SystemLists, info);
+    BuildURLFilters(globals.SystemLists, info);
+    RegisterTypeClasses(globals.TypeClasses, globals.UserTypeKinds);
+    TTypeEnvironment env;
+    env.Lists = &globals.SystemLists;
+    env.QuoteNumbers = globals.QuoteNumbers;
+    env.QuoteIdentifiers = globals.QuoteIdentifiers;
+    globals.HTMLTypes = std::make_unique<TTypes>(env);
+}
+
+void FreeGlobals(TGlobals& globals) {
+    globals.HTMLTypes.reset();
+    globals.TypeClasses.clear();
+    globals.UserTypeKinds.clear();
+    globals.SystemLists = TSystemLists();
 }

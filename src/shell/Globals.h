@@ -1,4 +1,5 @@
 #pragma once
+#include "types/IntSupport.h"
 #include "types/SystemLists.h"
 
 #include <memory>
@@ -35,4 +36,16 @@ struct TGlobals {
     // The built-in " TimeZone" type, kept by HTMLTypes itself (so that it can
     // never outlive the type); nullptr while there is none.
     TType* TimeZoneType() const;
+
+    // The international tables: built before the other globals and freed
+    // after the settings are written.
+    TIntTables IntTables;
 };
+
+class ISystemInfo;
+
+// Creates the global objects in their start-up order: the two flags, the
+// system lists and preset filters, the type classes, HTMLTypes.
+void CreateGlobals(TGlobals& globals, const ISystemInfo& info);
+// Frees what CreateGlobals made (the international tables stay).
+void FreeGlobals(TGlobals& globals);

@@ -1,19 +1,26 @@
 #include "shell/Program.h"
 
 #include "model/NodesUnit.h"
+#include "shell/Globals.h"
 #include "shell/Settings.h"
 
-int RunProgram(TSettings& settings, const std::vector<std::string>& args, IMessages& messages,
+int RunProgram(TProgramContext& context, const std::vector<std::string>& args,
                const std::function<int()>& runWindows) {
-    bool usageShown = ReadCommandLine(settings, args, messages);
+    TSettings& settings = context.Settings;
+    TGlobals& globals = context.Globals;
+    bool usageShown = ReadCommandLine(settings, args, context.Messages);
+    BuildIntTables(globals.IntTables, context.SystemInfo);
     // Read once the command line has fixed the settings file, and written back at
     // exit so that the file always ends up with a complete, normalised link tree.
     TNodesDefs nodesDefs;
     nodesDefs.ReadDefinitions(settings.SettingsFileName());
+    CreateGlobals(globals, context.SystemInfo);
     ReadSettings(settings);
     auto exitSteps = [&] {
+        FreeGlobals(globals);
         WriteSettings(settings);
         nodesDefs.WriteDefinitions(settings.SettingsFileName());
+        FreeIntTables(globals.IntTables);
     };
     int result = 0;
     try {

@@ -4,10 +4,21 @@
 #include <vector>
 
 struct TSettings;
+struct TGlobals;
 class IMessages;
+class ISystemInfo;
 
-// The whole run of the editor in its fixed order: command line, settings,
-// then `runWindows` (unless only the usage box was asked for), then the exit
-// steps, which always run, also when `runWindows` throws.
-int RunProgram(TSettings& settings, const std::vector<std::string>& args, IMessages& messages,
+// What a run of the editor works on; the caller owns all of it.
+struct TProgramContext {
+    TSettings& Settings;
+    TGlobals& Globals;
+    IMessages& Messages;
+    const ISystemInfo& SystemInfo;
+};
+
+// The whole run of the editor in its fixed order: command line, international
+// tables, link tree, global objects, settings, then `runWindows` (unless only
+// the usage box was asked for), then the exit steps, which always run, also
+// when `runWindows` throws.
+int RunProgram(TProgramContext& context, const std::vector<std::string>& args,
                const std::function<int()>& runWindows);

@@ -1,4 +1,4 @@
-#include "shell/Program.h"
+#include "support/ProgramRun.h"
 #include "shell/Settings.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(NodesProgramTest, ReadAtStartAndWrittenAfterTheSettings) {
-    RunProgram(settings, {"/i:" + config.Path()}, messages, [&] {
+    RunWith(settings, {"/i:" + config.Path()}, messages, [&] {
         // Whatever happens to the file meanwhile, exit writes what start-up read.
         std::filesystem::remove(config.File("Quorble.ini"));
         return 0;
@@ -41,13 +41,13 @@ TEST_F(NodesProgramTest, ReadAtStartAndWrittenAfterTheSettings) {
 
 TEST_F(NodesProgramTest, WrittenAfterTheUsageBoxAndAfterAFailure) {
     messages.Answer(TMsgAnswer::OK);
-    RunProgram(settings, {"/i:" + config.Path(), "/?"}, messages, [] { return 0; });
+    RunWith(settings, {"/i:" + config.Path(), "/?"}, messages, [] { return 0; });
     EXPECT_EQ(config.Read("Quorble.ini"), Expected());
 
     config.Write("Quorble.ini", "[TreeNodes]\nLinks=5,R\n[TreeNode-Links]\n9=a-HREF--\n");
     TSettings again;
     again.ProgramDir = program.Path();
-    EXPECT_THROW(RunProgram(again, {"/i:" + config.Path()}, messages,
+    EXPECT_THROW(RunWith(again, {"/i:" + config.Path()}, messages,
                             []() -> int { throw std::runtime_error("boom"); }),
                  std::runtime_error);
     EXPECT_EQ(config.Read("Quorble.ini"), Expected());

@@ -1,6 +1,6 @@
 #include "shell/Settings.h"
 #include "platform/Files.h"
-#include "shell/Program.h"
+#include "support/ProgramRun.h"
 #include "shell/Texts.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
@@ -141,7 +141,7 @@ TEST(ProgramTest, UsageCreatesNoWindowButWritesTheSettings) {
     TScriptedMessages messages;
     messages.Answer(TMsgAnswer::OK);
     bool windows = false;
-    RunProgram(s, {"/?"}, messages, [&] {
+    RunWith(s, {"/?"}, messages, [&] {
         windows = true;
         return 0;
     });
@@ -154,7 +154,7 @@ TEST(ProgramTest, ExitStepsRunWhenTheWindowsFail) {
     TSettings s;
     s.ProgramDir = program.Path();
     TScriptedMessages messages;
-    EXPECT_THROW(RunProgram(s, {}, messages, []() -> int { throw std::runtime_error("boom"); }),
+    EXPECT_THROW(RunWith(s, {}, messages, []() -> int { throw std::runtime_error("boom"); }),
                  std::runtime_error);
     EXPECT_TRUE(Files::FileExists(program.File("Quorble.ini")));
 }
