@@ -34,4 +34,11 @@ inline constexpr const char* InvalidListFormat = "\"%v\" is not valid list of %d
 inline constexpr const char* InvalidIdentifierFormat = "\"%v\" is not valid identifier.";
 inline constexpr const char* DuplicateIdentifierFormat = "Duplicate identifier \"%v\".";
 
+// Building value types: definitions refused because the types file could not hold them
+inline constexpr const char* TypeRefersToItself = "Type \"%s\" cannot refer to itself.";
+inline constexpr const char* TypeRefersBack =
+    "Type \"%s\" cannot refer to type \"%s\", because \"%s\" already refers to \"%s\".";
+inline constexpr const char* TypeNotStorable =
+    "Type \"%s\" is built in and cannot be part of another type.";
+
 }  // namespace Texts
