@@ -1,4 +1,13 @@
 #pragma once
+#include "types/SystemLists.h"
+
+#include <memory>
+#include <vector>
+
+class TType;
+class TTypes;
+struct TTypeClass;
+
 // The program's global objects, in one structure that tests can create and
 // destroy freely. CreateGlobals/FreeGlobals build and free its content in the
 // start-up and exit order; nothing else in the program is global and mutable.
@@ -6,7 +15,24 @@
 // Members are added here by each subsystem as it arrives, with a line saying
 // what owns what.
 struct TGlobals {
+    TGlobals();
+    ~TGlobals();
+    TGlobals(const TGlobals&) = delete;
+    TGlobals& operator=(const TGlobals&) = delete;
+
     // Consulted by the value operations of the types when deciding on quotes.
     bool QuoteNumbers = false;
     bool QuoteIdentifiers = true;
+
+    // Value types. The system lists and preset filters are owned here; the
+    // type classes are constant descriptors (RegisterTypeClasses fills the
+    // two lists); HTMLTypes owns every type and should be created with an
+    // environment pointing at SystemLists and the two flags above.
+    TSystemLists SystemLists;
+    std::vector<const TTypeClass*> TypeClasses;
+    std::vector<const TTypeClass*> UserTypeKinds;
+    std::unique_ptr<TTypes> HTMLTypes;
+    // The built-in " TimeZone" type, kept by HTMLTypes itself (so that it can
+    // never outlive the type); nullptr while there is none.
+    TType* TimeZoneType() const;
 };

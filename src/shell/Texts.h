@@ -28,4 +28,10 @@ inline constexpr const char* MissingCompat = "Browser compatibility reference fi
 // Placeholders for windows that arrive later
 inline constexpr const char* NotAvailableYet = "This part of Marovane is not available yet.";
 
+// Value types: message formats for a value a type refuses (%v the value, %d the type)
+inline constexpr const char* InvalidValueFormat = "\"%v\" is not a valid %d value.";
+inline constexpr const char* InvalidListFormat = "\"%v\" is not valid list of %d.";
+inline constexpr const char* InvalidIdentifierFormat = "\"%v\" is not valid identifier.";
+inline constexpr const char* DuplicateIdentifierFormat = "Duplicate identifier \"%v\".";
+
 }  // namespace Texts

@@ -1,0 +1,10 @@
+#include "shell/Globals.h"
+
+#include "types/PropTypeSupport.h"
+
+TGlobals::TGlobals() = default;
+TGlobals::~TGlobals() = default;
+
+TType* TGlobals::TimeZoneType() const {
+    return HTMLTypes ? HTMLTypes->TimeZoneType : nullptr;
+}
