@@ -5,7 +5,7 @@
 #include <algorithm>
 
 std::size_t TNameHash::operator()(std::string_view s) const {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    std::uint64_t h = 1469598103934665603ull; // FNV-1a
     for (char c : s) {
         auto b = static_cast<unsigned char>(c);
         h ^= CaseSensitive ? b : Collation::FoldByte(b);
@@ -25,7 +25,9 @@ TIndexedList::TIndexedList(bool caseSensitive)
     tree_.push_back(0);
 }
 
-TIndexedList::~TIndexedList() { Clear(); }
+TIndexedList::~TIndexedList() {
+    Clear();
+}
 
 void TIndexedList::TreeAdd(std::size_t slot, int delta) {
     for (std::size_t i = slot + 1; i < tree_.size(); i += i & (~i + 1))
@@ -58,7 +60,9 @@ TIndexedItem* TIndexedList::At(std::size_t index) const {
     return slots_[pos].get();
 }
 
-std::size_t TIndexedList::IndexOf(const TIndexedItem* item) const { return Prefix(item->slot_); }
+std::size_t TIndexedList::IndexOf(const TIndexedItem* item) const {
+    return Prefix(item->slot_);
+}
 
 TIndexedItem* TIndexedList::Find(std::string_view name) const {
     auto it = index_.find(name);

@@ -98,24 +98,23 @@ public:
     TIterator end() const { return TIterator(&slots_, slots_.size()); }
 
 private:
-    using TBucket = std::vector<TIndexedItem*>;  // in slot order
+    using TBucket = std::vector<TIndexedItem*>; // in slot order
 
     void IndexInsert(TIndexedItem* item);
     void IndexErase(TIndexedItem* item);
     void TreeAdd(std::size_t slot, int delta);
-    std::size_t Prefix(std::size_t slots) const;  // live items among the first `slots` slots
+    std::size_t Prefix(std::size_t slots) const; // live items among the first `slots` slots
     void Compact();
 
     std::vector<std::unique_ptr<TIndexedItem>> slots_;
-    std::vector<std::int32_t> tree_;  // 1-based Fenwick tree, 1 per live slot
+    std::vector<std::int32_t> tree_; // 1-based Fenwick tree, 1 per live slot
     std::size_t live_ = 0;
     TNameMap<TBucket> index_;
 };
 
 // A list of names in insertion order, each owning an object, found without
 // regard to case.
-template <class TObject>
-class TNameList {
+template <class TObject> class TNameList {
 public:
     class TEntry : public TIndexedItem {
     public:
@@ -173,8 +172,7 @@ class TFirstPositionIndex {
 public:
     static constexpr int ScanLimit = 16;
 
-    template <class TNameAt>
-    int Find(std::string_view name, int count, TNameAt nameAt) const {
+    template <class TNameAt> int Find(std::string_view name, int count, TNameAt nameAt) const {
         if (count <= ScanLimit) {
             TNameEqual equal;
             for (int i = 0; i < count; ++i)

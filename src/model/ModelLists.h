@@ -52,7 +52,7 @@ private:
 // The attribute list of a tag of HTML, WML or XML.
 class TTagList : public TAttrList {
 public:
-    std::uint32_t Position = 0;  // offset of the tag's record in its file
+    std::uint32_t Position = 0; // offset of the tag's record in its file
     bool RulesLoaded = false;
 };
 
@@ -78,8 +78,7 @@ private:
 
 // A list kept sorted without regard to case that holds a key at most once:
 // adding a key already present is ignored.
-template <class TValue>
-class TSortedList {
+template <class TValue> class TSortedList {
 public:
     using TMap = std::map<std::string, TValue, Collation::LessText>;
 
@@ -124,7 +123,9 @@ public:
     typename TMap::iterator end() { return map_.end(); }
     // The keys that begin with `prefix` (without regard to case) stand together
     // in the sorted order, starting at the first key not below the prefix.
-    typename TMap::iterator PrefixBegin(std::string_view prefix) { return map_.lower_bound(prefix); }
+    typename TMap::iterator PrefixBegin(std::string_view prefix) {
+        return map_.lower_bound(prefix);
+    }
     static bool HasPrefix(std::string_view key, std::string_view prefix) {
         return key.size() >= prefix.size() &&
                Collation::CompareText(key.substr(0, prefix.size()), prefix) == 0;

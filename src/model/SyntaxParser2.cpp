@@ -23,7 +23,9 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     text = std::move(out);
 }
 
-std::string Placeholder(const std::string& operand) { return "{%" + operand + "}"; }
+std::string Placeholder(const std::string& operand) {
+    return "{%" + operand + "}";
+}
 
 bool CaseSensitiveKind(TTagType kind) {
     return kind == ttWML || kind == ttXML || kind == ttJS || kind == ttPHP;
@@ -34,11 +36,12 @@ void CheckIndex(int index, std::size_t count) {
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
 }
 
-}  // namespace
+} // namespace
 
 // ---- TTagRule ----
 
-TTagRule::TTagRule(TTagRulesSet* owner, std::string name) : TRefRule(owner), name_(std::move(name)) {
+TTagRule::TTagRule(TTagRulesSet* owner, std::string name)
+    : TRefRule(owner), name_(std::move(name)) {
     Rules().IndexRule(this);
 }
 
@@ -47,7 +50,9 @@ TTagRule::~TTagRule() {
         Rules().UnindexRule(this);
 }
 
-TRefRules& TTagRule::Rules() const { return owner_->Collection(); }
+TRefRules& TTagRule::Rules() const {
+    return owner_->Collection();
+}
 
 void TTagRule::SetName(std::string name) {
     BeforeRename(name);
@@ -72,7 +77,9 @@ void TTagRule::SetRuleKind(std::uint8_t kind) {
 TOperandProp::TOperandProp(TOperatorRulesSet* owner, std::string name)
     : TRefRule(owner), Name(std::move(name)) {}
 
-TOperatorRulesSet* TOperandProp::Operator() const { return static_cast<TOperatorRulesSet*>(owner_); }
+TOperatorRulesSet* TOperandProp::Operator() const {
+    return static_cast<TOperatorRulesSet*>(owner_);
+}
 
 TOperandProp::~TOperandProp() {
     if (owner_)
@@ -86,7 +93,9 @@ void TOperandProp::BeforeRename(const std::string& newName) {
 
 // ---- TRulesSet ----
 
-void TRulesSet::SetName(std::string name) { collection_->sets_.Rename(this, std::move(name)); }
+void TRulesSet::SetName(std::string name) {
+    collection_->sets_.Rename(this, std::move(name));
+}
 
 // ---- TTagRulesSet ----
 
@@ -134,7 +143,9 @@ void TTagRulesSet::DeleteRule(int index) {
     rules_.erase(rules_.begin() + index);
 }
 
-void TTagRulesSet::ClearRules() { rules_.clear(); }
+void TTagRulesSet::ClearRules() {
+    rules_.clear();
+}
 
 void TTagRulesSet::RemoveRule(const TTagRule* rule) {
     auto it = std::find_if(rules_.begin(), rules_.end(),
@@ -249,7 +260,7 @@ TRulesSet* TRefRules::AddRulesSet(const std::string& name) {
 
 void TRefRules::DeleteRulesSet(std::string_view name) {
     if (TRulesSet* set = FindRulesSet(name))
-        sets_.Extract(set);  // freed here; its destructor keeps the other sets in step
+        sets_.Extract(set); // freed here; its destructor keeps the other sets in step
 }
 
 void TRefRules::RenameRulesSet(std::string_view oldName, const std::string& newName) {

@@ -34,4 +34,8 @@ inline constexpr const char* InvalidListFormat = "\"%v\" is not valid list of %d
 inline constexpr const char* InvalidIdentifierFormat = "\"%v\" is not valid identifier.";
 inline constexpr const char* DuplicateIdentifierFormat = "Duplicate identifier \"%v\".";
 
+// Reference model
+inline constexpr const char* CompatKeyTooLong =
+    "The compatibility key \"%s\" is longer than 255 characters and cannot be saved.";
+
 }  // namespace Texts
