@@ -1,5 +1,6 @@
 #include "shell/Globals.h"
 
+#include "model/ReferenceModel.h"
 #include "types/PropTypeSupport.h"
 
 TGlobals::TGlobals() = default;

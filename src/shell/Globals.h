@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+class THTMLReference;
 class TType;
 class TTypes;
 struct TTypeClass;
@@ -35,4 +36,7 @@ struct TGlobals {
     // The built-in " TimeZone" type, kept by HTMLTypes itself (so that it can
     // never outlive the type); nullptr while there is none.
     TType* TimeZoneType() const;
+
+    // The reference model; it refers to the types of HTMLTypes without owning them.
+    std::unique_ptr<THTMLReference> HTMLRef;
 };

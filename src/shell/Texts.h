@@ -34,6 +34,10 @@ inline constexpr const char* InvalidListFormat = "\"%v\" is not valid list of %d
 inline constexpr const char* InvalidIdentifierFormat = "\"%v\" is not valid identifier.";
 inline constexpr const char* DuplicateIdentifierFormat = "Duplicate identifier \"%v\".";
 
+// Reference model
+inline constexpr const char* CompatKeyTooLong =
+    "The compatibility key \"%s\" is longer than 255 characters and cannot be saved.";
+
 // Building value types: definitions refused because the types file could not hold them
 inline constexpr const char* TypeRefersToItself = "Type \"%s\" cannot refer to itself.";
 inline constexpr const char* TypeRefersBack =
