@@ -1,12 +1,8 @@
 #include "types/TypeRedefine.h"
 
+#include "model/ReferenceModel.h"
 #include "platform/Collation.h"
 #include "types/PropTypeSupport.h"
-
-#if __has_include("model/ReferenceModel.h")
-#include "model/ReferenceModel.h"
-#define MAROVANE_HAS_MODEL 1
-#endif
 
 namespace {
 
@@ -65,10 +61,6 @@ void DeleteType(TTypes& types, TType* t) {
     types.Delete(t);
 }
 
-#ifdef MAROVANE_HAS_MODEL
 void ReplaceTypeInModel(THTMLReference& model, const TType* oldType, TType* newType) {
     model.ReplaceType(oldType, newType);
 }
-#else
-void ReplaceTypeInModel(THTMLReference&, const TType*, TType*) {}
-#endif
