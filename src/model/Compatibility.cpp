@@ -34,7 +34,7 @@ std::uint8_t THTMLReference::GetCompatibility(std::string_view key) const {
         return CompatCode::HTMLStandard;
     std::string_view tag = dot == std::string_view::npos ? std::string_view() : key.substr(0, dot);
     std::string_view rest = dot == std::string_view::npos ? key : key.substr(dot + 1);
-    if (const std::uint8_t* code = Compatibility.Find("." + std::string(rest)))
+    if (const std::uint8_t* code = Compatibility.Find(Joined(".", rest)))
         return *code;
     return GetPathType(tag, rest, ttHTML) ? CompatCode::HTMLStandard : CompatCode::None;
 }
@@ -90,9 +90,9 @@ void THTMLReference::SaveCompatibility(TStream& target) {
     // A longer key would be cut short in the file and come back as another key.
     for (const auto& [key, code] : Compatibility)
         if (key.size() > MaxKeyLength) {
-            std::string text = Texts::CompatKeyTooLong;
-            text.replace(text.find("%s"), 2, key);
-            throw EError(text);
+            std::string_view text = Texts::CompatKeyTooLong;
+            std::size_t at = text.find("%s");
+            throw EError(Joined(Joined(text.substr(0, at), key), text.substr(at + 2)));
         }
     THTMLRefStream writer = THTMLRefStream::CreateWriter(target);
     writer.WriteRawU32(FileCode::Compat);

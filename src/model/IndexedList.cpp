@@ -2,16 +2,34 @@
 
 #include "platform/Collation.h"
 
-#include <algorithm>
+#include <array>
+
+namespace {
+
+// The case folding of the collation, as a table the hash can read inline.
+const std::array<unsigned char, 256>& FoldTable() {
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[c] = Collation::FoldByte(static_cast<unsigned char>(c));
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
 
 std::size_t TNameHash::operator()(std::string_view s) const {
     std::uint64_t h = 1469598103934665603ull; // FNV-1a
-    for (char c : s) {
-        auto b = static_cast<unsigned char>(c);
-        h ^= CaseSensitive ? b : Collation::FoldByte(b);
-        h *= 1099511628211ull;
+    if (CaseSensitive) {
+        for (char c : s)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    } else {
+        const auto& fold = FoldTable();
+        for (char c : s)
+            h = (h ^ fold[static_cast<unsigned char>(c)]) * 1099511628211ull;
     }
-    return static_cast<std::size_t>(h);
+    return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
 bool TNameEqual::operator()(std::string_view a, std::string_view b) const {
@@ -20,8 +38,7 @@ bool TNameEqual::operator()(std::string_view a, std::string_view b) const {
     return CaseSensitive ? a == b : Collation::CompareText(a, b) == 0;
 }
 
-TIndexedList::TIndexedList(bool caseSensitive)
-    : index_(0, TNameHash{caseSensitive}, TNameEqual{caseSensitive}) {
+TIndexedList::TIndexedList(bool caseSensitive) : index_(caseSensitive) {
     tree_.push_back(0);
 }
 
@@ -65,31 +82,51 @@ std::size_t TIndexedList::IndexOf(const TIndexedItem* item) const {
 }
 
 TIndexedItem* TIndexedList::Find(std::string_view name) const {
-    auto it = index_.find(name);
-    return it == index_.end() ? nullptr : it->second.front();
+    TIndexedItem* const* head = index_.Find(name);
+    return head ? *head : nullptr;
 }
 
 std::vector<TIndexedItem*> TIndexedList::FindAll(std::string_view name) const {
-    auto it = index_.find(name);
-    return it == index_.end() ? std::vector<TIndexedItem*>() : it->second;
+    std::vector<TIndexedItem*> all;
+    for (TIndexedItem* item = Find(name); item; item = item->nextSame_)
+        all.push_back(item);
+    return all;
 }
 
 void TIndexedList::IndexInsert(TIndexedItem* item) {
-    TBucket& bucket = index_.try_emplace(item->name_).first->second;
-    auto pos = bucket.end();
-    while (pos != bucket.begin() && (*(pos - 1))->slot_ > item->slot_)
-        --pos;
-    bucket.insert(pos, item);
+    item->nextSame_ = nullptr;
+    auto [head, added] = index_.Insert(item);
+    if (added)
+        return;
+    if (item->slot_ < (*head)->slot_) {
+        item->nextSame_ = *head;
+        *head = item;
+        return;
+    }
+    TIndexedItem* before = *head;
+    while (before->nextSame_ && before->nextSame_->slot_ < item->slot_)
+        before = before->nextSame_;
+    item->nextSame_ = before->nextSame_;
+    before->nextSame_ = item;
 }
 
 void TIndexedList::IndexErase(TIndexedItem* item) {
-    auto it = index_.find(item->name_);
-    if (it == index_.end())
+    TIndexedItem** head = index_.Find(item->name_);
+    if (!head)
         return;
-    TBucket& bucket = it->second;
-    bucket.erase(std::find(bucket.begin(), bucket.end(), item));
-    if (bucket.empty())
-        index_.erase(it);
+    if (*head == item) {
+        if (item->nextSame_)
+            *head = item->nextSame_;
+        else
+            index_.Erase(item->name_);
+    } else {
+        TIndexedItem* before = *head;
+        while (before->nextSame_ && before->nextSame_ != item)
+            before = before->nextSame_;
+        if (before->nextSame_)
+            before->nextSame_ = item->nextSame_;
+    }
+    item->nextSame_ = nullptr;
 }
 
 TIndexedItem* TIndexedList::Append(std::unique_ptr<TIndexedItem> item, std::string name) {
@@ -146,6 +183,6 @@ void TIndexedList::Clear() {
     slots_.clear();
     tree_.assign(1, 0);
     live_ = 0;
-    index_.clear();
+    index_.Clear();
     doomed.clear();
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include "model/HashIndex.h"
+#include "model/NameHash.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -6,22 +9,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-// Hashing and equality of names under one of the two collations, for the
-// indexes that sit beside the ordered lists of the model.
-struct TNameHash {
-    using is_transparent = void;
-    bool CaseSensitive = false;
-    std::size_t operator()(std::string_view s) const;
-};
-struct TNameEqual {
-    using is_transparent = void;
-    bool CaseSensitive = false;
-    bool operator()(std::string_view a, std::string_view b) const;
-};
-
-template <class TValue>
-using TNameMap = std::unordered_map<std::string, TValue, TNameHash, TNameEqual>;
 
 class TIndexedList;
 
@@ -40,6 +27,7 @@ private:
     friend class TIndexedList;
     std::string name_;
     std::size_t slot_ = 0;
+    TIndexedItem* nextSame_ = nullptr; // the next item of a matching name, in list order
 };
 
 // An ordered list of named, owned items that finds the first item of a name
@@ -53,8 +41,10 @@ public:
     TIndexedList(const TIndexedList&) = delete;
     TIndexedList& operator=(const TIndexedList&) = delete;
 
-    bool CaseSensitive() const { return index_.key_eq().CaseSensitive; }
-    bool NameMatches(std::string_view a, std::string_view b) const { return index_.key_eq()(a, b); }
+    bool CaseSensitive() const { return index_.CaseSensitive(); }
+    bool NameMatches(std::string_view a, std::string_view b) const {
+        return index_.NameMatches(a, b);
+    }
 
     std::size_t Count() const { return live_; }
     bool Empty() const { return live_ == 0; }
@@ -98,7 +88,9 @@ public:
     TIterator end() const { return TIterator(&slots_, slots_.size()); }
 
 private:
-    using TBucket = std::vector<TIndexedItem*>; // in slot order
+    struct TItemName {
+        std::string_view operator()(const TIndexedItem* item) const { return item->Name(); }
+    };
 
     void IndexInsert(TIndexedItem* item);
     void IndexErase(TIndexedItem* item);
@@ -109,7 +101,8 @@ private:
     std::vector<std::unique_ptr<TIndexedItem>> slots_;
     std::vector<std::int32_t> tree_; // 1-based Fenwick tree, 1 per live slot
     std::size_t live_ = 0;
-    TNameMap<TBucket> index_;
+    // Each name leads to the first item of that name; later ones hang on it.
+    THashIndex<TIndexedItem*, TItemName> index_;
 };
 
 // A list of names in insertion order, each owning an object, found without

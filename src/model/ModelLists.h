@@ -10,6 +10,15 @@
 
 class TType;
 
+// a + b, built by appending (a literal in front of a temporary string makes
+// g++ 12 warn falsely at -O2).
+inline std::string Joined(std::string_view a, std::string_view b) {
+    std::string out;
+    out.reserve(a.size() + b.size());
+    out.append(a).append(b);
+    return out;
+}
+
 // One attribute of an entry with its value type (not owned).
 struct TAttr {
     std::string Name;
@@ -82,40 +91,53 @@ template <class TValue> class TSortedList {
 public:
     using TMap = std::map<std::string, TValue, Collation::LessText>;
 
+    TSortedList() = default;
+    TSortedList(const TSortedList&) = delete;
+    TSortedList& operator=(const TSortedList&) = delete;
+    TSortedList(TSortedList&&) = default; // the index keeps pointing into the moved map
+    TSortedList& operator=(TSortedList&&) = default;
+
     std::size_t Count() const { return map_.size(); }
     bool Empty() const { return map_.empty(); }
-    bool Contains(std::string_view key) const { return map_.find(key) != map_.end(); }
+    bool Contains(std::string_view key) const { return index_.Find(key) != nullptr; }
     const TValue* Find(std::string_view key) const {
-        auto it = map_.find(key);
-        return it == map_.end() ? nullptr : &it->second;
+        auto* it = index_.Find(key);
+        return it ? &(*it)->second : nullptr;
     }
     TValue* Find(std::string_view key) {
-        auto it = map_.find(key);
-        return it == map_.end() ? nullptr : &it->second;
+        auto* it = index_.Find(key);
+        return it ? &(*it)->second : nullptr;
     }
     // False when the key was already present (its value is then unchanged).
     bool Add(std::string key, TValue value) {
-        return map_.emplace(std::move(key), std::move(value)).second;
+        if (index_.Find(key))
+            return false;
+        auto it = map_.emplace(std::move(key), std::move(value)).first;
+        index_.Insert(it);
+        return true;
     }
     bool Remove(std::string_view key) {
-        auto it = map_.find(key);
-        if (it == map_.end())
+        auto* it = index_.Find(key);
+        if (!it)
             return false;
-        map_.erase(it);
+        Erase(*it);
         return true;
     }
     // The entry leaves its place and is added again under the new key, so the
     // list stays sorted; the new key is ignored when already present.
     bool Rekey(std::string_view oldKey, std::string newKey) {
-        auto it = map_.find(oldKey);
-        if (it == map_.end())
+        auto* it = index_.Find(oldKey);
+        if (!it)
             return false;
-        TValue value = std::move(it->second);
-        map_.erase(it);
-        map_.emplace(std::move(newKey), std::move(value));
+        TValue value = std::move((*it)->second);
+        Erase(*it);
+        Add(std::move(newKey), std::move(value));
         return true;
     }
-    void Clear() { map_.clear(); }
+    void Clear() {
+        index_.Clear();
+        map_.clear();
+    }
 
     typename TMap::const_iterator begin() const { return map_.begin(); }
     typename TMap::const_iterator end() const { return map_.end(); }
@@ -130,10 +152,18 @@ public:
         return key.size() >= prefix.size() &&
                Collation::CompareText(key.substr(0, prefix.size()), prefix) == 0;
     }
-    typename TMap::iterator Erase(typename TMap::iterator it) { return map_.erase(it); }
+    typename TMap::iterator Erase(typename TMap::iterator it) {
+        index_.Erase(it->first);
+        return map_.erase(it);
+    }
 
 private:
+    struct TKeyOf {
+        std::string_view operator()(typename TMap::iterator it) const { return it->first; }
+    };
     TMap map_;
+    // Exact keys are found by hashing; the tree is walked only to insert and for ranges.
+    THashIndex<typename TMap::iterator, TKeyOf> index_;
 };
 
 // CSS style properties with their value types (not owned).

@@ -47,7 +47,7 @@ void SetAttributeType(THTMLReference& ref, std::string_view tag, std::string_vie
 }
 
 void SetStyleType(THTMLReference& ref, std::string_view style, const std::string& typeName) {
-    ref.AssignAttributeType({}, "!" + std::string(style), ttCSS, TypeNamed(ref, typeName));
+    ref.AssignAttributeType({}, Joined("!", style), ttCSS, TypeNamed(ref, typeName));
 }
 
 void AddSubStyle(THTMLReference& ref, std::string_view parent, std::string_view child) {

@@ -113,7 +113,7 @@ void THTMLReference::GetSubItems(std::string_view tag, std::string_view path, TS
         std::string_view parent = path.substr(1);
         for (int i = 0; i < SubStyles.Count(); ++i)
             if (Collation::SameText(SubStyles.ValueFromIndex(i), parent))
-                list.Add("!" + SubStyles.Names(i));
+                list.Add(Joined("!", SubStyles.Names(i)));
     }
 }
 

@@ -40,9 +40,7 @@ void TStringList::Delete(int index) {
     items_.erase(items_.begin() + index);
 }
 
-void TStringList::Exchange(int a, int b) {
-    std::swap(items_.at(a), items_.at(b));
-}
+void TStringList::Exchange(int a, int b) { std::swap(items_.at(a), items_.at(b)); }
 
 void TStringList::Move(int from, int to) {
     if (from == to)
@@ -195,8 +193,7 @@ void TStringList::SetText(const std::string& text) {
             break;
         }
         Add(text.substr(start, end - start));
-        start =
-            end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
     }
 }
 

@@ -33,7 +33,7 @@ public:
     void Clear() { items_.clear(); }
     void Exchange(int a, int b);
     void Move(int from, int to);
-    void Assign(const TStringList& other); // texts and objects; keeps own class and policy
+    void Assign(const TStringList& other);  // texts and objects; keeps own class and policy
 
     virtual int IndexOf(const std::string& text) const;
     // Binary search; true when found. `index` is the first equal entry, or
@@ -46,8 +46,8 @@ public:
     void SetSorted(bool sorted);
     TDuplicates Duplicates = TDuplicates::Ignore;
 
-    std::string Names(int i) const;          // empty when the entry has no "="
-    std::string ValueFromIndex(int i) const; // the text after the first "="
+    std::string Names(int i) const;           // empty when the entry has no "="
+    std::string ValueFromIndex(int i) const;  // the text after the first "="
     int IndexOfName(const std::string& name) const;
     std::string Values(const std::string& name) const;
     void SetValue(const std::string& name, const std::string& value);

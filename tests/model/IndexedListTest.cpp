@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -100,4 +101,50 @@ TEST(AttrList, LongListsFindTheFirstNameAfterEveryKindOfChange) {
     EXPECT_EQ(list.IndexOf("LATE"), 40);
     EXPECT_EQ(list.IndexOf("none"), -1);
     EXPECT_THROW(list.Delete(41), std::out_of_range);
+}
+
+TEST(SortedList, StaysSortedAndFindsEveryKeyThroughRandomEdits) {
+    TCompatList list;
+    std::map<std::string, std::uint8_t, Collation::LessText> expected;
+    std::uint32_t seed = 7;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int step = 0; step < 20000; ++step) {
+        std::string key = (next() % 2 ? "T" : "t") + std::to_string(next() % 700);
+        auto code = static_cast<std::uint8_t>(next() % 8);
+        switch (next() % 3) {
+        case 0:
+            EXPECT_EQ(list.Add(key, code), expected.emplace(key, code).second);
+            break;
+        case 1:
+            EXPECT_EQ(list.Remove(key), expected.erase(key) == 1);
+            break;
+        default: {
+            std::string to = "r" + key;
+            auto it = expected.find(key);
+            EXPECT_EQ(list.Rekey(key, to), it != expected.end());
+            if (it != expected.end()) {
+                std::uint8_t c = it->second;
+                expected.erase(it);
+                expected.emplace(to, c);
+            }
+        }
+        }
+    }
+    ASSERT_EQ(list.Count(), expected.size());
+    auto it = expected.begin();
+    for (const auto& [key, code] : list) {
+        EXPECT_EQ(key, it->first);
+        EXPECT_EQ(code, it->second);
+        ++it;
+    }
+    for (int i = 0; i < 700; ++i)
+        for (const char* p : {"t", "rt", "rrT"}) {
+            std::string key = p + std::to_string(i);
+            auto found = expected.find(key);
+            const std::uint8_t* code = list.Find(key);
+            ASSERT_EQ(code != nullptr, found != expected.end()) << key;
+            if (code) {
+                EXPECT_EQ(*code, found->second);
+            }
+        }
 }

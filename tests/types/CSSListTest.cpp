@@ -1,5 +1,5 @@
-#include "types/CSSList.h"
 #include "platform/Errors.h"
+#include "types/CSSList.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(StringListSorting, SortedInsertAndFind) {
     TStringList2 ci;
     ci.SetSorted(true);
     for (const char* s : {"b", "B", "a", "c"})
-        ci.Add(s); // "B" is a duplicate of "b" and ignored
+        ci.Add(s);  // "B" is a duplicate of "b" and ignored
     EXPECT_EQ(ci.ToVector(), (std::vector<std::string>{"a", "b", "c"}));
     ci.Duplicates = TStringList::TDuplicates::Error;
     EXPECT_THROW(ci.Add("C"), EError);
@@ -60,7 +60,7 @@ TEST(StringListSorting, FindWithDuplicatesGivesFirstEqualOrInsertPlace) {
 TEST(StringListSorting, SortOfAMarkedListDoesNothing) {
     TCaseSensitiveStringList list{"b", "a"};
     list.SetSorted(true);
-    list.SetString(0, "z"); // breaks the order behind the list's back
+    list.SetString(0, "z");  // breaks the order behind the list's back
     list.Sort();
     EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"z", "b"}));
 }
