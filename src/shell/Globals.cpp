@@ -1,7 +1,9 @@
 #include "shell/Globals.h"
 
+#include "model/ReferenceModel.h"
 #include "types/PropTypeSupport.h"
 #include "types/SystemListsBuild.h"
+#include "types/TypeRedefine.h"
 
 TGlobals::TGlobals() = default;
 TGlobals::~TGlobals() = default;
@@ -21,9 +23,13 @@ void CreateGlobals(TGlobals& globals, const ISystemInfo& info) {
     env.QuoteNumbers = globals.QuoteNumbers;
     env.QuoteIdentifiers = globals.QuoteIdentifiers;
     globals.HTMLTypes = std::make_unique<TTypes>(env);
+    globals.HTMLRef = std::make_unique<THTMLReference>(globals.HTMLTypes.get());
+    ConnectTypes(*globals.HTMLTypes, globals.HTMLRef.get());
 }
 
 void FreeGlobals(TGlobals& globals) {
+    // The model goes first: it refers to the types, never the other way round.
+    globals.HTMLRef.reset();
     globals.HTMLTypes.reset();
     globals.TypeClasses.clear();
     globals.UserTypeKinds.clear();

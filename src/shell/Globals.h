@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+class THTMLReference;
 class TType;
 class TTypes;
 struct TTypeClass;
@@ -40,12 +41,14 @@ struct TGlobals {
     // The international tables: built before the other globals and freed
     // after the settings are written.
     TIntTables IntTables;
+    // The reference model; it refers to the types of HTMLTypes without owning them.
+    std::unique_ptr<THTMLReference> HTMLRef;
 };
 
 class ISystemInfo;
 
 // Creates the global objects in their start-up order: the two flags, the
-// system lists and preset filters, the type classes, HTMLTypes.
+// system lists and preset filters, the type classes, HTMLTypes, HTMLRef.
 void CreateGlobals(TGlobals& globals, const ISystemInfo& info);
 // Frees what CreateGlobals made (the international tables stay).
 void FreeGlobals(TGlobals& globals);

@@ -110,4 +110,15 @@ inline constexpr const char* FilterAllFiles = "All files (*.*)|*.*";
 // Grid row set
 inline constexpr const char* FieldMustHaveValue = "Field '%s' must have a value";
 
+// Reference model
+inline constexpr const char* CompatKeyTooLong =
+    "The compatibility key \"%s\" is longer than 255 characters and cannot be saved.";
+
+// Building value types: definitions refused because the types file could not hold them
+inline constexpr const char* TypeRefersToItself = "Type \"%s\" cannot refer to itself.";
+inline constexpr const char* TypeRefersBack =
+    "Type \"%s\" cannot refer to type \"%s\", because \"%s\" already refers to \"%s\".";
+inline constexpr const char* TypeNotStorable =
+    "Type \"%s\" is built in and cannot be part of another type.";
+
 }  // namespace Texts

@@ -1,4 +1,5 @@
 #include "shell/Globals.h"
+#include "model/ReferenceModel.h"
 #include "types/PropTypeSupport.h"
 #include "types/SystemListsFake.h"
 
@@ -20,8 +21,10 @@ TEST(Globals, CreateAndFreeAsOftenAsNeeded) {
         // The types reach the lists the globals own, not a copy.
         EXPECT_EQ(g.HTMLTypes->Env.Lists, &g.SystemLists);
         EXPECT_EQ(g.TimeZoneType(), nullptr);
+        ASSERT_NE(g.HTMLRef, nullptr);
         FreeGlobals(g);
         EXPECT_EQ(g.HTMLTypes, nullptr);
+        EXPECT_EQ(g.HTMLRef, nullptr);
         EXPECT_TRUE(g.TypeClasses.empty());
         EXPECT_EQ(g.SystemLists.SystemLists[1].Count(), 0);
     }

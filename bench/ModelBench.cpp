@@ -1,0 +1,269 @@
+// Times the name lookups and the edits of the reference model at two sizes:
+// the time per operation must grow far slower than the number of names.
+#include "model/ReferenceEntries.h"
+#include "model/ReferenceModel.h"
+#include "model/SyntaxParser2.h"
+#include "types/PropTypeSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Batch = 500; // edits between two restores of what they removed
+
+// An HTML reference of n tags, each with four attributes, a rules set that
+// names its neighbour and the first tag (so one bucket of tag rules holds
+// every set), and ten compatibility keys.
+struct TWorld {
+    explicit TWorld(int n) : Count(n), ref(&types) {
+        ref.Syntax = &syntax;
+        text = types.Add<TTextType>();
+        text->Name = "Text";
+        TType* caption = types.Add<TTextType>();
+        caption->Name = " Caption";
+        for (int i = 0; i < n; ++i)
+            AddTag(i);
+        std::mt19937 random(12345);
+        for (int i = 0; i < n; ++i)
+            Order.push_back(i);
+        std::shuffle(Order.begin(), Order.end(), random);
+    }
+
+    static std::string Name(int i) { return "Tag" + std::to_string(i); }
+
+    // A tag put back after a deletion is named again by its neighbour's rules.
+    void AddTag(int i, bool restoring = false) {
+        const std::string name = Name(i);
+        EnsureTag(ref, name, ttHTML);
+        TAttrList* attrs = ref.Tags(ttHTML).FindObject(name);
+        for (const char* a : {"a0", "a1", "a2", "a3"})
+            attrs->Add(a, text);
+        TRefRules& rules = *syntax.GetRules(ttHTML);
+        auto* set = static_cast<TTagRulesSet*>(rules.AddRulesSet(name));
+        set->AddRule(Name((i + 1) % Count));
+        set->AddRule(Name(0))->SetRuleKind(rkEquivalent);
+        set->AddRule("a1")->SetRuleKind(rkURL);
+        if (restoring)
+            if (TRulesSet* before = rules.FindRulesSet(Name((i + Count - 1) % Count)))
+                before->AddRule(name);
+        for (const char* suffix :
+             {"", ".a0", ".a1", ".a2", ".a3", ".a0.x", ".a1.y", ".!color", ".a2.z.w", ".a3.q"})
+            ref.Compatibility.Add(name + suffix, 2);
+        if (i % 10 == 0)
+            ref.SetTagStyle("color", name, true);
+    }
+
+    void AddAttribute(int i, const std::string& attribute) {
+        const std::string name = Name(i);
+        ref.Tags(ttHTML).FindObject(name)->Add(attribute, text);
+        ref.Compatibility.Add(name + "." + attribute, 3);
+        ref.Compatibility.Add(name + "." + attribute + ".y", 3);
+        syntax.GetRules(ttHTML)->FindRulesSet(name)->AddRule(attribute);
+    }
+
+    int Next() {
+        int i = Order[cursor];
+        cursor = (cursor + 1) % Count;
+        return i;
+    }
+
+    int Count;
+    TTypes types;
+    THTMLSyntaxParser2 syntax;
+    THTMLReference ref;
+    TType* text = nullptr;
+    std::vector<int> Order; // the tags in a fixed random order
+    int cursor = 0;
+};
+
+TWorld& World(int n) {
+    static std::map<int, std::unique_ptr<TWorld>> worlds;
+    auto& w = worlds[n];
+    if (!w) {
+        worlds.clear(); // one size at a time keeps the memory in bounds
+        worlds[n] = std::make_unique<TWorld>(n);
+        return *worlds[n];
+    }
+    return *w;
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(5000)->Arg(50000);
+}
+
+void BM_FindTag(benchmark::State& state) {
+    TWorld& w = World(static_cast<int>(state.range(0)));
+    std::vector<std::string> names;
+    for (int i = 0; i < w.Count; ++i)
+        names.push_back(TWorld::Name(w.Next()));
+    std::size_t j = 0;
+    for (auto _ : state) {
+        const std::string& name = names[j++ % names.size()];
+        benchmark::DoNotOptimize(w.ref.Tags(ttHTML).Find(name));
+        benchmark::DoNotOptimize(w.syntax.GetRules(ttHTML)->FindRulesSet(name));
+    }
+    state.counters["keys"] = static_cast<double>(w.ref.Compatibility.Count());
+}
+
+void BM_HasAttribute(benchmark::State& state) {
+    TWorld& w = World(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.ref.HasAttribute(TWorld::Name(w.Next()), "A2", ttHTML));
+}
+
+void BM_GetCompatibility(benchmark::State& state) {
+    TWorld& w = World(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.ref.GetCompatibility(TWorld::Name(w.Next()) + ".a1.y"));
+}
+
+void BM_EnsureTag(benchmark::State& state) {
+    TWorld& w = World(static_cast<int>(state.range(0)));
+    std::vector<std::string> added;
+    auto removeAdded = [&] {
+        for (const std::string& name : added)
+            w.ref.Tags(ttHTML).Delete(w.ref.Tags(ttHTML).Find(name));
+        added.clear();
+    };
+    int j = 0;
+    for (auto _ : state) {
+        std::string name = "New" + std::to_string(j++);
+        EnsureTag(w.ref, name, ttHTML);
+        added.push_back(std::move(name));
+        if (added.size() == Batch) {
+            state.PauseTiming();
+            removeAdded();
+            state.ResumeTiming();
+        }
+    }
+    removeAdded();
+}
+
+void BM_RenameTag(benchmark::State& state) {
+    TWorld& w = World(static_cast<int>(state.range(0)));
+    std::vector<int> renamed;
+    for (auto _ : state) {
+        int i = w.Next();
+        if (i == 0)
+            i = 1;
+        benchmark::DoNotOptimize(
+            w.ref.RenameTag(TWorld::Name(i), "Renamed" + std::to_string(i), ttHTML));
+        renamed.push_back(i);
+        if (renamed.size() == Batch) {
+            state.PauseTiming();
+            for (int r : renamed)
+                w.ref.RenameTag("Renamed" + std::to_string(r), TWorld::Name(r), ttHTML);
+            renamed.clear();
+            state.ResumeTiming();
+        }
+    }
+    for (int r : renamed)
+        w.ref.RenameTag("Renamed" + std::to_string(r), TWorld::Name(r), ttHTML);
+}
+
+void BM_DeleteTag(benchmark::State& state) {
+    TWorld& w = World(static_cast<int>(state.range(0)));
+    std::vector<int> deleted;
+    auto restore = [&] {
+        for (int d : deleted)
+            w.AddTag(d, true);
+        deleted.clear();
+    };
+    for (auto _ : state) {
+        int i = w.Next();
+        if (i == 0) // every set names the first tag; deleting it is a walk over them all
+            continue;
+        w.ref.DeleteTag(TWorld::Name(i), ttHTML);
+        deleted.push_back(i);
+        if (deleted.size() == Batch) {
+            state.PauseTiming();
+            restore();
+            state.ResumeTiming();
+        }
+    }
+    restore();
+}
+
+void BM_RenameAttribute(benchmark::State& state) {
+    TWorld& w = World(static_cast<int>(state.range(0)));
+    std::vector<int> renamed;
+    for (auto _ : state) {
+        int i = w.Next();
+        benchmark::DoNotOptimize(w.ref.RenameAttribute(TWorld::Name(i), ttHTML, "a1", "b1"));
+        renamed.push_back(i);
+        if (renamed.size() == Batch) {
+            state.PauseTiming();
+            for (int r : renamed)
+                w.ref.RenameAttribute(TWorld::Name(r), ttHTML, "b1", "a1");
+            renamed.clear();
+            state.ResumeTiming();
+        }
+    }
+    for (int r : renamed)
+        w.ref.RenameAttribute(TWorld::Name(r), ttHTML, "b1", "a1");
+}
+
+void BM_DeleteAttribute(benchmark::State& state) {
+    TWorld& w = World(static_cast<int>(state.range(0)));
+    std::vector<int> deleted;
+    auto restore = [&] {
+        for (int d : deleted)
+            w.AddAttribute(d, "a1");
+        deleted.clear();
+    };
+    for (auto _ : state) {
+        int i = w.Next();
+        w.ref.DeleteAttribute(TWorld::Name(i), ttHTML, "a1");
+        deleted.push_back(i);
+        if (deleted.size() == Batch) {
+            state.PauseTiming();
+            restore();
+            state.ResumeTiming();
+        }
+    }
+    restore();
+}
+
+void BM_SetCompatibility(benchmark::State& state) {
+    TWorld& w = World(static_cast<int>(state.range(0)));
+    // Four edits per tag that leave the list as large as they found it.
+    int j = 0;
+    std::string name;
+    for (auto _ : state) {
+        if (j % 4 == 0)
+            name = TWorld::Name(w.Next());
+        switch (j++ % 4) {
+        case 0:
+            w.ref.SetCompatibility(name + ".extra", 4); // added
+            break;
+        case 1:
+            w.ref.SetCompatibility(name + ".a2", 3); // changed, or added again
+            break;
+        case 2:
+            w.ref.SetCompatibility(name + ".extra", 0); // removed
+            break;
+        default:
+            w.ref.SetCompatibility(name + ".a2", 1); // overrides nothing: removed
+            break;
+        }
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_FindTag)->Apply(Sizes);
+BENCHMARK(BM_HasAttribute)->Apply(Sizes);
+BENCHMARK(BM_GetCompatibility)->Apply(Sizes);
+BENCHMARK(BM_EnsureTag)->Apply(Sizes);
+BENCHMARK(BM_RenameTag)->Apply(Sizes);
+BENCHMARK(BM_DeleteTag)->Apply(Sizes);
+BENCHMARK(BM_RenameAttribute)->Apply(Sizes);
+BENCHMARK(BM_DeleteAttribute)->Apply(Sizes);
+BENCHMARK(BM_SetCompatibility)->Apply(Sizes);

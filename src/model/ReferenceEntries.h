@@ -1,0 +1,25 @@
+#pragma once
+// The small entry points through which the main window puts names and types
+// into the reference model: a tag, an operator, the type of an attribute or
+// style property, and sub-style pairs. None of them sets a modified flag.
+#include "shell/Kinds.h"
+
+#include <string>
+#include <string_view>
+
+class THTMLReference;
+
+// Appends the entry with an empty attribute list unless the kind has it already.
+void EnsureTag(THTMLReference& ref, const std::string& name, TTagType kind);
+// Appends the operator unless present, then finds or adds its rules set in
+// the model's rules holder and sets its description and template.
+void AddOperator(THTMLReference& ref, const std::string& pathName, const std::string& description,
+                 const std::string& templateText, TTagType kind);
+// The attribute gets the type of that name; a name no type has removes the attribute.
+void SetAttributeType(THTMLReference& ref, std::string_view tag, std::string_view attribute,
+                      TTagType kind, const std::string& typeName);
+// The style property gets the type of that name; a name no type has removes the property.
+void SetStyleType(THTMLReference& ref, std::string_view style, const std::string& typeName);
+// Records that child is a sub-property of parent (once).
+void AddSubStyle(THTMLReference& ref, std::string_view parent, std::string_view child);
+void RemoveSubStyle(THTMLReference& ref, std::string_view parent, std::string_view child);

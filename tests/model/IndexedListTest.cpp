@@ -1,0 +1,150 @@
+#include "model/IndexedList.h"
+#include "model/ModelLists.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+TIndexedItem* Append(TIndexedList& list, const std::string& name) {
+    return list.Append(std::make_unique<TIndexedItem>(), name);
+}
+
+std::vector<std::string> InOrder(const TIndexedList& list) {
+    std::vector<std::string> names;
+    for (TIndexedItem* item : list)
+        names.push_back(item->Name());
+    return names;
+}
+
+std::vector<std::string> ByPosition(const TIndexedList& list) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < list.Count(); ++i)
+        names.push_back(list.At(i)->Name());
+    return names;
+}
+
+} // namespace
+
+TEST(IndexedList, FindsTheFirstItemOfANameInListOrder) {
+    TIndexedList list;
+    TIndexedItem* td = Append(list, "td");
+    Append(list, "TR");
+    TIndexedItem* upper = Append(list, "TD");
+    EXPECT_EQ(list.Find("Td"), td);
+    EXPECT_EQ(list.FindAll("tD"), (std::vector<TIndexedItem*>{td, upper}));
+    list.Extract(td);
+    EXPECT_EQ(list.Find("td"), upper);
+    // A later item renamed into a name keeps its place behind the earlier one, and back.
+    TIndexedItem* th = Append(list, "th");
+    TIndexedItem* tr = list.Find("tr");
+    list.Rename(th, "TR");
+    EXPECT_EQ(list.Find("tr"), tr);
+    list.Rename(tr, "x");
+    EXPECT_EQ(list.Find("tr"), th);
+    EXPECT_EQ(InOrder(list), (std::vector<std::string>{"x", "TD", "TR"}));
+}
+
+TEST(IndexedList, ExactCaseListKeepsCaseVariantsApart) {
+    TIndexedList list(true);
+    TIndexedItem* lower = Append(list, "item");
+    TIndexedItem* upper = Append(list, "Item");
+    EXPECT_EQ(list.Find("item"), lower);
+    EXPECT_EQ(list.Find("Item"), upper);
+    EXPECT_EQ(list.Find("ITEM"), nullptr);
+}
+
+TEST(IndexedList, PositionsStayRightThroughRemovalsAndCompaction) {
+    TIndexedList list;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 1000; ++i) {
+        expected.push_back("n" + std::to_string(i));
+        Append(list, expected.back());
+    }
+    // Remove two of every three, from the middle outwards, so that holes pile
+    // up past the compaction point and appends land behind them.
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = expected.size(); i-- > 0;)
+            if (i % 3 != 0) {
+                list.Extract(list.Find(expected[i]));
+                expected.erase(expected.begin() + static_cast<long>(i));
+            }
+        for (int i = 0; i < 50; ++i) {
+            expected.push_back("m" + std::to_string(round) + "_" + std::to_string(i));
+            Append(list, expected.back());
+        }
+        ASSERT_EQ(list.Count(), expected.size());
+        EXPECT_EQ(ByPosition(list), expected);
+        EXPECT_EQ(InOrder(list), expected);
+        for (std::size_t i = 0; i < expected.size(); i += 7)
+            EXPECT_EQ(list.IndexOf(list.Find(expected[i])), i);
+    }
+    EXPECT_EQ(list.At(expected.size()), nullptr);
+}
+
+TEST(AttrList, LongListsFindTheFirstNameAfterEveryKindOfChange) {
+    TAttrList list;
+    for (int i = 0; i < 40; ++i)
+        list.Add("a" + std::to_string(i), nullptr);
+    list.Add("A5", nullptr); // a duplicate from a file: the first one counts
+    EXPECT_EQ(list.IndexOf("a5"), 5);
+    list.Delete(0);
+    EXPECT_EQ(list.IndexOf("A5"), 4);
+    list.Rename(4, "renamed");
+    EXPECT_EQ(list.IndexOf("a5"), 39);
+    EXPECT_EQ(list.IndexOf("RENAMED"), 4);
+    list.Add("late", nullptr);
+    EXPECT_EQ(list.IndexOf("LATE"), 40);
+    EXPECT_EQ(list.IndexOf("none"), -1);
+    EXPECT_THROW(list.Delete(41), std::out_of_range);
+}
+
+TEST(SortedList, StaysSortedAndFindsEveryKeyThroughRandomEdits) {
+    TCompatList list;
+    std::map<std::string, std::uint8_t, Collation::LessText> expected;
+    std::uint32_t seed = 7;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int step = 0; step < 20000; ++step) {
+        std::string key = (next() % 2 ? "T" : "t") + std::to_string(next() % 700);
+        auto code = static_cast<std::uint8_t>(next() % 8);
+        switch (next() % 3) {
+        case 0:
+            EXPECT_EQ(list.Add(key, code), expected.emplace(key, code).second);
+            break;
+        case 1:
+            EXPECT_EQ(list.Remove(key), expected.erase(key) == 1);
+            break;
+        default: {
+            std::string to = "r" + key;
+            auto it = expected.find(key);
+            EXPECT_EQ(list.Rekey(key, to), it != expected.end());
+            if (it != expected.end()) {
+                std::uint8_t c = it->second;
+                expected.erase(it);
+                expected.emplace(to, c);
+            }
+        }
+        }
+    }
+    ASSERT_EQ(list.Count(), expected.size());
+    auto it = expected.begin();
+    for (const auto& [key, code] : list) {
+        EXPECT_EQ(key, it->first);
+        EXPECT_EQ(code, it->second);
+        ++it;
+    }
+    for (int i = 0; i < 700; ++i)
+        for (const char* p : {"t", "rt", "rrT"}) {
+            std::string key = p + std::to_string(i);
+            auto found = expected.find(key);
+            const std::uint8_t* code = list.Find(key);
+            ASSERT_EQ(code != nullptr, found != expected.end()) << key;
+            if (code) {
+                EXPECT_EQ(*code, found->second);
+            }
+        }
+}

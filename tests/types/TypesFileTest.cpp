@@ -1,0 +1,442 @@
+#include "types/TypesFile.h"
+#include "platform/Errors.h"
+#include "platform/Stream.h"
+#include "types/PropTypeSupport.h"
+#include "types/SystemLists.h"
+#include "types/TypeBuilders.h"
+#include "types/TypeRedefine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+const std::string FileCodeBytes = "\xAC\xE4\x01\x10";
+
+std::string RefName(const TType* t) {
+    return t ? "'" + t->Name + "'" : "<none>";
+}
+
+// Everything the types file keeps of a type, with referenced types by name,
+// so that two collections can be compared object for object.
+std::string Describe(const TType& t) {
+    std::ostringstream s;
+    s << t.Class().ClassName << " '" << t.Name << "' '" << t.Description << "' " << t.HasEditor;
+    if (auto* x = dynamic_cast<const TURLType*>(&t))
+        s << " url " << x->Format << ' ' << x->MaxLength << ' ' << int(x->FilterPreset) << " '"
+          << x->Filter << "' " << x->FilterIndex << " '" << x->DefaultExtension << "'";
+    else if (auto* x = dynamic_cast<const TTextType*>(&t))
+        s << " text " << x->Format << ' ' << x->MaxLength;
+    if (auto* x = dynamic_cast<const TObjectRefType*>(&t))
+        s << " ref '" << x->ListName << "' '" << x->Prefix << "' " << x->SelfReference;
+    else if (auto* x = dynamic_cast<const TListType*>(&t)) {
+        s << " list " << x->ListOnly << ' ' << int(x->SystemList) << ' ' << x->CaseSensitive()
+          << ' ' << x->Logical << " [";
+        // The values of a system list come from the system, never from the file.
+        if (x->Values && x->SystemList == 0)
+            for (int i = 0; i < x->Values->Count(); ++i)
+                s << (*x->Values)[i] << ';';
+        s << ']';
+    }
+    if (auto* x = dynamic_cast<const TNumericType*>(&t)) {
+        s << " num " << x->MinValue << ' ' << x->MaxValue << ' ' << x->IntegerOnly << " [";
+        for (int i = 0; i < x->Units.Count(); ++i)
+            s << x->Units[i] << ';';
+        s << ']';
+    }
+    if (auto* x = dynamic_cast<const TArrayType*>(&t))
+        s << " array " << x->MinCount << ' ' << x->MaxCount << " '" << x->Separator << "' "
+          << x->AllowDuplicates << ' ' << int(x->GroupSize) << ' ' << RefName(x->ElementType);
+    if (auto* x = dynamic_cast<const TFunctionType*>(&t)) {
+        s << " function '" << x->FunctionName << "' " << x->FreeParameters << " [";
+        for (int i = 0; i < x->Parameters.Count(); ++i)
+            s << x->Parameters[i] << '=' << RefName(x->ParameterType(i)) << ';';
+        s << ']';
+    }
+    if (auto* x = dynamic_cast<const TUnionType*>(&t)) {
+        s << " union [";
+        for (int i = 0; i < x->Members.Count(); ++i)
+            s << x->Members[i] << '=' << RefName(x->MemberType(i)) << ';';
+        s << "] " << x->ShowAsSubproperties << " '" << x->Separator << "' "
+          << RefName(x->DefaultType);
+    }
+    if (auto* x = dynamic_cast<const TObjectType*>(&t))
+        s << " object '" << x->ListName << "'";
+    if (auto* x = dynamic_cast<const TDateTimeType*>(&t))
+        s << " datetime '" << x->Format << "' '" << x->DateFormat << "' '" << x->TimeFormat << "'";
+    return s.str();
+}
+
+// The collection as the file sees it: every type but the time zone, in no
+// particular order (the file puts dependencies first).
+std::multiset<std::string> Contents(const TTypes& types) {
+    std::multiset<std::string> out;
+    for (int i = 0; i < types.Count(); ++i)
+        if (types.Items(i)->Kind() >= 0)
+            out.insert(Describe(*types.Items(i)));
+    return out;
+}
+
+std::vector<std::string> Names(const TTypes& types) {
+    std::vector<std::string> out;
+    for (int i = 0; i < types.Count(); ++i)
+        out.push_back(types.Items(i)->Name);
+    return out;
+}
+
+std::vector<const TType*> Objects(const TTypes& types) {
+    std::vector<const TType*> out;
+    for (int i = 0; i < types.Count(); ++i)
+        out.push_back(types.Items(i));
+    return out;
+}
+
+class TypesFileTest : public ::testing::Test {
+protected:
+    TypesFileTest() {
+        lists.SystemLists[2] = TStringList{"Arial", "Verdana"};
+        lists.SystemLists[3] = TStringList{"en-us=English (United States)"};
+        lists.URLFilters[2] = "All video files (*.avi)|*.avi|All files (*.*)|*.*";
+        env.Lists = &lists;
+    }
+
+    std::unique_ptr<TTypes> NewTypes() {
+        auto types = std::make_unique<TTypes>(env);
+        ConnectTypes(*types, nullptr);
+        return types;
+    }
+
+    static std::string Save(TTypes& types) {
+        TMemoryStream out;
+        SaveTypes(types, out);
+        return out.Bytes();
+    }
+
+    static void Load(TTypes& types, const std::string& bytes) {
+        TMemoryStream in(bytes);
+        LoadTypes(types, in);
+    }
+
+    TSystemLists lists;
+    TTypeEnvironment env;
+};
+
+// One collection of every kind, with the web of references the file must
+// keep: shared members, a hidden member, a default type that is no member
+// and comes later, entries bound to no type.
+void BuildEveryKind(TTypes& types) {
+    DefineTextType(types, "Caption", "short text", false, -1, 80);
+    DefineTextType(types, "Script", "", false, 2, 0x7FFFFFFF);
+    TStringList values{"left=Align left", "right"};
+    DefineListType(types, "Align", "", &values, true, true, false)->Logical = true;
+    DefineSystemListType(types, "Lang", "", 3, false, false);
+    DefineNumericType(types, "Length", "", false, "px||%", true, -5, 100);
+    DefineURLType(types, "Link", "", true, "HTML files|*.htm", "htm", 1);
+    DefinePresetURLType(types, "Movie", "", true, 2);
+    DefineObjectType(types, "Id", "", "ids");
+    DefineObjectRefType(types, "IdRef", "", "ids", "#", false, false);
+    TType* hidden = DefineTextType(types, " Caption", "fallback", false, -1, 10);
+    DefineUnionType(types, "Width", "", {"len=Length", "auto=Align", "hid= Caption"}, "Length",
+                    true);
+    DefineCombinedType(types, "Border", "", {"w=Length", "s=Align"}, "", false, "/");
+    auto* record = DefineRecordType(types, "Pair", "", {"a=Length", "b=Caption"}, "", false, ",");
+    DefineArrayType(types, "Lengths", "", "Length", ',', 1, 4, true, 2);
+    DefineArrayType(types, "Loose", "", "NoSuchType", ';', 0, 0x7FFF, false, 1);
+    DefineFunctionType(types, "Rgb", "", true, "rgb", {"r=Length", "x=NoSuchType"});
+    DefineDateTimeType(types, "Stamp", "", "d t z", "yyyy-MM-dd", "HH:mm");
+    types.Add<TColorType>()->Name = "Color";
+    types.Add<TIdentType>()->Name = "Ident";
+    types.Add<TStyleType>()->Name = "Style";
+    types.Add<TType>()->Name = "Any";
+    // A default that is no member, defined after the union.
+    auto* late = DefineTextType(types, "Late", "", false, 0, 5);
+    record->DefaultType = late;
+    (void)hidden;
+}
+
+TEST_F(TypesFileTest, EveryKindReadsBackEqualAndSavesToTheSameBytes) {
+    auto original = NewTypes();
+    BuildEveryKind(*original);
+    std::string bytes = Save(*original);
+
+    auto loaded = NewTypes();
+    Load(*loaded, bytes);
+    EXPECT_EQ(Contents(*loaded), Contents(*original));
+    EXPECT_EQ(Save(*loaded), bytes);
+
+    const auto* movie = static_cast<const TURLType*>(FindType(*loaded, "Movie"));
+    EXPECT_EQ(movie->Filter, lists.URLFilters[2]);
+    EXPECT_EQ(movie->FilterIndex, 1);
+    const auto* lang = static_cast<const TListType*>(FindType(*loaded, "Lang"));
+    EXPECT_EQ(lang->SystemList, 3);
+    EXPECT_TRUE(lang->Values->Empty()); // values of a system list are not stored
+}
+
+// A record made of the pieces written one call each (the kind number, then
+// the body), followed by its check value: every call folds its bytes into
+// the four check bytes from the first one on.
+std::string Record(std::initializer_list<std::string> calls) {
+    std::string out;
+    char check[4] = {0, 0, 0, 0};
+    for (const std::string& call : calls) {
+        for (std::size_t i = 0; i < call.size(); ++i)
+            check[i % 4] ^= call[i];
+        out += call;
+    }
+    return out + std::string(check, 4);
+}
+
+TEST_F(TypesFileTest, RecordsFollowTheFileLayout) {
+    auto types = NewTypes();
+    DefineArrayType(*types, "Ts", "", "", ';', -1, 0x7FFF, true, 3);
+    DefineTextType(*types, "T", "d", false, 0, 258);
+    // Bound afterwards, so that the array stands first in the collection.
+    static_cast<TArrayType*>(FindType(*types, "Ts"))->ElementType = FindType(*types, "T");
+
+    using namespace std::string_literals;
+    const std::string text =
+        Record({"\x09\0\0\0"s, "\x01", "T", "\x01", "d", "\x01", "\0\0\0\0"s, "\x02\x01\0\0"s});
+    const std::string array = Record({"\0\0\0\0"s, "\x02", "Ts", "\0"s, "\0"s, "\xFF\xFF",
+                                      "\xFF\x7F", ";", "\x01", "\x03", "\x01", "T"});
+    EXPECT_EQ(Save(*types), FileCodeBytes + text + array);
+
+    auto loaded = NewTypes();
+    Load(*loaded, FileCodeBytes + text + array);
+    EXPECT_EQ(Save(*loaded), FileCodeBytes + text + array);
+}
+
+TEST_F(TypesFileTest, ReferencedTypesAreWrittenOnceJustBeforeTheirFirstUser) {
+    auto types = NewTypes();
+    DefineTextType(*types, "Standalone", "", false, 0, 1);
+    DefineTextType(*types, "Shared", "", false, 0, 1);
+    DefineTextType(*types, " Hidden", "", false, 0, 1);
+    DefineUnionType(*types, "U1", "", {"s=Shared", "h= Hidden"}, "", false);
+    DefineUnionType(*types, "U2", "", {"s=Shared"}, "", false);
+    DefineTextType(*types, " Unused", "", false, 0, 1);
+    // Redefined, the shared member moves behind both unions.
+    DefineTextType(*types, "Shared", "again", false, 0, 1);
+    ASSERT_EQ(Names(*types),
+              (std::vector<std::string>{"Standalone", " Hidden", "U1", "U2", " Unused", "Shared"}));
+
+    auto loaded = NewTypes();
+    Load(*loaded, Save(*types));
+    // The file's order is the collection's order after loading.
+    EXPECT_EQ(Names(*loaded), (std::vector<std::string>{"Standalone", "Shared", " Hidden", "U1",
+                                                        "U2", " TimeZone"}));
+    for (int i = 0; i < types->Count(); ++i)
+        EXPECT_FALSE(types->Items(i)->Stored);
+}
+
+TEST_F(TypesFileTest, EmptyCollectionIsTheFileCodeAloneAndCannotBeLoaded) {
+    auto types = NewTypes();
+    types->Add<TTZType>()->Name = " TimeZone";
+    types->Modified = true;
+    EXPECT_EQ(Save(*types), FileCodeBytes);
+    EXPECT_FALSE(types->Modified);
+    auto loaded = NewTypes();
+    EXPECT_THROW(Load(*loaded, FileCodeBytes), EAbort);
+    EXPECT_EQ(loaded->Count(), 0);
+}
+
+TEST_F(TypesFileTest, ArrayStoredWithAnEditorLoadsWithout) {
+    auto types = NewTypes();
+    DefineTextType(*types, "T", "", false, 0, 1);
+    DefineArrayType(*types, "A", "", "T", ',', 0, 1, false, 1)->HasEditor = true;
+    std::string bytes = Save(*types);
+    auto loaded = NewTypes();
+    Load(*loaded, bytes);
+    EXPECT_FALSE(FindType(*loaded, "A")->HasEditor);
+}
+
+TEST_F(TypesFileTest, LoadAddsTheTimeZoneAndClearsModified) {
+    auto source = NewTypes();
+    DefineDateTimeType(*source, "Stamp", "", "d t z", "d", "t");
+    DefineDateTimeType(*source, "Day", "", "d", "d", "");
+    std::string bytes = Save(*source);
+
+    auto types = NewTypes();
+    types->Modified = true;
+    Load(*types, bytes);
+    EXPECT_EQ(Names(*types), (std::vector<std::string>{"Stamp", " Stamp-date", " Stamp-time", "Day",
+                                                       " TimeZone"}));
+    EXPECT_EQ(types->TimeZoneType, types->Items(4));
+    EXPECT_EQ(&types->TimeZoneType->Class(), &TTZType::StaticClass());
+    EXPECT_FALSE(types->Modified);
+}
+
+// A file whose every failure must leave the collection as it was: the same
+// objects, no types added, no part types built on the way.
+TEST_F(TypesFileTest, DamagedFileLeavesTheCollectionUntouched) {
+    auto source = NewTypes();
+    DefineDateTimeType(*source, "Stamp", "", "d t", "d", "t");
+    DefineTextType(*source, "T", "", false, 0, 1);
+    DefineArrayType(*source, "A", "", "T", ',', 0, 1, false, 1);
+    const std::string good = Save(*source);
+
+    auto withByte = [&](std::size_t at, char value) {
+        std::string b = good;
+        b[at] = value;
+        return b;
+    };
+    std::string badKind = FileCodeBytes + std::string("\x11\0\0\0", 4) + good.substr(8);
+    std::string negativeKind = FileCodeBytes + std::string("\xFF\xFF\xFF\xFF", 4) + good.substr(8);
+    struct TCase {
+        const char* what;
+        std::string bytes;
+    };
+    std::vector<TCase> cases{
+        {"wrong file code", withByte(0, 'X')},
+        {"check value of the last record", withByte(good.size() - 1, good.back() ^ 1)},
+        {"a byte inside the first record", withByte(9, good[9] ^ 0x20)},
+        {"kind number 17", badKind},
+        {"negative kind number", negativeKind},
+        {"empty file", ""},
+        {"trailing byte", good + "\x09"},
+    };
+    // Cut inside the first record (the date and time type, which builds part
+    // types as it is read) and inside the last; a cut between two records
+    // leaves a shorter file that is sound.
+    auto first = NewTypes();
+    DefineDateTimeType(*first, "Stamp", "", "d t", "d", "t");
+    const std::size_t firstEnd = Save(*first).size();
+    for (std::size_t cut = 0; cut < firstEnd; ++cut)
+        cases.push_back({"cut in the first record", good.substr(0, cut)});
+    for (std::size_t cut = good.size() - 8; cut < good.size(); ++cut)
+        cases.push_back({"cut in the last record", good.substr(0, cut)});
+
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto types = NewTypes();
+        // The collection already holds part types of the same names as the file's.
+        DefineDateTimeType(*types, "Stamp", "earlier", "d t", "dd", "tt");
+        DefineTextType(*types, "Other", "", false, 0, 1);
+        types->Modified = true;
+        auto before = Objects(*types);
+        auto contents = Contents(*types);
+        EXPECT_ANY_THROW(Load(*types, c.bytes));
+        EXPECT_EQ(Objects(*types), before);
+        EXPECT_EQ(Contents(*types), contents);
+        EXPECT_TRUE(types->Modified);
+        EXPECT_EQ(types->TimeZoneType, nullptr);
+    }
+}
+
+TEST_F(TypesFileTest, LoadingAddsToTypesAlreadyThere) {
+    auto source = NewTypes();
+    DefineTextType(*source, "New", "", false, 0, 1);
+    auto types = NewTypes();
+    TType* kept = DefineTextType(*types, "Kept", "", false, 0, 1);
+    Load(*types, Save(*source));
+    EXPECT_EQ(types->Items(0), kept);
+    EXPECT_EQ(Names(*types), (std::vector<std::string>{"Kept", "New", " TimeZone"}));
+}
+
+// Writes to memory until a number of bytes has gone, then fails as a full disk.
+class TFailingStream : public TMemoryStream {
+public:
+    explicit TFailingStream(std::size_t limit) : limit_(limit) {}
+    void Write(const void* data, std::size_t n) override {
+        if (Bytes().size() + n > limit_)
+            throw EError("Disk full");
+        TMemoryStream::Write(data, n);
+    }
+
+private:
+    std::size_t limit_;
+};
+
+TEST_F(TypesFileTest, FailedWriteClearsStoredAndKeepsModified) {
+    auto types = NewTypes();
+    DefineTextType(*types, "T", "", false, 0, 1);
+    DefineArrayType(*types, "A", "", "T", ',', 0, 1, false, 1);
+    DefineTextType(*types, "Z", "", false, 0, 1);
+    types->Modified = true;
+    TFailingStream target(30);
+    EXPECT_THROW(SaveTypes(*types, target), EError);
+    EXPECT_TRUE(types->Modified);
+    for (int i = 0; i < types->Count(); ++i)
+        EXPECT_FALSE(types->Items(i)->Stored);
+    // The next save writes every type again.
+    auto loaded = NewTypes();
+    Load(*loaded, Save(*types));
+    EXPECT_EQ(Contents(*loaded), Contents(*types));
+}
+
+// Webs that no definition can build (they come from code that binds types
+// directly): saving must end and write a file that reads back.
+TEST_F(TypesFileTest, TypesThatReferToThemselvesStillSaveAndLoad) {
+    struct TCase {
+        const char* what;
+        std::function<void(TTypes&)> build;
+        bool readsBackEqual;
+    };
+    std::vector<TCase> cases{
+        {"union among its own members",
+         [](TTypes& t) {
+             auto* u = DefineUnionType(t, "U", "", {}, "", false);
+             u->Members.AddObject("self", u);
+         },
+         true},
+        {"array of itself",
+         [](TTypes& t) {
+             auto* a = DefineArrayType(t, "A", "", "", ',', 0, 1, false, 1);
+             a->ElementType = a;
+         },
+         true},
+        {"two unions that contain each other",
+         [](TTypes& t) {
+             DefineTextType(t, "T", "", false, 0, 1);
+             auto* a = DefineUnionType(t, "A", "", {"t=T"}, "", false);
+             auto* b = DefineUnionType(t, "B", "", {"a=A"}, "", false);
+             a->Members.AddObject("b", b);
+         },
+         false},
+        {"function whose parameter is its own default-bearing union",
+         [](TTypes& t) {
+             DefineTextType(t, "T", "", false, 0, 1);
+             auto* u = DefineUnionType(t, "U", "", {"t=T"}, "", false);
+             auto* f = DefineFunctionType(t, "F", "", false, "f", {"u=U"});
+             u->DefaultType = f;
+         },
+         false},
+        {"member bound to the time zone",
+         [](TTypes& t) {
+             auto* u = DefineUnionType(t, "U", "", {}, "", false);
+             auto* zone = t.Add<TTZType>();
+             zone->Name = " TimeZone";
+             u->Members.AddObject("zone", zone);
+         },
+         false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto types = NewTypes();
+        c.build(*types);
+        std::string bytes = Save(*types);
+        auto loaded = NewTypes();
+        ASSERT_NO_THROW(Load(*loaded, bytes));
+        if (c.readsBackEqual) {
+            EXPECT_EQ(Contents(*loaded), Contents(*types));
+        }
+        for (int i = 0; i < types->Count(); ++i)
+            EXPECT_FALSE(types->Items(i)->Stored);
+    }
+}
+
+TEST_F(TypesFileTest, HiddenTypesAreWrittenOnlyAsDependencies) {
+    auto types = NewTypes();
+    DefineTextType(*types, " Caption", "", false, -1, 1);
+    DefineTextType(*types, "", "", false, -1, 1);
+    DefineTextType(*types, "\x1Fodd", "", false, -1, 1);
+    DefineTextType(*types, "Visible", "", false, -1, 1);
+    auto loaded = NewTypes();
+    Load(*loaded, Save(*types));
+    EXPECT_EQ(Names(*loaded), (std::vector<std::string>{"Visible", " TimeZone"}));
+}
+
+} // namespace
