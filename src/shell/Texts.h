@@ -72,6 +72,8 @@ inline constexpr const char* RefToolTypesArg =
     "types file: also report every type name used that it lacks";
 inline constexpr const char* RefToolConfigArg = "folder that holds Quorble.ini";
 inline constexpr const char* RefToolKindsArg = "kinds to save (default: all)";
+inline constexpr const char* RefToolUnknownCommand =
+    "marovane-ref: unknown command \"%s\" (commands: dump, build, check, resave; see --help)";
 inline constexpr const char* RefToolStdin = "standard input";
 inline constexpr const char* RefToolCannotRead = "%s: cannot be opened or read";
 inline constexpr const char* RefToolCannotWrite = "%s: cannot be written (%s)";

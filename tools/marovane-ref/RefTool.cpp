@@ -199,6 +199,15 @@ int RunRefTool(int argc, const char* const* argv, std::istream& in, std::ostream
         ->type_name("DIR");
     resave->add_option("KIND", kinds, Texts::RefToolKindsArg)->type_name("KIND");
 
+    if (argc > 1 && argv[1][0] != '-') {
+        bool known = false;
+        for (const auto* sub : app.get_subcommands({}))
+            known = known || sub->get_name() == argv[1];
+        if (!known) {
+            err << FormatText(Texts::RefToolUnknownCommand, {argv[1]}) << '\n';
+            return ExitUsage;
+        }
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
