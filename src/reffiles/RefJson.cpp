@@ -346,8 +346,7 @@ template <class IO> void Layout(IO& io, std::uint32_t code) {
 
 class TReader {
 public:
-    explicit TReader(std::string_view bytes)
-        : bytes_(bytes), s_(THTMLRefStream::CreateReader(std::string(bytes))) {}
+    explicit TReader(std::string_view bytes) : bytes_(bytes), s_(Open(bytes)) {}
 
     json Run() {
         std::uint32_t code;
@@ -489,6 +488,12 @@ public:
     }
 
 private:
+    // Offsets are 32-bit: a larger file cannot be a reference.
+    static THTMLRefStream Open(std::string_view bytes) {
+        if (bytes.size() > std::numeric_limits<std::uint32_t>::max())
+            throw ERefJsonError("file", 0, Texts::RefJsonTooLarge);
+        return THTMLRefStream::CreateReader(std::string(bytes));
+    }
     [[noreturn]] void Fail(std::uint32_t at, std::string reason) const {
         throw ERefJsonError(path_.Text(), at, std::move(reason));
     }

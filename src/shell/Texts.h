@@ -36,6 +36,7 @@ inline constexpr const char* RefJsonTrailingBytes = "%s byte(s) follow the end o
 inline constexpr const char* RefJsonKindNumber =
     "%s is not the kind number of a type class (0 to 16)";
 inline constexpr const char* RefJsonNegativeCount = "the count %s is negative";
+inline constexpr const char* RefJsonTooLarge = "the file is larger than 4 GB";
 inline constexpr const char* RefJsonNotJson = "not valid JSON: %s";
 inline constexpr const char* RefJsonMissingKey = "this key is missing";
 inline constexpr const char* RefJsonUnexpectedKey = "this key does not belong here";

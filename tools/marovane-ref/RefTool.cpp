@@ -214,12 +214,18 @@ int RunRefTool(int argc, const char* const* argv, std::istream& in, std::ostream
         return app.exit(e, out, err) == 0 ? ExitOk : ExitUsage;
     }
 
-    if (dump->parsed())
-        return DumpCommand(dumpPath, out, err);
-    if (build->parsed())
-        return BuildCommand(jsonPath, outPath, in, err);
-    if (check->parsed())
-        return CheckCommand(checkPaths, typesPath, out, err);
+    try {
+        if (dump->parsed())
+            return DumpCommand(dumpPath, out, err);
+        if (build->parsed())
+            return BuildCommand(jsonPath, outPath, in, err);
+        if (check->parsed())
+            return CheckCommand(checkPaths, typesPath, out, err);
+    } catch (const std::exception& e) {
+        // Out of memory on a huge input, or the like: still a message and a status.
+        err << "marovane-ref: " << e.what() << '\n';
+        return ExitUsage;
+    }
     err << Texts::RefToolResaveNotAvailable << '\n';
     return ExitUsage;
 }
