@@ -228,12 +228,17 @@ class Types:
         return self._add("TColorType", name, description)
 
     def union(self, name, members, description="", show=0, default="", cls="TUnionType",
-              separator=" ", hasEditor=None):
+              separator=" ", hasEditor=None, reuse=False):
         if hasEditor is None:
             hasEditor = 1 if default and self.get(default)["hasEditor"] else 0
-        return self._add(cls, name, description, hasEditor,
-                         members=[OrderedDict([("name", n), ("type", t)]) for n, t in members],
-                         showAsSubproperties=show, separator=separator, defaultType=default)
+        fields = OrderedDict([
+            ("members", [OrderedDict([("name", n), ("type", t)]) for n, t in members]),
+            ("showAsSubproperties", show), ("separator", separator), ("defaultType", default)])
+        if reuse:
+            for r in self.order:
+                if r["class"] == cls and list(r.items())[4:] == list(fields.items()):
+                    return r["name"]
+        return self._add(cls, name, description, hasEditor, **fields)
 
     def combined(self, name, members, description="", show=1, separator=" "):
         return self.union(name, members, description, show, "", "TCombinedType", separator, 0)
@@ -250,8 +255,15 @@ class Types:
                          freeParameters=free,
                          parameters=[OrderedDict([("name", n), ("type", t)]) for n, t in params])
 
+    def same_list(self, name, values):
+        rec = self.get(name)
+        return rec["class"] == "TListType" and \
+            [v.split("=")[0] for v in rec.get("values", [])] == [v.split("=")[0] for v in values]
+
     def list(self, name, values, description="", listOnly=1, caseSensitive=0, logical=0,
-             systemList=0):
+             systemList=0, reuse=False):
+        """A list type; with reuse, an existing list type of the same values
+        and settings is returned instead of a copy under another name."""
         fields = OrderedDict([("listOnly", listOnly), ("systemList", systemList),
                               ("caseSensitive", caseSensitive), ("logical", logical)])
         if systemList == 0:
@@ -263,6 +275,10 @@ class Types:
                     seen.add(key)
                     vals.append(v)
             fields["values"] = vals
+            if reuse:
+                for r in self.order:
+                    if r["class"] == "TListType" and list(r.items())[4:] == list(fields.items()):
+                        return r["name"]
         return self._add("TListType", name, description, 0, **fields)
 
     def system_list(self, name, number, description="", listOnly=1):
@@ -809,13 +825,13 @@ class CSSTypes:
         if not members:
             if not kw:
                 return "Caption"
-            return T.list(tname, kw, desc)
+            return T.list(tname, kw, desc, reuse=True)
         if not kw and len(members) == 1:
             return members[0][1]
         if kw:
-            T.list(tname + "Keyword", kw, "Keyword of " + name)
-            members.insert(0, ("keyword", tname + "Keyword"))
-        return T.union(tname, members, desc, default=members[0][1] if kw else "")
+            members.insert(0, ("keyword", T.list(tname + "Keyword", kw, "Keyword of " + name,
+                                                 reuse=True)))
+        return T.union(tname, members, desc, default=members[0][1] if kw else "", reuse=True)
 
     def shorthand(self, name, p):
         T = self.T
@@ -931,6 +947,7 @@ URL_LOADED = {("IMG", "src"), ("IMG", "lowsrc"), ("IMG", "dynsrc"), ("INPUT", "s
               ("SCRIPT", "src"), ("FRAME", "src"), ("IFRAME", "src"), ("BODY", "background"),
               ("OBJECT", "data"), ("LINK", "href"), ("EMBED", "src"), ("BGSOUND", "src"),
               ("TABLE", "background"), ("TD", "background"), ("TH", "background")}
+LOADED_URL_TYPES = {"ImageURL", "AudioURL", "VideoURL", "ObjectURL", "ScriptURL"}
 ANCHORS = {("A", "name")}
 # Tags that render alike (HTML 4.01, sections 9.2.1, 10.4, 15.1.2 and 15.2.1).
 HTML_EQUIVALENT = {"B": ["STRONG"], "STRONG": ["B"], "I": ["EM"], "EM": ["I"],
@@ -973,6 +990,9 @@ class HTMLBuilder:
         self.html32 = DTD(read(os.path.join(d, "html-3.2.dtd")))
         self.ie = DTD(read(os.path.join(d, "ie-3.0.dtd")))
         self.ns = DTD(read(os.path.join(d, "html-mcom.dtd")))
+        # Attributes that HTML 2.0 or the HTML 3.0 draft already had are not
+        # vendor extensions, although the vendor DTDs carry them.
+        self.older = [DTD(read(os.path.join(d, "html.dtd"))), DTD(read(os.path.join(d, "html-3.dtd")))]
         self.T = T
         self.vs = vs
         self.html_data = {t["name"]: t for t in html_data["tags"]}
@@ -998,18 +1018,17 @@ class HTMLBuilder:
                 return HTML_ATTR_TYPES[key]
         if n.startswith("on"):
             return "Script"
-        if a["dv"] == "ENUM":
+        if a["dv"] == "ENUM" and a["pe"] not in HTML_PE_TYPES:
             vals = a["values"]
-            if a["pe"] and a["pe"] not in HTML_PE_TYPES:
+            if a["pe"]:
                 name = a["pe"]
             else:
                 name = HTML_ENUM_NAMES.get(tuple(v.lower() for v in vals)) or camel(n)
-            if T.has(name):
-                have = [v.split("=")[0].lower() for v in T.get(name)["values"]]
-                if have != [v.lower() for v in vals]:
-                    name = camel(tagname.lower()) + camel(n)
+            if T.has(name) and not T.same_list(name, vals):
+                name = camel(tagname.lower()) + camel(n)
             if not T.has(name):
-                T.list(name, vals, "Values of " + n if len(vals) > 1 else "Boolean attribute")
+                name = T.list(name, vals, "Values of " + n if len(vals) > 1 else "Boolean attribute",
+                              reuse=True)
             return name
         if a["pe"] in HTML_PE_TYPES:
             t = HTML_PE_TYPES[a["pe"]]
@@ -1031,15 +1050,19 @@ class HTMLBuilder:
         H_el, _ = self.norm(self.html32)
         IE_el, IE_at = self.norm(self.ie)
         NS_el, NS_at = self.norm(self.ns)
+        older_at = [self.norm(o)[1] for o in self.older]
         elements = list(L_el) + [e for e in F_el if e not in L_el]
         inline = set(re.findall(_NAME, self.loose.expand("%inline;")))
 
-        def children(e):
+        def children(e, with_inclusions=True):
             out = set()
-            for src in (L_el, F_el, IE_el, NS_el):
+            srcs = (L_el, F_el) if e in L_el or e in F_el else (NS_el, IE_el)
+            for src in srcs:
                 if e in src:
-                    out |= {c.upper() for c in src[e]["children"] + src[e]["incl"]}
-            return out
+                    out |= {c.upper() for c in src[e]["children"]}
+                    if with_inclusions:
+                        out |= {c.upper() for c in src[e]["incl"]}
+            return out & set(all_tags)
 
         vendor = [e for e in VENDOR_ELEMENTS if e in IE_el or e in NS_el]
         all_tags = elements + vendor
@@ -1056,7 +1079,7 @@ class HTMLBuilder:
                 end = 1
             else:
                 end = 0
-            structural = int(any(c not in inline for c in children(e)) and content != "EMPTY")
+            structural = int(any(c not in inline for c in children(e, False)))
             dont = int(content in ("CDATA", "RCDATA"))
             atts = list(F_at.get(e) or L_at.get(e) or [])
             names = {a["name"] for a in atts}
@@ -1064,6 +1087,8 @@ class HTMLBuilder:
                 atts = list(NS_at.get(e) or IE_at.get(e) or [])
                 names = {a["name"] for a in atts}
             extra = []
+            for o in older_at:
+                names |= {a["name"] for a in o.get(e, [])}
             for code, at in ((3, NS_at), (2, IE_at)):
                 for a in at.get(e, []):
                     if a["name"] not in names and e not in vendor:
@@ -1086,7 +1111,7 @@ class HTMLBuilder:
                 t = self.type_for(e, a)
                 if key in URL_BASE:
                     rules.append(rule(2, n))
-                elif key in URL_LOADED:
+                elif key in URL_LOADED or t in LOADED_URL_TYPES:
                     rules.append(rule(4, n))
                 elif T.get(t)["class"] == "TURLType":
                     rules.append(rule(3, n))
@@ -1306,7 +1331,7 @@ def build_javascript(T, ts_lib):
             name, _, params = mm.groups()
             if params is not None:
                 params = params[:_group_end(params, 0) + 1]
-            if name in ("prototype", "constructor") or name.startswith("__"):
+            if name in ("prototype", "constructor", "new") or name.startswith("__"):
                 continue
             desc, pdocs = js_doc(doc or "")
             if params is None:
@@ -1384,7 +1409,7 @@ def build_php(T, php_root):
         # the smaller extensions; the rest of "standard" (files, streams,
         # network, process control) stays out of the sample.
         if f["ext"] == "standard" and not re.match(
-                r"(str|substr|array_|html|url|base64_|md5|sha1|crc32|number_format|sprintf|printf"
+                r"(?!stream)(str|substr|array_|html|url|base64_|md5|sha1|crc32|number_format|sprintf|printf"
                 r"|implode|explode|trim|ltrim|rtrim|nl2br|ucfirst|ucwords|lcfirst|wordwrap|sort"
                 r"|rsort|usort|ksort|krsort|asort|arsort|in_array|count|range|abs|ceil|floor"
                 r"|round|max|min|pow|sqrt|intval|floatval|boolval|strval|is_|gettype|var_)", f["name"]):
@@ -1411,6 +1436,13 @@ ASP_DIRECTIVES = [("LANGUAGE", "ASPLanguage"), ("ENABLESESSIONSTATE", "Boolean")
                   ("CODEPAGE", "CodePage"), ("LCID", "Locale"), ("TRANSACTION", "ASPTransaction")]
 
 
+ASP_OPERAND_TYPES = {"name": "Caption", "key": "Caption", "string": "Text", "url": "URL",
+                     "file": "URL", "filename": "URL", "uri": "URL", "include": "URL",
+                     "setting": "Caption", "program_id": "Caption", "message": "Text",
+                     "length": "Integer", "code": "Integer", "sess_id": "Caption",
+                     "data": "Any", "value": "Any"}
+
+
 def build_asp(T, src):
     T.list("ASPLanguage", ["VBScript", "JScript", "PerlScript"], "Script language of the page",
            listOnly=0)
@@ -1425,9 +1457,15 @@ def build_asp(T, src):
     for i, m in enumerate(heads):
         head = htmlmod.unescape(re.sub(r"<[^>]+>", "", m.group(1))).strip()
         end = heads[i + 1].start() if i + 1 < len(heads) else len(t)
-        body = re.sub(r"<pre>.*?</pre>", " ", t[m.end():end], flags=re.S)
-        body = re.sub(r"<[^>]+>", " ", body)
-        body = htmlmod.unescape(body)
+        # The description up to its first code example, when that says enough.
+        text = t[m.end():end]
+        lead = htmlmod.unescape(re.sub(r"<[^>]+>", " ", re.sub(r"<pre>\s*</pre>", " ", text)
+                                       .split("<pre>")[0]))
+        body = htmlmod.unescape(re.sub(r"<[^>]+>", " ", re.sub(r"<pre>.*?</pre>", " ", text, flags=re.S)))
+        if len(lead.strip()) >= 20:
+            body = lead
+        if body.strip().startswith("Not implemented"):
+            body = ""
         mm = re.match(r"\$(\w+)->(?:\{(\w+)\}|(\w+)\(([^)]*)\))(.*)$", head)
         if not mm:
             continue
@@ -1451,7 +1489,7 @@ def build_asp(T, src):
                     continue
                 pos = args.find(a)
                 opt = 1 if 0 <= optional_from < pos else 0
-                operands.append(operand(a, "Any", opt, ", " if k else "", ""))
+                operands.append(operand(a, ASP_OPERAND_TYPES.get(a, "Any"), opt, ", " if k else "", ""))
             template = call_template(obj + "." + meth, operands)
         ops.append(operator(name, desc, template, operands))
     directives = [attr(n, t_) for n, t_ in ASP_DIRECTIVES]
@@ -1543,12 +1581,11 @@ def build_wml(T, src):
             vals = values[n]
             if vals and n not in WML_ATTR_TYPES:
                 tn = "WML" + camel(n)
-                if T.has(tn) and [v.lower() for v in T.get(tn)["values"]] != vals:
+                if T.has(tn) and not T.same_list(tn, vals):
                     tn = "WML" + camel(e) + camel(n)
-                if not T.has(tn):
-                    logical = int(set(vals) == {"true", "false"})
-                    T.list(tn, vals, "Values of " + n, caseSensitive=1, logical=logical)
-                ty = tn
+                logical = int(set(vals) == {"true", "false"})
+                ty = tn if T.has(tn) else T.list(tn, vals, "Values of " + n, caseSensitive=1,
+                                                 logical=logical, reuse=True)
             else:
                 ty = WML_ATTR_TYPES.get(n, "Caption")
             attrs.append(attr(n, ty))
@@ -1603,11 +1640,10 @@ def build_xml(T, src):
             n = a["name"]
             if a["dv"] == "ENUM":
                 tn = "SVG" + camel(n)
-                if T.has(tn) and T.get(tn).get("values") != a["values"]:
+                if T.has(tn) and not T.same_list(tn, a["values"]):
                     tn = "SVG" + camel(e) + camel(n)
-                if not T.has(tn):
-                    T.list(tn, a["values"], "Values of " + n, caseSensitive=1)
-                ty = tn
+                ty = tn if T.has(tn) else T.list(tn, a["values"], "Values of " + n, caseSensitive=1,
+                                                 reuse=True)
             elif n == "id":
                 ty = "ID"
             elif a["pe"] in SVG_PE_TYPES:
