@@ -712,6 +712,10 @@ COLUMN_PROPERTIES = ["background", "background-attachment", "background-color", 
                      "visibility", "width"]
 
 CSS_RULES = ["@charset", "@font-face", "@import", "@media", "@page"]
+# Descriptors of CSS 2.1 (section 13.2) and CSS Fonts 3 (section 4).
+CSS_DESCRIPTORS = {"@font-face": ["font-family", "src", "font-style", "font-weight", "font-stretch",
+                                  "unicode-range"],
+                   "@page": ["size", "marks"], "@charset": [], "@import": [], "@media": []}
 
 
 def ie_version(p):
@@ -740,7 +744,18 @@ class CSSTypes:
             "number": "Number", "color": "Color", "url": "URLFunction", "image": "URLFunction",
             "identifier": "Identifier", "string": "CSSString", "line-width": "LineWidth",
             "line-style": "LineStyle", "time": "Time", "angle": "Angle", "number(0-1)": "Number",
-            "shape": "RectFunction", "unicode-range": "UnicodeRange"}
+            "shape": "RectFunction", "unicode-range": "UnicodeRange", "repeat": "RepeatStyle"}
+    # Names of value types shared by a family of properties.
+    FAMILY = {"top": "Offset", "right": "Offset", "bottom": "Offset", "left": "Offset",
+              "margin-top": "MarginWidth", "margin-right": "MarginWidth",
+              "margin-bottom": "MarginWidth", "margin-left": "MarginWidth",
+              "padding-top": "PaddingWidth", "padding-right": "PaddingWidth",
+              "padding-bottom": "PaddingWidth", "padding-left": "PaddingWidth",
+              "border-top-width": "BorderWidth", "border-right-width": "BorderWidth",
+              "border-bottom-width": "BorderWidth", "border-left-width": "BorderWidth",
+              "outline-width": "BorderWidth", "min-width": "MinSize", "min-height": "MinSize",
+              "max-width": "MaxSize", "max-height": "MaxSize", "overflow-x": "Overflow",
+              "overflow-y": "Overflow"}
     FUNCS = {"url()": "URLFunction", "rect()": "RectFunction", "attr()": "AttrFunction",
              "counter(name)": "CounterFunction", "local()": "LocalFunction"}
 
@@ -767,6 +782,8 @@ class CSSTypes:
         T.function("LocalFunction", "local", [("name", "FontName")], "Locally installed font")
         T.function("RGBFunction", "rgb", [("red", "Integer"), ("green", "Integer"),
                                           ("blue", "Integer")], "Colour by its components")
+        # CSS 2.1, section 14.2.1.
+        T.list("RepeatStyle", ["repeat", "repeat-x", "repeat-y", "no-repeat"], "Tiling of an image")
         T.list("UnicodeRange", [v["name"] for v in self.desc_named("unicode-range")["values"]
                                 if "," not in v["name"]], "Unicode range", listOnly=0)
         T.list("LineWidthKeyword", keyword_values(P["border-top-width"]), "Border width keyword")
@@ -807,11 +824,17 @@ class CSSTypes:
         T = self.T
         if name in self.fixed:
             return self.fixed[name]
-        tname = camel(owner + " " + name if owner else name)
-        if T.has(tname):
+        tname = self.FAMILY.get(name) or camel(owner + " " + name if owner else name)
+        if T.has(tname) and tname not in self.FAMILY.values():
             return tname
+        if T.has(tname):
+            tname = camel(name)
         restr = [r for r in p.get("restrictions", []) if r != "enum"]
         kw = keyword_values(p)
+        if not kw and not p.get("restrictions") and p.get("syntax"):
+            # Keywords that the value syntax lists as alternatives.
+            bare = re.sub(r"<[^>]*>|'[^']*'|\[[^\]]*\]", " ", p["syntax"])
+            kw = [w for w in re.split(r"[|\s]+", bare) if re.fullmatch(r"[a-z][a-z-]*", w)]
         funcs = [self.FUNCS[v["name"]] for v in p.get("values", []) if v["name"] in self.FUNCS]
         members = []
         for r in restr:
@@ -887,7 +910,8 @@ def build_css(T, css):
                                   ("subProperties", list(CSS_SHORTHANDS.get(n, [])))]))
     rules = []
     for r in CSS_RULES:
-        descs = [p for p in css["properties"] if p.get("atRule") == r]
+        descs = [p for p in css["properties"] if p.get("atRule") == r
+                 and p["name"] in CSS_DESCRIPTORS[r]]
         if r == "@font-face":
             descs.insert(0, C.props["font-family"])
         if r == "@page":
