@@ -1604,10 +1604,10 @@ def build_wml(T, src):
             assert n in values, n
             vals = values[n]
             if vals and n not in WML_ATTR_TYPES:
-                tn = "WML" + camel(n)
+                logical = int(set(vals) == {"true", "false"})
+                tn = "WMLBoolean" if logical else "WML" + camel(n)
                 if T.has(tn) and not T.same_list(tn, vals):
                     tn = "WML" + camel(e) + camel(n)
-                logical = int(set(vals) == {"true", "false"})
                 ty = tn if T.has(tn) else T.list(tn, vals, "Values of " + n, caseSensitive=1,
                                                  logical=logical, reuse=True)
             else:
@@ -1659,7 +1659,9 @@ def build_xml(T, src):
     T.text("TransformList", -1, description="List of transformations")
     tags = []
     for e, info in dtd.elements.items():
-        attrs, rules = [], []
+        attrs = []
+        parents = [p for p, i in dtd.elements.items() if e in i["children"]]
+        rules = [rule(0, p) for p in parents] if len(parents) <= MAX_PARENTS else []
         for a in dtd.attlists.get(e, []):
             n = a["name"]
             if a["dv"] == "ENUM":
