@@ -1058,7 +1058,7 @@ class HTMLBuilder:
             t = HTML_PE_TYPES[a["pe"]]
             if t in ("OLStyle", "ULStyle", "LIStyle") and not T.has(t):
                 T.list("ULStyle", ["disc", "square", "circle"], "Bullet style")
-                ol = [v["name"] + "=" + clean(v.get("description", ""), 80)
+                ol = [v["name"] + ("=" + clean(v["description"], 80) if v.get("description") else "")
                       for v in self.vs["lt"]]
                 T.list("OLStyle", ol, "Numbering style", caseSensitive=1)
                 T.union("LIStyle", [("bullet", "ULStyle"), ("numbering", "OLStyle")],
