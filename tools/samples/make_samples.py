@@ -26,7 +26,7 @@ between HTML tags, the CSS 2.1 shorthand families) are small hand-written
 tables below, each checked against the parsed data where possible.
 
 Usage:
-    python3 tools/samples/make_samples.py [--cache DIR] [--out DIR]
+    python3 tools/samples/make_samples.py [--cache DIR] [--out DIR] [--php PATH]
     python3 tools/samples/make_samples.py --check [--out DIR]
 
 The first form fetches what is missing into the cache (default
@@ -80,7 +80,11 @@ class Sources:
             os.makedirs(dl, exist_ok=True)
             for old in glob.glob(os.path.join(dl, name + "_*.deb")):
                 os.remove(old)
-            run(["apt-get", "download", name], cwd=dl)
+            try:
+                run(["apt-get", "download", name], cwd=dl)
+            except subprocess.CalledProcessError:
+                raise SystemExit("make_samples: 'apt-get download %s' failed; run 'apt-get update' "
+                                 "first, or give the unpacked inputs with --cache" % name)
             debs = glob.glob(os.path.join(dl, name + "_*.deb"))
             if len(debs) != 1:
                 raise SystemExit("make_samples: cannot download the Debian package " + name)
@@ -1423,8 +1427,7 @@ def php_signature(f):
     return sig
 
 
-def build_php(T, php_root):
-    php = os.path.join(php_root, "usr/bin/php8.2")
+def build_php(T, php):
     data = json.loads(subprocess.run([php, "-n", "-r", PHP_DUMP], check=True,
                                      capture_output=True, text=True).stdout)
     ops = []
@@ -2008,13 +2011,13 @@ Group, Kannel Software License 1.0.
 """
 
 
-def generate(cache, out):
+def generate(cache, out, php_binary=None):
     S = Sources(cache)
     sgml = S.deb("sgml-data")
     apache = S.deb("apache2-doc")
     kannel = S.deb("kannel-dev")
     aspdoc = S.deb("libapache-asp-perl")
-    php = S.deb("php8.2-cli")
+    php = php_binary or os.path.join(S.deb("php8.2-cli"), "usr/bin/php8.2")
     vscode = S.npm("vscode-web-custom-data")
     ts = S.npm("typescript")
     html_data = json.load(open(os.path.join(vscode, "data/browsers.html-data.json"), encoding="utf-8"))
@@ -2083,11 +2086,13 @@ def main():
     ap.add_argument("--cache", default=os.path.join(
         os.environ.get("XDG_CACHE_HOME", os.path.expanduser("~/.cache")), "marovane-samples"))
     ap.add_argument("--out", default=os.path.join(REPO, "data", "sample"))
+    ap.add_argument("--php", help="PHP 8.2 interpreter to read function signatures from "
+                    "(default: the one of the Debian package php8.2-cli, unpacked in the cache)")
     ap.add_argument("--check", action="store_true", help="only validate the files in --out")
     a = ap.parse_args()
     if a.check:
         sys.exit(check(a.out))
-    generate(a.cache, a.out)
+    generate(a.cache, a.out, a.php)
 
 
 if __name__ == "__main__":
