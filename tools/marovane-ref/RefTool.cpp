@@ -1,0 +1,216 @@
+#include "marovane-ref/RefTool.h"
+
+#include "platform/CodePage.h"
+#include "platform/Collation.h"
+#include "platform/Errors.h"
+#include "platform/FileSystem.h"
+#include "platform/Files.h"
+#include "platform/Stream.h"
+#include "reffiles/RefJson.h"
+#include "shell/Texts.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <unistd.h>
+
+namespace {
+
+using RefJson::FormatText;
+
+enum TExit { ExitOk = 0, ExitInvalid = 1, ExitUsage = 2 };
+
+std::optional<std::string> ReadInput(const std::string& path, std::istream& in) {
+    if (path != "-")
+        return Files::ReadWholeFile(path);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return std::nullopt;
+    return text;
+}
+
+std::string ShownName(const std::string& path) {
+    return path == "-" ? Texts::RefToolStdin : path;
+}
+
+// The new file is complete on disk before it takes the place of the old one,
+// so a failure at any step leaves an existing file as it was.
+bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& error) {
+    static std::atomic<unsigned> counter{0};
+    IFileSystem& fs = RealFileSystem();
+    std::string temp =
+        path + ".new" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+    std::unique_ptr<TStream> stream;
+    try {
+        stream = fs.CreateFile(temp);
+        stream->Write(bytes.data(), bytes.size());
+        fs.Flush(*stream);
+        stream.reset();
+        if (!fs.Rename(temp, path))
+            throw EError(std::strerror(errno));
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    bool created = stream != nullptr;
+    stream.reset();
+    if (created || fs.Exists(temp))
+        fs.Remove(temp);
+    return false;
+}
+
+int DumpCommand(const std::string& path, std::ostream& out, std::ostream& err) {
+    auto bytes = Files::ReadWholeFile(path);
+    if (!bytes) {
+        err << FormatText(Texts::RefToolCannotRead, {path}) << '\n';
+        return ExitUsage;
+    }
+    try {
+        out << RefJson::Dump(*bytes);
+    } catch (const RefJson::ERefJsonError& e) {
+        err << path << ": " << e.what() << '\n';
+        return ExitInvalid;
+    }
+    return ExitOk;
+}
+
+int BuildCommand(const std::string& jsonPath, const std::string& outPath, std::istream& in,
+                 std::ostream& err) {
+    auto text = ReadInput(jsonPath, in);
+    if (!text) {
+        err << FormatText(Texts::RefToolCannotRead, {ShownName(jsonPath)}) << '\n';
+        return ExitUsage;
+    }
+    std::string bytes;
+    try {
+        bytes = RefJson::Build(*text);
+    } catch (const RefJson::ERefJsonError& e) {
+        err << ShownName(jsonPath) << ": " << e.what() << '\n';
+        return ExitInvalid;
+    }
+    std::string error;
+    if (!WriteWholeFile(outPath, bytes, error)) {
+        err << FormatText(Texts::RefToolCannotWrite, {outPath, error}) << '\n';
+        return ExitUsage;
+    }
+    return ExitOk;
+}
+
+using TTypeNames = std::set<std::string, Collation::LessText>;
+
+int CheckCommand(const std::vector<std::string>& paths, const std::string& typesPath,
+                 std::ostream& out, std::ostream& err) {
+    int status = ExitOk;
+    auto report = [&](int s) { status = std::max(status, s); };
+
+    std::optional<TTypeNames> known;
+    if (!typesPath.empty()) {
+        auto bytes = Files::ReadWholeFile(typesPath);
+        if (!bytes) {
+            err << FormatText(Texts::RefToolCannotRead, {typesPath}) << '\n';
+            report(ExitUsage);
+        } else {
+            try {
+                auto summary = RefJson::Check(*bytes);
+                if (summary.layout != "types") {
+                    err << FormatText(Texts::RefToolNotTypesFile, {typesPath, summary.layout})
+                        << '\n';
+                    report(ExitUsage);
+                } else {
+                    known.emplace(summary.definedTypes.begin(), summary.definedTypes.end());
+                }
+            } catch (const RefJson::ERefJsonError& e) {
+                err << typesPath << ": " << e.what() << '\n';
+                report(ExitInvalid);
+            }
+        }
+    }
+
+    for (const auto& path : paths) {
+        auto bytes = Files::ReadWholeFile(path);
+        if (!bytes) {
+            err << FormatText(Texts::RefToolCannotRead, {path}) << '\n';
+            report(ExitUsage);
+            continue;
+        }
+        try {
+            auto summary = RefJson::Check(*bytes);
+            bool consistent = true;
+            if (known) {
+                for (const auto& use : summary.typeUses) {
+                    if (known->count(use.name))
+                        continue;
+                    RefJson::ERefJsonError missing(
+                        use.path, use.offset,
+                        FormatText(Texts::RefToolMissingType,
+                                   {CodePage::ToUtf8(use.name), typesPath}));
+                    err << path << ": " << missing.what() << '\n';
+                    consistent = false;
+                }
+            }
+            if (consistent)
+                out << FormatText(Texts::RefToolCheckOk, {path, summary.layout}) << '\n';
+            else
+                report(ExitInvalid);
+        } catch (const RefJson::ERefJsonError& e) {
+            err << path << ": " << e.what() << '\n';
+            report(ExitInvalid);
+        }
+    }
+    return status;
+}
+
+} // namespace
+
+int RunRefTool(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+               std::ostream& err) {
+    CLI::App app(Texts::RefToolDescription, "marovane-ref");
+    app.require_subcommand(1);
+
+    std::string dumpPath;
+    auto* dump = app.add_subcommand("dump", Texts::RefToolDumpHelp);
+    dump->add_option("FILE", dumpPath, Texts::RefToolFileArg)->required()->type_name("FILE");
+
+    std::string jsonPath, outPath;
+    auto* build = app.add_subcommand("build", Texts::RefToolBuildHelp);
+    build->add_option("JSON", jsonPath, Texts::RefToolJsonArg)->required()->type_name("JSON");
+    build->add_option("-o,--output", outPath, Texts::RefToolOutputArg)
+        ->required()
+        ->type_name("FILE");
+
+    std::vector<std::string> checkPaths;
+    std::string typesPath;
+    auto* check = app.add_subcommand("check", Texts::RefToolCheckHelp);
+    check->add_option("FILE", checkPaths, Texts::RefToolFilesArg)->required()->type_name("FILE");
+    check->add_option("--types", typesPath, Texts::RefToolTypesArg)->type_name("FILE");
+
+    std::string configDir;
+    std::vector<std::string> kinds;
+    auto* resave = app.add_subcommand("resave", Texts::RefToolResaveHelp);
+    resave->add_option("--config", configDir, Texts::RefToolConfigArg)
+        ->required()
+        ->type_name("DIR");
+    resave->add_option("KIND", kinds, Texts::RefToolKindsArg)->type_name("KIND");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e, out, err) == 0 ? ExitOk : ExitUsage;
+    }
+
+    if (dump->parsed())
+        return DumpCommand(dumpPath, out, err);
+    if (build->parsed())
+        return BuildCommand(jsonPath, outPath, in, err);
+    if (check->parsed())
+        return CheckCommand(checkPaths, typesPath, out, err);
+    err << Texts::RefToolResaveNotAvailable << '\n';
+    return ExitUsage;
+}
