@@ -27,11 +27,13 @@ tables below, each checked against the parsed data where possible.
 
 Usage:
     python3 tools/samples/make_samples.py [--cache DIR] [--out DIR] [--php PATH]
-    python3 tools/samples/make_samples.py --check [--out DIR]
+    python3 tools/samples/make_samples.py --check [--out DIR] [--tool PATH]
 
 The first form fetches what is missing into the cache (default
 $XDG_CACHE_HOME/marovane-samples), regenerates every file and validates the
-result; the second only validates the files already in --out. Python 3
+result; the second only validates the files already in --out. With --tool
+(the marovane-ref executable) each file is also built, dumped again and
+compared with its text, and the binary files are checked against the types. Python 3
 standard library only; fetching needs `apt-get`, `dpkg-deb` and `npm`.
 """
 
@@ -2081,6 +2083,26 @@ def check(out):
     return 1 if errors else 0
 
 
+def check_with_tool(out, tool):
+    """Builds every file with marovane-ref, dumps it again and compares the
+    text, then checks the binary files against the types file."""
+    import tempfile
+    with tempfile.TemporaryDirectory() as tmp:
+        refs = []
+        for name in FILES:
+            src, ref = os.path.join(out, name + ".json"), os.path.join(tmp, name + ".ref")
+            subprocess.run([tool, "build", src, "-o", ref], check=True)
+            text = subprocess.run([tool, "dump", ref], check=True, capture_output=True,
+                                  text=True, encoding="utf-8").stdout
+            if text != read(src):
+                print("make_samples: dump(build(%s.json)) differs from the file" % name,
+                      file=sys.stderr)
+                return 1
+            refs.append(ref)
+        r = subprocess.run([tool, "check", "--types", os.path.join(tmp, "types.ref")] + refs)
+        return r.returncode
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--cache", default=os.path.join(
@@ -2089,10 +2111,14 @@ def main():
     ap.add_argument("--php", help="PHP 8.2 interpreter to read function signatures from "
                     "(default: the one of the Debian package php8.2-cli, unpacked in the cache)")
     ap.add_argument("--check", action="store_true", help="only validate the files in --out")
+    ap.add_argument("--tool", help="marovane-ref executable: also build, dump and check the files")
     a = ap.parse_args()
-    if a.check:
-        sys.exit(check(a.out))
-    generate(a.cache, a.out, a.php)
+    if not a.check:
+        generate(a.cache, a.out, a.php)
+    rc = check(a.out)
+    if rc == 0 and a.tool:
+        rc = check_with_tool(a.out, a.tool)
+    sys.exit(rc)
 
 
 if __name__ == "__main__":
