@@ -1192,10 +1192,11 @@ SSI_PARAM_TYPES = {"var": "Identifier", "value": "Text", "errmsg": "Text", "echo
 
 def build_ssi(T, src):
     t = read(os.path.join(src, "usr/share/doc/apache2-doc/manual/en/mod/mod_include.html"))
-    T.list("SSISizeFormat", ["bytes", "abbrev"], "Format of file sizes")
-    enc = re.search(r'id="element\.echo".*?<code>encoding</code>(.*?)</dd>', t, re.S).group(1)
-    T.list("SSIEncoding", ["none"] + [v for v in re.findall(r"<code>([a-z]+)</code>", enc)
-                                      if v != "none"], "Encoding of a value")
+    sizefmt = re.search(r"<code>sizefmt</code></dt>(.*?)</dd>", t, re.S).group(1)
+    T.list("SSISizeFormat", re.findall(r"<code>([a-z]+)</code>", sizefmt), "Format of file sizes")
+    enc = re.search(r'id="element\.echo".*?<code>decoding</code></dt>(.*?)</dd>', t, re.S).group(1)
+    T.list("SSIEncoding", re.findall(r"(?:set to|default is) <code>([a-z0-9]+)</code>", enc),
+           "Encoding of a value")
     commands = []
     for m in re.finditer(r'<h3 id="element\.([a-z]+)">', t):
         name = m.group(1)
@@ -1205,7 +1206,7 @@ def build_ssi(T, src):
         if nxt > 0:
             section = section[:nxt]
         params = []
-        for p in re.findall(r"<dt><code>([a-z]+)</code></dt>", section):
+        for p in re.findall(r"<dt><code>(?:<a [^>]*>)?([a-z]+)(?:</a>)?</code>", section):
             if p not in [x["name"] for x in params]:
                 params.append(attr(p, SSI_PARAM_TYPES.get(p, "Text")))
         if name in ("fsize", "flastmod") and not params:
