@@ -1195,7 +1195,7 @@ def build_ssi(T, src):
     sizefmt = re.search(r"<code>sizefmt</code></dt>(.*?)</dd>", t, re.S).group(1)
     T.list("SSISizeFormat", re.findall(r"<code>([a-z]+)</code>", sizefmt), "Format of file sizes")
     enc = re.search(r'id="element\.echo".*?<code>decoding</code></dt>(.*?)</dd>', t, re.S).group(1)
-    T.list("SSIEncoding", re.findall(r"(?:set to|default is) <code>([a-z0-9]+)</code>", enc),
+    T.list("SSIEncoding", re.findall(r"(?:set\s+to|default\s+is)\s+<code>([a-z0-9]+)</code>", enc),
            "Encoding of a value")
     commands = []
     for m in re.finditer(r'<h3 id="element\.([a-z]+)">', t):
