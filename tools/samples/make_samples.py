@@ -1961,8 +1961,8 @@ for the files committed here:
 
 """
 NOTICE_SOURCES = """
-HTML 4.01, HTML 3.2 and SVG 1.0 document type definitions (Debian package
-sgml-data): Copyright World Wide Web Consortium (Massachusetts Institute of
+HTML 2.0, HTML 3.0 (draft), HTML 3.2, HTML 4.01 and SVG 1.0 document type
+definitions (Debian package sgml-data): Copyright World Wide Web Consortium (Massachusetts Institute of
 Technology, Institut National de Recherche en Informatique et en Automatique,
 Keio University). W3C documents may be used under the W3C Document License;
 see /usr/share/doc/sgml-data/copyright-w3o-documents.html in that package.
