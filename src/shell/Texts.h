@@ -121,7 +121,6 @@ inline constexpr const char* TypeRefersBack =
 inline constexpr const char* TypeNotStorable =
     "Type \"%s\" is built in and cannot be part of another type.";
 
-}  // namespace Texts
 // marovane-ref: the text form of reference files
 inline constexpr const char* RefJsonDataEnds = "the data ends before this item";
 inline constexpr const char* RefJsonCheckValue = "the check value differs (stored %s, computed %s)";
@@ -180,4 +179,4 @@ inline constexpr const char* RefToolResaveNotAvailable =
     "marovane-ref resave: not available yet. It needs the editor's own loading and saving "
     "of references, which this version does not have; nothing was read or written.";
 
-} // namespace Texts
+}  // namespace Texts

@@ -1935,6 +1935,12 @@ def check_reference(doc, type_names, errors):
 
 
 FILES = ["types", "html", "css", "ssi", "asp", "xml", "wml", "javascript", "php", "compat"]
+# The editor looks for these two under the names its settings default to.
+FILE_NAMES = {"html": "html40", "css": "css20"}
+
+
+def file_name(name):
+    return FILE_NAMES.get(name, name)
 
 
 def validate(docs):
@@ -2051,7 +2057,7 @@ def generate(cache, out, php_binary=None):
         raise SystemExit("make_samples: %d problems; nothing written" % len(errors))
     os.makedirs(out, exist_ok=True)
     for name, doc in docs.items():
-        with open(os.path.join(out, name + ".json"), "w", encoding="utf-8", newline="\n") as f:
+        with open(os.path.join(out, file_name(name) + ".json"), "w", encoding="utf-8", newline="\n") as f:
             f.write(dump(doc))
     with open(os.path.join(out, "NOTICE"), "w", encoding="utf-8", newline="\n") as f:
         f.write(NOTICE_HEAD)
@@ -2072,7 +2078,7 @@ def summary(doc):
 def check(out):
     docs = OrderedDict()
     for name in FILES:
-        with open(os.path.join(out, name + ".json"), encoding="utf-8") as f:
+        with open(os.path.join(out, file_name(name) + ".json"), encoding="utf-8") as f:
             text = f.read()
         docs[name] = json.loads(text, object_pairs_hook=OrderedDict)
         if dump(docs[name]) != text:
@@ -2091,7 +2097,7 @@ def check_with_tool(out, tool):
     with tempfile.TemporaryDirectory() as tmp:
         refs = []
         for name in FILES:
-            src, ref = os.path.join(out, name + ".json"), os.path.join(tmp, name + ".ref")
+            src, ref = os.path.join(out, file_name(name) + ".json"), os.path.join(tmp, file_name(name) + ".ref")
             subprocess.run([tool, "build", src, "-o", ref], check=True)
             text = subprocess.run([tool, "dump", ref], check=True, capture_output=True,
                                   text=True, encoding="utf-8").stdout
