@@ -1,6 +1,7 @@
 #include "shell/Globals.h"
 
 #include "model/ReferenceModel.h"
+#include "model/SyntaxParser2.h"
 #include "types/PropTypeSupport.h"
 #include "types/SystemListsBuild.h"
 #include "types/TypeRedefine.h"
@@ -30,6 +31,7 @@ void CreateGlobals(TGlobals& globals, const ISystemInfo& info) {
 void FreeGlobals(TGlobals& globals) {
     // The model goes first: it refers to the types, never the other way round.
     globals.HTMLRef.reset();
+    globals.HTMLSyntax.reset();
     globals.HTMLTypes.reset();
     globals.TypeClasses.clear();
     globals.UserTypeKinds.clear();

@@ -6,6 +6,7 @@
 #include <vector>
 
 class THTMLReference;
+class THTMLSyntaxParser2;
 class TType;
 class TTypes;
 struct TTypeClass;
@@ -43,6 +44,10 @@ struct TGlobals {
     TIntTables IntTables;
     // The reference model; it refers to the types of HTMLTypes without owning them.
     std::unique_ptr<THTMLReference> HTMLRef;
+    // The rules holder. Made anew by every LoadAllReferences (start-up and
+    // revert) and kept here, where the main window and the command-line tool
+    // both reach it; HTMLRef.Syntax points at it.
+    std::unique_ptr<THTMLSyntaxParser2> HTMLSyntax;
 };
 
 class ISystemInfo;
