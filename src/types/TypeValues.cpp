@@ -46,23 +46,16 @@ bool TType::HasValueList() const {
     return false;
 }
 
-// A type without a value list offers no values; GetValueAt and IndexOfValue
-// read whatever GetValueList gives, so a class that only supplies a value
-// list (functions) answers them consistently.
+// A type without rules knows no values, and a class that only supplies a
+// value list (functions) has no value of its own at an index.
 void TType::GetValueList(TStringList& list) const {
     list.Clear();
 }
-
-void TType::GetValueAt(int index, std::string& value) const {
-    TStringList list;
-    GetValueList(list);
-    value = index >= 0 && index < list.Count() ? BeforeEquals(list[index]) : std::string();
+void TType::GetValueAt(int, std::string& value) const {
+    value.clear();
 }
-
-int TType::IndexOfValue(const std::string& value) const {
-    TStringList list;
-    GetValueList(list);
-    return IndexInValueList(list, value);
+int TType::IndexOfValue(const std::string&) const {
+    return -1;
 }
 
 TType* TType::FindTypeOfKind(const TTypeClass& cls) const {
@@ -123,11 +116,15 @@ void TListType::GetValueAt(int index, std::string& value) const {
         value = "inherit";
         return;
     }
-    TType::GetValueAt(index, value);
+    TStringList list;
+    GetValueList(list);
+    value = index >= 0 && index < list.Count() ? BeforeEquals(list[index]) : std::string();
 }
 
 int TListType::IndexOfValue(const std::string& value) const {
-    return TType::IndexOfValue(value);
+    TStringList list;
+    GetValueList(list);
+    return IndexInValueList(list, value);
 }
 
 bool TListType::UseQuotes(const std::string&) const {
