@@ -98,6 +98,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(5000)->Arg(50000);
 }
 
+// Lookups of names in a random order: every probe lands somewhere new in memory.
 void BM_FindTag(benchmark::State& state) {
     TWorld& w = World(static_cast<int>(state.range(0)));
     std::vector<std::string> names;
@@ -105,11 +106,29 @@ void BM_FindTag(benchmark::State& state) {
         names.push_back(TWorld::Name(w.Next()));
     std::size_t j = 0;
     for (auto _ : state) {
-        const std::string& name = names[j++ % names.size()];
+        const std::string& name = names[j];
         benchmark::DoNotOptimize(w.ref.Tags(ttHTML).Find(name));
         benchmark::DoNotOptimize(w.syntax.GetRules(ttHTML)->FindRulesSet(name));
+        if (++j == names.size())
+            j = 0;
     }
     state.counters["keys"] = static_cast<double>(w.ref.Compatibility.Count());
+}
+
+// The same lookups in list order, as the grid fill and the file writers make them.
+void BM_FindTagInListOrder(benchmark::State& state) {
+    TWorld& w = World(static_cast<int>(state.range(0)));
+    std::vector<std::string> names;
+    for (auto& entry : w.ref.Tags(ttHTML))
+        names.push_back(entry.Name());
+    std::size_t j = 0;
+    for (auto _ : state) {
+        const std::string& name = names[j];
+        benchmark::DoNotOptimize(w.ref.Tags(ttHTML).Find(name));
+        benchmark::DoNotOptimize(w.syntax.GetRules(ttHTML)->FindRulesSet(name));
+        if (++j == names.size())
+            j = 0;
+    }
 }
 
 void BM_HasAttribute(benchmark::State& state) {
@@ -118,10 +137,36 @@ void BM_HasAttribute(benchmark::State& state) {
         benchmark::DoNotOptimize(w.ref.HasAttribute(TWorld::Name(w.Next()), "A2", ttHTML));
 }
 
+void BM_GetAttributes(benchmark::State& state) {
+    TWorld& w = World(static_cast<int>(state.range(0)));
+    TStringList list;
+    for (auto _ : state) {
+        w.ref.GetAttributes(TWorld::Name(w.Next()), ttHTML, list);
+        benchmark::DoNotOptimize(list.Count());
+    }
+}
+
 void BM_GetCompatibility(benchmark::State& state) {
     TWorld& w = World(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(w.ref.GetCompatibility(TWorld::Name(w.Next()) + ".a1.y"));
+}
+
+// A bare name list without the rest of the model, up to ten times the larger size.
+void BM_NameListFind(benchmark::State& state) {
+    TKindList list;
+    std::vector<std::string> names;
+    for (int i = 0; i < state.range(0); ++i) {
+        names.push_back(TWorld::Name(i));
+        list.Add(names.back(), nullptr);
+    }
+    std::shuffle(names.begin(), names.end(), std::mt19937(7));
+    std::size_t j = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(list.Find(names[j]));
+        if (++j == names.size())
+            j = 0;
+    }
 }
 
 void BM_EnsureTag(benchmark::State& state) {
@@ -259,7 +304,9 @@ void BM_SetCompatibility(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_FindTag)->Apply(Sizes);
+BENCHMARK(BM_FindTagInListOrder)->Apply(Sizes);
 BENCHMARK(BM_HasAttribute)->Apply(Sizes);
+BENCHMARK(BM_GetAttributes)->Apply(Sizes);
 BENCHMARK(BM_GetCompatibility)->Apply(Sizes);
 BENCHMARK(BM_EnsureTag)->Apply(Sizes);
 BENCHMARK(BM_RenameTag)->Apply(Sizes);
@@ -267,3 +314,4 @@ BENCHMARK(BM_DeleteTag)->Apply(Sizes);
 BENCHMARK(BM_RenameAttribute)->Apply(Sizes);
 BENCHMARK(BM_DeleteAttribute)->Apply(Sizes);
 BENCHMARK(BM_SetCompatibility)->Apply(Sizes);
+BENCHMARK(BM_NameListFind)->Arg(5000)->Arg(50000)->Arg(500000);

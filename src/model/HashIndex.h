@@ -2,6 +2,7 @@
 #include "model/NameHash.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -39,6 +40,10 @@ public:
         if (slot.Used())
             return {&slot.payload, false};
         slot = TSlot{h, std::move(payload)};
+        if (name.size() <= InlineLength) {
+            slot.length = static_cast<std::uint8_t>(name.size());
+            name.copy(slot.text, name.size());
+        }
         ++used_;
         return {&slot.payload, true};
     }
@@ -69,11 +74,23 @@ public:
     }
 
 private:
+    // A short name is copied into its slot, so that a probe usually reads
+    // nothing but the slot.
+    static constexpr std::size_t InlineLength = 15;
+    static constexpr std::uint8_t LongName = 0xFF;
     struct TSlot {
         std::size_t hash = 0; // 0 marks an empty slot
         TPayload payload{};
+        std::uint8_t length = LongName;
+        char text[InlineLength] = {};
         bool Used() const { return hash != 0; }
     };
+
+    bool SlotMatches(const TSlot& slot, std::string_view name) const {
+        if (slot.length != LongName)
+            return equal_(std::string_view(slot.text, slot.length), name);
+        return equal_(nameOf_(slot.payload), name);
+    }
 
     std::size_t Hash(std::string_view name) const {
         std::size_t h = hash_(name);
@@ -85,7 +102,7 @@ private:
         const std::size_t mask = table_.size() - 1;
         for (std::size_t i = h & mask;; i = (i + 1) & mask) {
             const TSlot& slot = table_[i];
-            if (!slot.Used() || (slot.hash == h && equal_(nameOf_(slot.payload), name)))
+            if (!slot.Used() || (slot.hash == h && SlotMatches(slot, name)))
                 return i;
         }
     }

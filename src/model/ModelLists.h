@@ -3,6 +3,7 @@
 #include "platform/Collation.h"
 
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -133,6 +134,22 @@ public:
         Erase(*it);
         Add(std::move(newKey), std::move(value));
         return true;
+    }
+    // Adds entries given in sorted order with one walk of the tree for the
+    // first; keys already present are ignored as in Add.
+    void AddSorted(std::vector<std::pair<std::string, TValue>>&& entries) {
+        auto hint = map_.end();
+        bool first = true;
+        for (auto& [key, value] : entries) {
+            if (index_.Find(key))
+                continue;
+            if (first)
+                hint = map_.lower_bound(key);
+            first = false;
+            auto it = map_.emplace_hint(hint, std::move(key), std::move(value));
+            index_.Insert(it);
+            hint = std::next(it);
+        }
     }
     void Clear() {
         index_.Clear();

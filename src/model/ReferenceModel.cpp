@@ -451,7 +451,8 @@ std::size_t THTMLReference::RekeyCompatPrefixed(std::string_view oldPrefix,
         moved.emplace_back(std::string(newPrefix) + it->first.substr(oldPrefix.size()), it->second);
         it = Compatibility.Erase(it);
     }
-    for (auto& [key, code] : moved)
-        Compatibility.Add(std::move(key), code);
-    return moved.size();
+    std::size_t n = moved.size();
+    // The keys keep their order among themselves under the new prefix.
+    Compatibility.AddSorted(std::move(moved));
+    return n;
 }

@@ -54,8 +54,8 @@ public:
 
     // The entries of a kind in file order, each with its attribute list
     // (kind 11 is the list of kind 0).
-    TKindList& Tags(TTagType kind) { return tags_[DataKind(kind)]; }
-    const TKindList& Tags(TTagType kind) const { return tags_[DataKind(kind)]; }
+    TKindList& Tags(TTagType kind) { return tags_.at(DataKind(kind)); }
+    const TKindList& Tags(TTagType kind) const { return tags_.at(DataKind(kind)); }
     // Every CSS style property with its type, sorted.
     TStyleList Styles;
     // HTML tag -> the style properties of its style attribute; a tag without
@@ -83,7 +83,7 @@ public:
     int SubStyleCount(std::string_view style) const;
     bool IsSubStyleOf(std::string_view ancestor, std::string_view style) const;
     void GetOperatorFolders(TStringList& list, TTagType kind) const;
-    bool Modified(TTagType kind) const { return modified_[FlagKind(kind)]; }
+    bool Modified(TTagType kind) const { return modified_.at(FlagKind(kind)); }
 
     // Edits.
     void DeleteTag(std::string_view name, TTagType kind);
@@ -96,7 +96,7 @@ public:
     void AssignAttributeType(std::string_view tag, std::string_view name, TTagType kind,
                              TType* type);
     void SetTagStyle(std::string_view style, std::string_view tag, bool include);
-    void SetModified(TTagType kind, bool value) { modified_[FlagKind(kind)] = value; }
+    void SetModified(TTagType kind, bool value) { modified_.at(FlagKind(kind)) = value; }
 
     // Every attribute and style property typed with oldType gets newType
     // (none allowed), for the redefinition and deletion of types.

@@ -31,22 +31,27 @@ std::vector<std::string> ByPosition(const TIndexedList& list) {
 } // namespace
 
 TEST(IndexedList, FindsTheFirstItemOfANameInListOrder) {
-    TIndexedList list;
-    TIndexedItem* td = Append(list, "td");
-    Append(list, "TR");
-    TIndexedItem* upper = Append(list, "TD");
-    EXPECT_EQ(list.Find("Td"), td);
-    EXPECT_EQ(list.FindAll("tD"), (std::vector<TIndexedItem*>{td, upper}));
-    list.Extract(td);
-    EXPECT_EQ(list.Find("td"), upper);
-    // A later item renamed into a name keeps its place behind the earlier one, and back.
-    TIndexedItem* th = Append(list, "th");
-    TIndexedItem* tr = list.Find("tr");
-    list.Rename(th, "TR");
-    EXPECT_EQ(list.Find("tr"), tr);
-    list.Rename(tr, "x");
-    EXPECT_EQ(list.Find("tr"), th);
-    EXPECT_EQ(InOrder(list), (std::vector<std::string>{"x", "TD", "TR"}));
+    // Short names are kept in the index itself, long ones are read from the items.
+    for (std::string p : {"", "a-name-longer-than-the-index-keeps-"}) {
+        SCOPED_TRACE(p);
+        TIndexedList list;
+        TIndexedItem* td = Append(list, p + "td");
+        Append(list, p + "TR");
+        TIndexedItem* upper = Append(list, p + "TD");
+        EXPECT_EQ(list.Find(p + "Td"), td);
+        EXPECT_EQ(list.FindAll(p + "tD"), (std::vector<TIndexedItem*>{td, upper}));
+        list.Extract(td);
+        EXPECT_EQ(list.Find(p + "td"), upper);
+        // A later item renamed into a name keeps its place behind the earlier one, and back.
+        TIndexedItem* th = Append(list, p + "th");
+        TIndexedItem* tr = list.Find(p + "tr");
+        list.Rename(th, p + "TR");
+        EXPECT_EQ(list.Find(p + "tr"), tr);
+        list.Rename(tr, "x");
+        EXPECT_EQ(list.Find(p + "tr"), th);
+        EXPECT_EQ(list.Find(p + "t"), nullptr);
+        EXPECT_EQ(InOrder(list), (std::vector<std::string>{"x", p + "TD", p + "TR"}));
+    }
 }
 
 TEST(IndexedList, ExactCaseListKeepsCaseVariantsApart) {

@@ -40,6 +40,15 @@ protected:
         return *found;
     }
 
+    // Compatibility entries given as key=code.
+    void AddKeys(std::initializer_list<const char*> entries) {
+        for (std::string e : entries) {
+            auto eq = e.rfind('=');
+            ref.Compatibility.Add(e.substr(0, eq),
+                                  static_cast<std::uint8_t>(std::stoi(e.substr(eq + 1))));
+        }
+    }
+
     std::vector<std::string> Names(const TStringList& list) { return list.ToVector(); }
     std::vector<std::string> TagNames(TTagType kind) {
         TStringList list;

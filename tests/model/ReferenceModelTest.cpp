@@ -227,15 +227,8 @@ TEST_F(ReferenceModel, RenamingAnHTMLTagCarriesEverythingAlong) {
     auto* tr = static_cast<TTagRulesSet*>(syntax.GetRules(ttHTML)->AddRulesSet("TR"));
     tr->AddRule("td");
     syntax.GetRules(ttHTML)->AddRulesSet("TD");
-    for (auto [key, code] : std::initializer_list<std::pair<const char*, int>>{{"TD", 2},
-                                                                               {"TD.align", 3},
-                                                                               {"td.valign.x", 4},
-                                                                               {"TDX.align", 5},
-                                                                               {"TD-a", 5},
-                                                                               {"a.TD", 6},
-                                                                               {"TD2", 7},
-                                                                               {"TH.x", 2}})
-        ref.Compatibility.Add(key, static_cast<std::uint8_t>(code));
+    AddKeys({"TD=2", "TD.align=3", "td.valign.x=4", "TDX.align=5", "TD-a=5", "a.TD=6", "TD2=7",
+             "TH.x=2", "TD.x=5"});
 
     EXPECT_FALSE(ref.RenameTag("td", "TR", ttHTML)); // the new name is taken
     EXPECT_FALSE(ref.RenameTag("absent", "X", ttHTML));
@@ -246,6 +239,7 @@ TEST_F(ReferenceModel, RenamingAnHTMLTagCarriesEverythingAlong) {
     EXPECT_TRUE(ref.RenameTag("Td", "TH", ttHTML));
     EXPECT_EQ(TagNames(ttHTML), (TStrings{"TH", "TR"}));
     EXPECT_EQ(ref.Tags(ttHTML).FindObject("th")->Name(0), "align");
+    // TH.x was there before: it stays, and the key renamed onto it gives way.
     EXPECT_EQ(CompatKeys(), (TStrings{"a.TD=6", "TD-a=5", "TD2=7", "TDX.align=5", "TH=2",
                                       "TH.align=3", "TH.valign.x=4", "TH.x=2"}));
     EXPECT_TRUE(ref.CompatModified);
