@@ -560,6 +560,8 @@ bool TGroupedModel::MoveTo(const QModelIndex& index) {
 }
 
 bool TGroupedModel::submit() {
+    if (Notifying())
+        return false;
     try {
         rows_.Post();
         return true;
@@ -570,6 +572,8 @@ bool TGroupedModel::submit() {
 }
 
 void TGroupedModel::revert() {
+    if (Notifying())
+        return;
     try {
         rows_.Cancel();
     } catch (...) {

@@ -48,6 +48,7 @@ TGroupedView::TGroupedView(QWidget* parent) : QTreeView(parent) {
     header()->setStretchLastSection(true);
     header()->setSectionsMovable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    header()->viewport()->installEventFilter(this);
 }
 
 void TGroupedView::setModel(QAbstractItemModel* model) {
@@ -60,6 +61,10 @@ void TGroupedView::setModel(QAbstractItemModel* model) {
     QItemSelectionModel* created = selectionModel();
     setSelectionModel(new TGroupedSelection(grouped_, this));
     delete created;
+    // The row set stores the row being left itself (AllowMove); a store on
+    // every change of the current row would also come while it is notifying.
+    disconnect(selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), grouped_,
+               SLOT(submit()));
     connect(grouped_, &QAbstractItemModel::modelReset, this, [this] {
         expandAll();
         FollowRowSet();
@@ -68,6 +73,7 @@ void TGroupedView::setModel(QAbstractItemModel* model) {
     connect(grouped_, &TGroupedModel::RowSetCurrentChanged, this, &TGroupedView::FollowRowSet);
     expandAll();
     FollowRowSet();
+    weights_.clear();
     FitColumns();
 }
 
@@ -284,12 +290,14 @@ void TGroupedView::ExpandGroups(const QModelIndex& parent, int first, int last) 
 
 void TGroupedView::FitColumns() {
     QHeaderView* h = header();
+    if (static_cast<int>(weights_.size()) != h->count())
+        weights_.assign(h->count(), 1.0);
     const int width = viewport()->width();
-    int total = 0;
+    double total = 0;
     int lastVisual = -1;
     for (int visual = 0; visual < h->count(); ++visual)
         if (!h->isSectionHidden(h->logicalIndex(visual))) {
-            total += h->sectionSize(h->logicalIndex(visual));
+            total += weights_[h->logicalIndex(visual)];
             lastVisual = visual;
         }
     if (total <= 0 || width <= 0)
@@ -298,10 +306,25 @@ void TGroupedView::FitColumns() {
     for (int visual = 0; visual < lastVisual; ++visual) {
         const int logical = h->logicalIndex(visual);
         if (!h->isSectionHidden(logical))
-            h->resizeSection(logical, std::max(h->minimumSectionSize(),
-                                               static_cast<int>(qint64(h->sectionSize(logical)) *
-                                                                width / total)));
+            h->resizeSection(logical,
+                             std::max(h->minimumSectionSize(),
+                                      static_cast<int>(width * weights_[logical] / total)));
     }
+}
+
+void TGroupedView::KeepColumnShares() {
+    QHeaderView* h = header();
+    weights_.assign(h->count(), 1.0);
+    for (int logical = 0; logical < h->count(); ++logical)
+        if (!h->isSectionHidden(logical) && h->sectionSize(logical) > 0)
+            weights_[logical] = h->sectionSize(logical);
+}
+
+bool TGroupedView::eventFilter(QObject* watched, QEvent* event) {
+    // A column the user has resized keeps its share of the width from then on.
+    if (watched == header()->viewport() && event->type() == QEvent::MouseButtonRelease)
+        KeepColumnShares();
+    return QTreeView::eventFilter(watched, event);
 }
 
 void TGroupedView::resizeEvent(QResizeEvent* event) {
@@ -325,8 +348,26 @@ void TGroupedView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
 
     const int indent = indentation() * (grouped_->Level(caption) + (rootIsDecorated() ? 1 : 0));
     const int treeX = columnViewportPosition(0);
-    if (indent > 0)
-        drawBranches(painter, QRect(treeX, row.y(), indent, row.height()), caption);
+    if (indent > 0) {
+        // The open/closed sign in the group's own text colour, so that it
+        // shows on a dark group colour too.
+        QStyleOption branch;
+        branch.initFrom(this);
+        branch.rect = QRect(treeX + indent - indentation(), row.y(), indentation(), row.height());
+        branch.state = QStyle::State_Item | QStyle::State_Children | QStyle::State_Enabled;
+        if (isExpanded(caption))
+            branch.state |= QStyle::State_Open;
+        const QVariant foreground = caption.data(Qt::ForegroundRole);
+        if (foreground.isValid()) {
+            const QColor color = foreground.typeId() == QMetaType::QColor
+                                     ? foreground.value<QColor>()
+                                     : foreground.value<QBrush>().color();
+            for (QPalette::ColorRole role :
+                 {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+                branch.palette.setColor(role, color);
+        }
+        style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, painter, this);
+    }
 
     QStyleOptionViewItem opt = option;
     opt.rect =

@@ -2,6 +2,7 @@
 #include "ui/grid/RowSet.h"
 
 #include <QTreeView>
+#include <vector>
 
 class TGroupedModel;
 
@@ -32,7 +33,8 @@ public:
     bool SelectKey(TRowKey key);
     // Stores the text of an open cell editor into the row set.
     void CommitEdit();
-    // Shares the width of the view among the columns in their present proportions.
+    // Shares the width of the view among the columns: equally at first, then
+    // in the proportions the user left them in.
     void FitColumns();
 
 signals:
@@ -46,6 +48,7 @@ protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -59,6 +62,7 @@ private:
     void AnnounceLater();
     void Announce();
     QModelIndex Neighbour(const QModelIndex& index, int step) const;
+    void KeepColumnShares();
 
     TGroupedModel* grouped_ = nullptr;
     bool moving_ = false;     // inside AllowMove
@@ -66,4 +70,5 @@ private:
     bool announcePending_ = false;
     QPersistentModelIndex announced_;  // the node NodeChanged last named
     bool announcedValid_ = false;
+    std::vector<double> weights_;  // each column's share of the width, by logical index
 };
