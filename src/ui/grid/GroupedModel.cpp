@@ -98,12 +98,10 @@ void TGroupedModel::SetSortFields(std::vector<int> fields) {
 
 void TGroupedModel::SetGroupCaption(TGroupCaption caption) {
     caption_ = std::move(caption);
-    Rebuild();
 }
 
 void TGroupedModel::SetGroupStyle(TGroupStyle style) {
     style_ = std::move(style);
-    Rebuild();
 }
 
 void TGroupedModel::SetReadOnly(TCellReadOnly readOnly) {

@@ -56,11 +56,11 @@ public:
     TRowSet& RowSet() const { return rows_; }
 
     // Configuration, by field index of the row set; each rebuilds the rows.
-    // The hooks are asked at every paint: when what they depend on changes
-    // (colours switched off), repainting the view is enough.
     void SetColumns(std::vector<int> fields);
     void SetGrouping(std::vector<int> fields);
     void SetSortFields(std::vector<int> fields);
+    // Hooks, asked at every paint: after setting one, or when what it depends
+    // on changes (colours switched off), repainting the view is enough.
     void SetGroupCaption(TGroupCaption caption);
     void SetGroupStyle(TGroupStyle style);
     void SetReadOnly(TCellReadOnly readOnly);

@@ -21,6 +21,10 @@ public:
         if (index != currentIndex() && !view_->AllowMove(target))
             return;
         QItemSelectionModel::setCurrentIndex(target, command);
+        // The row set may have moved the view meanwhile (a row dropped on
+        // leaving); once it is done the handlers may hear of the new row.
+        if (view_->grouped_ != nullptr && !view_->grouped_->Notifying())
+            view_->Announce();
     }
 
     using QItemSelectionModel::select;
@@ -53,28 +57,33 @@ TGroupedView::TGroupedView(QWidget* parent) : QTreeView(parent) {
 
 void TGroupedView::setModel(QAbstractItemModel* model) {
     if (grouped_ != nullptr)
-        disconnect(grouped_, nullptr, this, nullptr);
+        disconnect(grouped_.data(), nullptr, this, nullptr);
     grouped_ = qobject_cast<TGroupedModel*>(model);
-    QTreeView::setModel(grouped_);
+    QTreeView::setModel(grouped_.data());
     if (grouped_ == nullptr)
         return;
     QItemSelectionModel* created = selectionModel();
-    setSelectionModel(new TGroupedSelection(grouped_, this));
+    setSelectionModel(new TGroupedSelection(grouped_.data(), this));
     delete created;
     // The row set stores the row being left itself (AllowMove); a store on
     // every change of the current row would also come while it is notifying.
-    disconnect(selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), grouped_,
-               SLOT(submit()));
-    connect(grouped_, &QAbstractItemModel::modelReset, this, [this] {
+    disconnect(selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)),
+               grouped_.data(), SLOT(submit()));
+    connect(grouped_.data(), &QAbstractItemModel::modelReset, this, [this] {
         expandAll();
         FollowRowSet();
     });
-    connect(grouped_, &QAbstractItemModel::rowsInserted, this, &TGroupedView::ExpandGroups);
-    connect(grouped_, &TGroupedModel::RowSetCurrentChanged, this, &TGroupedView::FollowRowSet);
+    connect(grouped_.data(), &QAbstractItemModel::rowsInserted, this, &TGroupedView::ExpandGroups);
+    connect(grouped_.data(), &TGroupedModel::RowSetCurrentChanged, this,
+            &TGroupedView::FollowRowSet);
     expandAll();
     FollowRowSet();
     weights_.clear();
     FitColumns();
+}
+
+TGroupedModel* TGroupedView::GroupedModel() const {
+    return grouped_.data();
 }
 
 // ---- Current row ------------------------------------------------------------
@@ -336,7 +345,7 @@ void TGroupedView::resizeEvent(QResizeEvent* event) {
 // caption on the group's colours.
 void TGroupedView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                            const QModelIndex& index) const {
-    if (grouped_ == nullptr || !grouped_->IsGroup(index)) {
+    if (grouped_ == nullptr || index.model() != grouped_ || !grouped_->IsGroup(index)) {
         QTreeView::drawRow(painter, option, index);
         return;
     }

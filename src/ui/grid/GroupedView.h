@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/grid/RowSet.h"
 
+#include <QPointer>
 #include <QTreeView>
 #include <vector>
 
@@ -26,7 +27,7 @@ public:
 
     // Takes a TGroupedModel (others are refused).
     void setModel(QAbstractItemModel* model) override;
-    TGroupedModel* GroupedModel() const { return grouped_; }
+    TGroupedModel* GroupedModel() const;
 
     // Makes the row with this key current in the row set and the view;
     // false when there is no such row or the row set refused.
@@ -64,9 +65,9 @@ private:
     QModelIndex Neighbour(const QModelIndex& index, int step) const;
     void KeepColumnShares();
 
-    TGroupedModel* grouped_ = nullptr;
-    bool moving_ = false;     // inside AllowMove
-    bool following_ = false;  // inside FollowRowSet
+    QPointer<TGroupedModel> grouped_;  // gone with the model, which may die first
+    bool moving_ = false;              // inside AllowMove
+    bool following_ = false;           // inside FollowRowSet
     bool announcePending_ = false;
     QPersistentModelIndex announced_;  // the node NodeChanged last named
     bool announcedValid_ = false;

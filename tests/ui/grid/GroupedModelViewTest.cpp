@@ -252,6 +252,39 @@ TEST_F(GroupedView, CommitEditStoresTheOpenCellBeforeACommand) {
     EXPECT_EQ(rows.rs.AsString("ATTR"), "z");
 }
 
+TEST_F(GroupedView, ARowThatTheRowSetDropsOnLeavingDoesNotLoseTheMove) {
+    // The window deletes an empty attribute row when it is left.
+    rows.rs.BeforeScroll = [](TRowSet& rs) {
+        if (rs.IsNull("ATTR"))
+            rs.Delete();
+    };
+    rows.rs.LocateKey(x);
+    rows.rs.Insert();
+    rows.rs.SetValue(R::TAG, "A");
+    rows.rs.Post();
+    const TRowKey empty = rows.rs.CurrentKey();
+    ASSERT_EQ(Dump(*model), "HTML{A{_ x z} B{q}}");
+    ASSERT_EQ(ViewKey(), empty);
+    QCoreApplication::processEvents();
+    QSignalSpy changed(&view, &TGroupedView::NodeChanged);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Dump(*model), "HTML{A{x z} B{q}}");
+    EXPECT_EQ(rows.rs.CurrentKey(), x);
+    EXPECT_EQ(ViewKey(), x);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(model->KeyOf(changed.last()[0].toModelIndex()), x);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(GroupedView, OutlivesItsModel) {
+    model.reset();
+    view.repaint();
+    Key(Qt::Key_Down);
+    EXPECT_EQ(view.GroupedModel(), nullptr);
+    EXPECT_FALSE(view.SelectKey(x));
+}
+
 // Section colours through the hook, as the main window sets them; the
 // picture is kept for a look.
 TEST(GroupedViewPicture, GroupRowsSpanTheWidthInTheirColours) {
