@@ -383,11 +383,11 @@ void TGroupedModel::Place(TNode* leaf, bool sortNow) {
     TNode* target = DeepestGroup(row, level);
     TNode* oldParent = leaf->parent;
     if (target == oldParent && level == GroupLevels()) {
-        if (sortNow && !InOrder(leaf)) {
-            const int from = leaf->pos;
-            const int slot = LeafSlot(oldParent, row, leaf);
-            const QModelIndex parentIndex = IndexOfNode(oldParent);
-            beginMoveRows(parentIndex, from, from, parentIndex, slot > from ? slot + 1 : slot);
+        const int from = leaf->pos;
+        const int slot = sortNow && !InOrder(leaf) ? LeafSlot(oldParent, row, leaf) : from;
+        const QModelIndex parentIndex = IndexOfNode(oldParent);
+        if (slot != from &&
+            beginMoveRows(parentIndex, from, from, parentIndex, slot > from ? slot + 1 : slot)) {
             Unlink(leaf);
             Link(oldParent, leaf, slot);
             endMoveRows();
