@@ -163,6 +163,12 @@ TEST_F(GroupedView, TypingStartsAnEditAndEscCancelsIt) {
     EXPECT_EQ(rows.rs.State(), TRowSetState::Browse);
     EXPECT_EQ(rows.rs.AsString("TYPE"), "Text");
     EXPECT_EQ(model->IndexOfKey(z, 1).data().toString(), "Text");
+
+    // Enter with no cell open stores the row.
+    ASSERT_TRUE(model->setData(Cell(z, 1), QStringLiteral("URL")));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(rows.rs.State(), TRowSetState::Browse);
+    EXPECT_EQ(rows.rs.AsString("TYPE"), "URL");
 }
 
 TEST_F(GroupedView, ARefusedStoreKeepsTheSelectionOnTheEditedRow) {
