@@ -179,4 +179,34 @@ inline constexpr const char* RefToolResaveNotAvailable =
     "marovane-ref resave: not available yet. It needs the editor's own loading and saving "
     "of references, which this version does not have; nothing was read or written.";
 
+// Script reference files, saving and reloading a reference, loading all references
+inline constexpr const char* ErrorWritingFile = "Error writing file %s.";
+inline constexpr const char* TypesModifiedSaveFirst =
+    "Types reference was modified.\rAre you  want to save changes?";
+inline constexpr const char* MustSaveTypesFirst =
+    "Reference cannot be saved. You must save types reference before";
+inline constexpr const char* ReferenceWrongOrDamaged = "Reference file is wrong or damaged.";
+inline constexpr const char* OperatorTooManyOperands =
+    "The operator \"%s\" has %s operands; at most 65535 can be saved. Nothing was written.";
+inline constexpr const char* OperatorTextTooLong =
+    "The %s of the operator \"%s\" is longer than 255 characters and cannot be saved. "
+    "Nothing was written.";
+inline constexpr const char* OperandTextTooLong =
+    "The %s of the operand \"%s\" of the operator \"%s\" is longer than 255 characters and "
+    "cannot be saved. Nothing was written.";
+inline constexpr const char* DirectiveTextTooLong =
+    "The %s of the ASP directive \"%s\" is longer than 255 characters and cannot be saved. "
+    "Nothing was written.";
+inline constexpr const char* ObjectIndexTextTooLong =
+    "The %s \"%s\" is longer than 255 characters and cannot be written to the object index. "
+    "Nothing was written.";
+inline constexpr const char* FieldName = "name";
+inline constexpr const char* FieldDescription = "description";
+inline constexpr const char* FieldTemplate = "template";
+inline constexpr const char* FieldTypeName = "type name";
+inline constexpr const char* FieldPrefix = "prefix";
+inline constexpr const char* FieldSuffix = "suffix";
+inline constexpr const char* FieldTagName = "tag name";
+inline constexpr const char* FieldAttributeName = "attribute name";
+
 }  // namespace Texts
