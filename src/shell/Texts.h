@@ -109,6 +109,13 @@ inline constexpr const char* FilterAllOfTypeSuffix = " files";
 inline constexpr const char* FilterAllFiles = "All files (*.*)|*.*";
 // Grid row set
 inline constexpr const char* FieldMustHaveValue = "Field '%s' must have a value";
+// Grouped grid and its editors
+inline constexpr const char* GroupCaptionSeparator = ": ";
+inline constexpr const char* CharNotInCodePage =
+    "The text holds a character (%s) that a reference file cannot store.";
+inline constexpr const char* TextTooLong = "The text is longer than %s characters.";
+inline constexpr const char* NotAnInteger = "\"%s\" is not a valid integer value.";
+inline constexpr const char* NotInPickList = "\"%s\" is not in the list.";
 
 // Reference model
 inline constexpr const char* CompatKeyTooLong =

@@ -80,6 +80,10 @@ public:
     bool IsBoolean() const { return v_.index() == 3; }
     // Any value as text: integers in decimal, booleans "True"/"False", null "".
     std::string AsString() const;
+    // The text itself, without a copy; empty unless the value is a text.
+    std::string_view Text() const {
+        return IsText() ? std::string_view(std::get<1>(v_)) : std::string_view();
+    }
     int AsInteger() const;  // 0 when null; std::logic_error for another kind
     bool AsBoolean() const; // false when null; std::logic_error for another kind
     bool operator==(const TFieldValue&) const = default;

@@ -1,0 +1,155 @@
+#include "ui/grid/GridDelegates.h"
+
+#include "platform/qt/QtMessages.h"
+#include "shell/Loading.h"
+#include "shell/Texts.h"
+#include "ui/grid/CompatIcons.h"
+#include "ui/grid/GroupedModel.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
+
+namespace {
+
+void LimitLength(QLineEdit* edit, const QModelIndex& index) {
+    const int most = index.data(TGroupedModel::MaxLengthRole).toInt();
+    if (edit != nullptr && most > 0)
+        edit->setMaxLength(most);
+}
+
+void Refuse(QAbstractItemModel* model, const std::string& text) {
+    if (auto* grouped = qobject_cast<TGroupedModel*>(model)) {
+        grouped->ReportError(text);
+    } else {
+        TQtMessages fallback;
+        fallback.Error(text);
+    }
+}
+
+}  // namespace
+
+// ---- TGridDelegate ------------------------------------------------------------
+
+QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    LimitLength(qobject_cast<QLineEdit*>(editor), index);
+    return editor;
+}
+
+// ---- TPickListDelegate ----------------------------------------------------------
+
+TPickListDelegate::TPickListDelegate(QObject* parent) : TGridDelegate(parent) {}
+
+void TPickListDelegate::SetItems(const std::vector<std::string>& items) {
+    items_.clear();
+    items_.reserve(static_cast<qsizetype>(items.size()));
+    for (const std::string& item : items)
+        items_.push_back(ToQString(item));
+}
+
+QWidget* TPickListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
+                                         const QModelIndex& index) const {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMaxVisibleItems(16);
+    combo->addItems(items_);
+    LimitLength(combo->lineEdit(), index);
+    auto* completer = new QCompleter(items_, combo);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setFilterMode(Qt::MatchStartsWith);
+    combo->setCompleter(completer);
+    // A pick from the drop-down shows in the cell at once.
+    connect(combo, &QComboBox::activated, this,
+            [this, combo] { emit const_cast<TPickListDelegate*>(this)->commitData(combo); });
+    return combo;
+}
+
+void TPickListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (combo == nullptr)
+        return;
+    const QString text = index.data(Qt::EditRole).toString();
+    combo->setCurrentIndex(combo->findText(text, Qt::MatchFixedString));
+    combo->setEditText(text);
+}
+
+void TPickListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                     const QModelIndex& index) const {
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (combo == nullptr)
+        return;
+    QString text = combo->currentText();
+    if (!text.isEmpty()) {
+        qsizetype found = items_.indexOf(text);
+        for (qsizetype i = 0; found < 0 && i < items_.size(); ++i)
+            if (items_[i].compare(text, Qt::CaseInsensitive) == 0)
+                found = i;
+        if (found >= 0) {
+            text = items_[found];
+        } else if (listOnly_) {
+            std::string typed;
+            if (FromQString(text, typed))
+                Refuse(model, FormatText(Texts::NotInPickList, typed));
+            else
+                Refuse(model, FormatText(Texts::NotInPickList, "?"));
+            return;
+        }
+    }
+    if (index.data(Qt::EditRole).toString() != text)
+        model->setData(index, text, Qt::EditRole);
+}
+
+// ---- TCompatDelegate -------------------------------------------------------------
+
+const std::vector<int>& TCompatDelegate::Values() {
+    static const std::vector<int> values{0, 1, 2, 3, 4, 5, 6, -1};
+    return values;
+}
+
+void TCompatDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                      const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QVariant value = index.data(Qt::EditRole);
+    if (value.isNull() || !value.isValid()) {
+        option->text.clear();
+        return;
+    }
+    const int v = value.toInt();
+    option->text = CompatDescription(v);
+    option->icon = CompatIcon(v);
+    option->features |= QStyleOptionViewItem::HasDecoration;
+    option->decorationSize = QSize(16, 16);
+}
+
+QWidget* TCompatDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
+                                       const QModelIndex& /*index*/) const {
+    auto* combo = new QComboBox(parent);
+    combo->setIconSize(QSize(16, 16));
+    for (int v : Values())
+        combo->addItem(CompatIcon(v), CompatDescription(v), v);
+    connect(combo, &QComboBox::activated, this,
+            [this, combo] { emit const_cast<TCompatDelegate*>(this)->commitData(combo); });
+    return combo;
+}
+
+void TCompatDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (combo == nullptr)
+        return;
+    const QVariant value = index.data(Qt::EditRole);
+    combo->setCurrentIndex(value.isNull() ? -1 : combo->findData(value.toInt()));
+}
+
+void TCompatDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                   const QModelIndex& index) const {
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (combo == nullptr || combo->currentIndex() < 0)
+        return;
+    const QVariant value = combo->currentData();
+    if (index.data(Qt::EditRole) != value)
+        model->setData(index, value, Qt::EditRole);
+}

@@ -1,0 +1,740 @@
+#include "ui/grid/GroupedModel.h"
+
+#include "platform/CodePage.h"
+#include "platform/Collation.h"
+#include "platform/Errors.h"
+#include "platform/qt/QtMessages.h"
+#include "shell/Loading.h"
+#include "shell/Texts.h"
+
+#include <algorithm>
+#include <numeric>
+#include <unordered_map>
+
+namespace {
+
+int KindOrder(const TFieldValue& v) {
+    if (v.IsNull())
+        return 0;
+    if (v.IsBoolean())
+        return 1;
+    if (v.IsInteger())
+        return 2;
+    return 3;
+}
+
+// Group values are kept by pointer into the row set while the tree is built;
+// the row set does not change meanwhile.
+struct TValueHash {
+    std::size_t operator()(const TFieldValue* v) const {
+        if (v->IsText())
+            return std::hash<std::string_view>()(v->Text());
+        if (v->IsInteger())
+            return std::hash<int>()(v->AsInteger());
+        if (v->IsBoolean())
+            return v->AsBoolean() ? 1 : 2;
+        return 0;
+    }
+};
+struct TValueEqual {
+    bool operator()(const TFieldValue* a, const TFieldValue* b) const { return *a == *b; }
+};
+
+// The first character of the text that the code page cannot hold, as "U+XXXX"
+// (the message itself is code-page text, so it cannot show the character).
+std::string ForeignCharCode(const QString& text) {
+    for (char32_t cp : text.toUcs4())
+        if (!CodePage::FromUnicode(cp))
+            return QStringLiteral("U+%1")
+                .arg(uint(cp), 4, 16, QLatin1Char('0'))
+                .toUpper()
+                .toStdString();
+    return {};
+}
+
+// Counts a row-set notification in progress.
+class TNotifying {
+public:
+    explicit TNotifying(int& depth) : depth_(depth) { ++depth_; }
+    ~TNotifying() { --depth_; }
+    TNotifying(const TNotifying&) = delete;
+    TNotifying& operator=(const TNotifying&) = delete;
+
+private:
+    int& depth_;
+};
+
+}  // namespace
+
+TGroupedModel::TGroupedModel(TRowSet& rows, QObject* parent)
+    : QAbstractItemModel(parent), rows_(rows) {
+    for (int field = 0; field < rows_.FieldCount(); ++field)
+        columns_.push_back(field);
+    rows_.AddObserver(this);
+    Rebuild();
+}
+
+TGroupedModel::~TGroupedModel() {
+    rows_.RemoveObserver(this);
+}
+
+// ---- Configuration ----------------------------------------------------------
+
+void TGroupedModel::SetColumns(std::vector<int> fields) {
+    columns_ = std::move(fields);
+    Rebuild();
+}
+
+void TGroupedModel::SetGrouping(std::vector<int> fields) {
+    groups_ = std::move(fields);
+    Rebuild();
+}
+
+void TGroupedModel::SetSortFields(std::vector<int> fields) {
+    sortFields_ = std::move(fields);
+    sortByColumns_ = false;
+    Rebuild();
+}
+
+void TGroupedModel::SetGroupCaption(TGroupCaption caption) {
+    caption_ = std::move(caption);
+    Rebuild();
+}
+
+void TGroupedModel::SetGroupStyle(TGroupStyle style) {
+    style_ = std::move(style);
+    Rebuild();
+}
+
+void TGroupedModel::SetReadOnly(TCellReadOnly readOnly) {
+    readOnly_ = std::move(readOnly);
+}
+
+int TGroupedModel::FieldOfColumn(int column) const {
+    return column >= 0 && column < static_cast<int>(columns_.size()) ? columns_[column] : -1;
+}
+
+int TGroupedModel::ColumnOfField(int field) const {
+    auto it = std::find(columns_.begin(), columns_.end(), field);
+    return it == columns_.end() ? -1 : static_cast<int>(it - columns_.begin());
+}
+
+// ---- Order --------------------------------------------------------------------
+
+int TGroupedModel::CompareGroupValue(const TFieldValue& a, const TFieldValue& b) const {
+    const int ka = KindOrder(a);
+    const int kb = KindOrder(b);
+    if (ka != kb)
+        return ka - kb;
+    if (a.IsText()) {
+        const int c = Collation::CompareText(a.Text(), b.Text());
+        return c != 0 ? c : Collation::CompareStr(a.Text(), b.Text());
+    }
+    if (a.IsInteger())
+        return (a.AsInteger() > b.AsInteger()) - (a.AsInteger() < b.AsInteger());
+    if (a.IsBoolean())
+        return static_cast<int>(a.AsBoolean()) - static_cast<int>(b.AsBoolean());
+    return 0;
+}
+
+bool TGroupedModel::RowLess(int a, int b) const {
+    for (int field : sortByColumns_ ? columns_ : sortFields_) {
+        const int c = CompareGroupValue(Value(a, field), Value(b, field));
+        if (c != 0)
+            return c < 0;
+    }
+    return a < b;
+}
+
+// ---- Building -------------------------------------------------------------------
+
+TGroupedModel::TNode* TGroupedModel::NewNode() {
+    return &nodes_.emplace_back();
+}
+
+void TGroupedModel::Rebuild() {
+    beginResetModel();
+    nodes_.clear();
+    root_ = NewNode();
+    root_->level = -1;
+    unsorted_ = 0;
+    const int count = rows_.RowCount();
+    rowNodes_.assign(count, nullptr);
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<int> scratch(count);
+    if (count > 0)
+        BuildLevel(root_, order.data(), order.data() + count, 0, scratch);
+    endResetModel();
+}
+
+// Splits the rows by the value of this level's field (an O(n) pass: rows
+// arrive mostly in runs of one value), orders the few distinct values, and
+// recurses into each group; data rows are sorted only inside their group.
+void TGroupedModel::BuildLevel(TNode* parent, int* first, int* last, int level,
+                               std::vector<int>& scratch) {
+    const int levels = GroupLevels();
+    if (level == levels) {
+        std::sort(first, last, [this](int a, int b) { return RowLess(a, b); });
+        parent->children.reserve(last - first);
+        for (int* p = first; p != last; ++p) {
+            TNode* leaf = NewNode();
+            leaf->parent = parent;
+            leaf->pos = static_cast<int>(parent->children.size());
+            leaf->level = levels;
+            leaf->row = *p;
+            parent->children.push_back(leaf);
+            rowNodes_[*p] = leaf;
+        }
+        return;
+    }
+    struct TBucket {
+        const TFieldValue* value;
+        int count = 0;
+        int start = 0;
+    };
+    const int field = groups_[level];
+    const int n = static_cast<int>(last - first);
+    std::vector<TBucket> buckets;
+    std::unordered_map<const TFieldValue*, int, TValueHash, TValueEqual> ids;
+    std::vector<int> bucketOf(n);
+    const TFieldValue* previous = nullptr;
+    int previousId = -1;
+    for (int i = 0; i < n; ++i) {
+        const TFieldValue& v = Value(first[i], field);
+        if (previous == nullptr || !(*previous == v)) {
+            auto [it, fresh] = ids.try_emplace(&v, static_cast<int>(buckets.size()));
+            if (fresh)
+                buckets.push_back({&v});
+            previous = &v;
+            previousId = it->second;
+        }
+        bucketOf[i] = previousId;
+        ++buckets[previousId].count;
+    }
+    std::vector<int> order(buckets.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return CompareGroupValue(*buckets[a].value, *buckets[b].value) < 0;
+    });
+    int start = 0;
+    for (int id : order) {
+        buckets[id].start = start;
+        start += buckets[id].count;
+    }
+    // Stable scatter into the order of the groups, through the scratch area.
+    int* tmp = scratch.data();
+    std::vector<int> fill(buckets.size());
+    for (std::size_t id = 0; id < buckets.size(); ++id)
+        fill[id] = buckets[id].start;
+    for (int i = 0; i < n; ++i)
+        tmp[fill[bucketOf[i]]++] = first[i];
+    std::copy(tmp, tmp + n, first);
+
+    parent->children.reserve(order.size());
+    for (int id : order) {
+        TNode* group = NewNode();
+        group->parent = parent;
+        group->pos = static_cast<int>(parent->children.size());
+        group->level = level;
+        group->value = *buckets[id].value;
+        parent->children.push_back(group);
+        int* from = first + buckets[id].start;
+        BuildLevel(group, from, from + buckets[id].count, level + 1, scratch);
+    }
+}
+
+// ---- Tree helpers -----------------------------------------------------------------
+
+TGroupedModel::TNode* TGroupedModel::NodeOf(const QModelIndex& index) const {
+    return index.isValid() ? static_cast<TNode*>(index.internalPointer()) : root_;
+}
+
+QModelIndex TGroupedModel::IndexOfNode(const TNode* node, int column) const {
+    if (node == nullptr || node == root_ || node->parent == nullptr)
+        return {};
+    return createIndex(node->pos, column, const_cast<TNode*>(node));
+}
+
+void TGroupedModel::Renumber(int fromRow) {
+    for (int row = fromRow; row < static_cast<int>(rowNodes_.size()); ++row)
+        if (rowNodes_[row] != nullptr)
+            rowNodes_[row]->row = row;
+}
+
+void TGroupedModel::Renumber(TNode* parent, int fromPos) {
+    for (int pos = fromPos; pos < static_cast<int>(parent->children.size()); ++pos)
+        parent->children[pos]->pos = pos;
+}
+
+void TGroupedModel::Link(TNode* parent, TNode* child, int pos) {
+    parent->children.insert(parent->children.begin() + pos, child);
+    child->parent = parent;
+    Renumber(parent, pos);
+}
+
+void TGroupedModel::Unlink(TNode* child) {
+    TNode* parent = child->parent;
+    parent->children.erase(parent->children.begin() + child->pos);
+    Renumber(parent, child->pos);
+    child->parent = nullptr;
+}
+
+int TGroupedModel::GroupSlot(const TNode* parent, const TFieldValue& value, bool& found) const {
+    auto it = std::lower_bound(parent->children.begin(), parent->children.end(), value,
+                               [this](const TNode* child, const TFieldValue& v) {
+                                   return CompareGroupValue(child->value, v) < 0;
+                               });
+    found = it != parent->children.end() && CompareGroupValue((*it)->value, value) == 0;
+    return static_cast<int>(it - parent->children.begin());
+}
+
+// The place of the row among the data rows of `parent`, counted as if `skip`
+// (one of them, or null) were not there.
+int TGroupedModel::LeafSlot(const TNode* parent, int row, const TNode* skip) const {
+    const auto& kids = parent->children;
+    const int skipPos = skip != nullptr && skip->parent == parent ? skip->pos : -1;
+    int lo = 0;
+    int hi = static_cast<int>(kids.size()) - (skipPos >= 0 ? 1 : 0);
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        const TNode* at = kids[skipPos >= 0 && mid >= skipPos ? mid + 1 : mid];
+        if (RowLess(at->row, row))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+TGroupedModel::TNode* TGroupedModel::DeepestGroup(int row, int& level) const {
+    TNode* node = root_;
+    for (level = 0; level < GroupLevels(); ++level) {
+        bool found = false;
+        const int slot = GroupSlot(node, Value(row, groups_[level]), found);
+        if (!found)
+            break;
+        node = node->children[slot];
+    }
+    return node;
+}
+
+// New, unlinked groups for the levels from `level` on, for the row's values.
+TGroupedModel::TNode* TGroupedModel::BuildChain(int row, int level, TNode*& bottom) {
+    TNode* top = nullptr;
+    TNode* above = nullptr;
+    for (int l = level; l < GroupLevels(); ++l) {
+        TNode* group = NewNode();
+        group->level = l;
+        group->value = Value(row, groups_[l]);
+        if (above != nullptr)
+            Link(above, group, 0);
+        else
+            top = group;
+        above = group;
+    }
+    bottom = above;
+    return top;
+}
+
+void TGroupedModel::InsertLeaf(TNode* leaf) {
+    int level = 0;
+    TNode* deepest = DeepestGroup(leaf->row, level);
+    if (level < GroupLevels()) {
+        TNode* bottom = nullptr;
+        TNode* top = BuildChain(leaf->row, level, bottom);
+        Link(bottom, leaf, 0);
+        bool found = false;
+        const int slot = GroupSlot(deepest, top->value, found);
+        beginInsertRows(IndexOfNode(deepest), slot, slot);
+        Link(deepest, top, slot);
+        endInsertRows();
+        return;
+    }
+    const int slot = LeafSlot(deepest, leaf->row, nullptr);
+    beginInsertRows(IndexOfNode(deepest), slot, slot);
+    Link(deepest, leaf, slot);
+    endInsertRows();
+}
+
+void TGroupedModel::RemoveEmptyChain(TNode* group) {
+    if (group == root_ || !group->children.empty())
+        return;
+    TNode* top = group;
+    while (top->parent != root_ && top->parent->children.size() == 1)
+        top = top->parent;
+    beginRemoveRows(IndexOfNode(top->parent), top->pos, top->pos);
+    Unlink(top);
+    endRemoveRows();
+}
+
+bool TGroupedModel::InOrder(const TNode* leaf) const {
+    const auto& kids = leaf->parent->children;
+    if (leaf->pos > 0 && !RowLess(kids[leaf->pos - 1]->row, leaf->row))
+        return false;
+    return leaf->pos + 1 >= static_cast<int>(kids.size()) ||
+           RowLess(leaf->row, kids[leaf->pos + 1]->row);
+}
+
+// Puts a changed row where its values say: under its groups (created when
+// new, removed when left empty) and, when `sortNow`, in its sorted place.
+void TGroupedModel::Place(TNode* leaf, bool sortNow) {
+    const int row = leaf->row;
+    const int last = columnCount() - 1;
+    int level = 0;
+    TNode* target = DeepestGroup(row, level);
+    TNode* oldParent = leaf->parent;
+    if (target == oldParent && level == GroupLevels()) {
+        if (sortNow && !InOrder(leaf)) {
+            const int from = leaf->pos;
+            const int slot = LeafSlot(oldParent, row, leaf);
+            const QModelIndex parentIndex = IndexOfNode(oldParent);
+            beginMoveRows(parentIndex, from, from, parentIndex, slot > from ? slot + 1 : slot);
+            Unlink(leaf);
+            Link(oldParent, leaf, slot);
+            endMoveRows();
+        }
+        emit dataChanged(IndexOfNode(leaf, 0), IndexOfNode(leaf, last));
+        return;
+    }
+    if (level < GroupLevels()) {
+        TNode* bottom = nullptr;
+        TNode* top = BuildChain(row, level, bottom);
+        bool found = false;
+        const int slot = GroupSlot(target, top->value, found);
+        beginInsertRows(IndexOfNode(target), slot, slot);
+        Link(target, top, slot);
+        endInsertRows();
+        target = bottom;
+    }
+    const int slot = LeafSlot(target, row, nullptr);
+    beginMoveRows(IndexOfNode(oldParent), leaf->pos, leaf->pos, IndexOfNode(target), slot);
+    Unlink(leaf);
+    Link(target, leaf, slot);
+    endMoveRows();
+    RemoveEmptyChain(oldParent);
+    emit dataChanged(IndexOfNode(leaf, 0), IndexOfNode(leaf, last));
+}
+
+// ---- Row set notifications ----------------------------------------------------------
+
+void TGroupedModel::RowInserted(int index) {
+    TNotifying notifying(notifying_);
+    rowNodes_.insert(rowNodes_.begin() + index, nullptr);
+    Renumber(index + 1);
+    TNode* leaf = NewNode();
+    leaf->level = GroupLevels();
+    leaf->row = index;
+    rowNodes_[index] = leaf;
+    InsertLeaf(leaf);
+}
+
+void TGroupedModel::RowAboutToBeRemoved(int index) {
+    TNotifying notifying(notifying_);
+    TNode* top = rowNodes_.at(index);
+    while (top->parent != root_ && top->parent->children.size() == 1)
+        top = top->parent;
+    beginRemoveRows(IndexOfNode(top->parent), top->pos, top->pos);
+    Unlink(top);
+    endRemoveRows();
+    rowNodes_[index] = nullptr;
+}
+
+void TGroupedModel::RowRemoved(int index) {
+    TNotifying notifying(notifying_);
+    rowNodes_.erase(rowNodes_.begin() + index);
+    Renumber(index);
+}
+
+void TGroupedModel::RowChanged(int index) {
+    TNotifying notifying(notifying_);
+    const bool edited = rows_.State() != TRowSetState::Browse && rows_.CurrentIndex() == index;
+    if (edited)
+        unsorted_ = rows_.KeyAt(index);
+    Place(rowNodes_.at(index), !edited);
+}
+
+void TGroupedModel::DataReset() {
+    TNotifying notifying(notifying_);
+    Rebuild();
+}
+
+void TGroupedModel::CurrentChanged(int /*index*/) {
+    TNotifying notifying(notifying_);
+    emit RowSetCurrentChanged();
+}
+
+void TGroupedModel::StateChanged() {
+    TNotifying notifying(notifying_);
+    if (rows_.State() == TRowSetState::Browse && unsorted_ != 0) {
+        const int row = rows_.IndexOfKey(unsorted_);
+        unsorted_ = 0;
+        if (row >= 0)
+            Place(rowNodes_[row], true);
+    }
+    emit RowSetStateChanged();
+}
+
+// ---- Lookups ----------------------------------------------------------------------
+
+bool TGroupedModel::IsGroup(const QModelIndex& index) const {
+    return index.isValid() && NodeOf(index)->level < GroupLevels();
+}
+
+int TGroupedModel::Level(const QModelIndex& index) const {
+    return index.isValid() ? NodeOf(index)->level : -1;
+}
+
+TGroupPath TGroupedModel::GroupPath(const QModelIndex& index) const {
+    TGroupPath path;
+    if (!IsGroup(index))
+        return path;
+    for (const TNode* n = NodeOf(index); n != root_; n = n->parent)
+        path.push_back({n->value, n->pos});
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+int TGroupedModel::RowOf(const QModelIndex& index) const {
+    return index.isValid() && !IsGroup(index) ? NodeOf(index)->row : -1;
+}
+
+int TGroupedModel::FirstRowOf(const QModelIndex& index) const {
+    if (!index.isValid())
+        return -1;
+    const TNode* n = NodeOf(index);
+    while (n->level < GroupLevels()) {
+        if (n->children.empty())
+            return -1;
+        n = n->children.front();
+    }
+    return n->row;
+}
+
+TRowKey TGroupedModel::KeyOf(const QModelIndex& index) const {
+    const int row = RowOf(index);
+    return row >= 0 ? rows_.KeyAt(row) : 0;
+}
+
+QModelIndex TGroupedModel::IndexOfRow(int row, int column) const {
+    if (row < 0 || row >= static_cast<int>(rowNodes_.size()))
+        return {};
+    return IndexOfNode(rowNodes_[row], column);
+}
+
+QModelIndex TGroupedModel::IndexOfKey(TRowKey key, int column) const {
+    return IndexOfRow(rows_.IndexOfKey(key), column);
+}
+
+// ---- Operations ---------------------------------------------------------------------
+
+void TGroupedModel::ReportError(const std::string& text) {
+    if (messages_ != nullptr) {
+        messages_->Error(text);
+    } else {
+        TQtMessages fallback;
+        fallback.Error(text);
+    }
+}
+
+void TGroupedModel::ReportFailure() {
+    try {
+        throw;
+    } catch (const EAbort&) {
+        // a refusal that has already told the user, or needs no words
+    } catch (const std::exception& e) {
+        ReportError(e.what());
+    }
+}
+
+bool TGroupedModel::MoveTo(const QModelIndex& index) {
+    const int row = FirstRowOf(index);
+    if (row < 0)
+        return false;
+    try {
+        return rows_.LocateKey(rows_.KeyAt(row));
+    } catch (...) {
+        ReportFailure();
+        return false;
+    }
+}
+
+bool TGroupedModel::submit() {
+    if (Notifying())
+        return false;
+    try {
+        rows_.Post();
+        return true;
+    } catch (...) {
+        ReportFailure();
+        return false;
+    }
+}
+
+void TGroupedModel::revert() {
+    if (Notifying())
+        return;
+    try {
+        rows_.Cancel();
+    } catch (...) {
+        ReportFailure();
+    }
+}
+
+// ---- QAbstractItemModel -------------------------------------------------------------
+
+QModelIndex TGroupedModel::index(int row, int column, const QModelIndex& parent) const {
+    const TNode* p = NodeOf(parent);
+    if (parent.column() > 0 || row < 0 || row >= static_cast<int>(p->children.size()) ||
+        column < 0 || column >= columnCount())
+        return {};
+    return createIndex(row, column, p->children[row]);
+}
+
+QModelIndex TGroupedModel::parent(const QModelIndex& child) const {
+    if (!child.isValid())
+        return {};
+    return IndexOfNode(NodeOf(child)->parent);
+}
+
+int TGroupedModel::rowCount(const QModelIndex& parent) const {
+    if (parent.column() > 0)
+        return 0;
+    return static_cast<int>(NodeOf(parent)->children.size());
+}
+
+int TGroupedModel::columnCount(const QModelIndex& /*parent*/) const {
+    return static_cast<int>(columns_.size());
+}
+
+bool TGroupedModel::hasChildren(const QModelIndex& parent) const {
+    return parent.column() <= 0 && !NodeOf(parent)->children.empty();
+}
+
+QVariant TGroupedModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    const TNode* n = NodeOf(index);
+    if (n->level < GroupLevels()) {
+        switch (role) {
+        case Qt::DisplayRole:
+            if (index.column() != 0)
+                return {};
+            if (caption_)
+                return ToQString(caption_(GroupPath(index)));
+            return ToQString(rows_.Field(groups_[n->level]).DisplayName() +
+                             Texts::GroupCaptionSeparator + n->value.AsString());
+        case Qt::BackgroundRole:
+        case Qt::ForegroundRole:
+        case Qt::FontRole:
+            return style_ ? style_(GroupPath(index), role) : QVariant();
+        case KeyRole:
+            return qlonglong(0);
+        case LevelRole:
+            return n->level;
+        default:
+            return {};
+        }
+    }
+    const int field = columns_[index.column()];
+    const TFieldDef& def = rows_.Field(field);
+    switch (role) {
+    case Qt::DisplayRole:
+        return ToQString(Value(n->row, field).AsString());
+    case Qt::EditRole: {
+        const TFieldValue& v = Value(n->row, field);
+        switch (def.Kind) {
+        case TFieldKind::Text:
+            return ToQString(v.AsString());
+        case TFieldKind::Integer:
+            return v.IsNull() ? QVariant() : QVariant(v.AsInteger());
+        case TFieldKind::Boolean:
+            return v.IsNull() ? QVariant() : QVariant(v.AsBoolean());
+        }
+        return {};
+    }
+    case KeyRole:
+        return qlonglong(rows_.KeyAt(n->row));
+    case LevelRole:
+        return n->level;
+    case MaxLengthRole:
+        return def.Kind == TFieldKind::Text ? def.Size : 0;
+    default:
+        return {};
+    }
+}
+
+bool TGroupedModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const int field = FieldOfColumn(index.column());
+    const TFieldDef& def = rows_.Field(field);
+    const TRowKey key = KeyOf(index);
+    TFieldValue v;
+    const bool empty =
+        value.isNull() || (value.typeId() == QMetaType::QString &&
+                           value.toString().trimmed().isEmpty() && def.Kind != TFieldKind::Text);
+    if (!empty) {
+        switch (def.Kind) {
+        case TFieldKind::Text: {
+            const QString text = value.toString();
+            std::string bytes;
+            if (!FromQString(text, bytes)) {
+                ReportError(FormatText(Texts::CharNotInCodePage, ForeignCharCode(text)));
+                return false;
+            }
+            if (def.Size > 0 && static_cast<int>(bytes.size()) > def.Size) {
+                ReportError(FormatText(Texts::TextTooLong, std::to_string(def.Size)));
+                return false;
+            }
+            v = TFieldValue(std::move(bytes));
+            break;
+        }
+        case TFieldKind::Integer: {
+            bool ok = false;
+            const int number = value.toInt(&ok);
+            if (!ok) {
+                std::string text;
+                FromQString(value.toString(), text);
+                ReportError(FormatText(Texts::NotAnInteger, text));
+                return false;
+            }
+            v = TFieldValue(number);
+            break;
+        }
+        case TFieldKind::Boolean:
+            v = TFieldValue(value.toBool());
+            break;
+        }
+    }
+    try {
+        if (rows_.CurrentKey() != key && !rows_.LocateKey(key))
+            return false;
+        rows_.SetValue(field, std::move(v));
+        return true;
+    } catch (...) {
+        ReportFailure();
+        return false;
+    }
+}
+
+QVariant TGroupedModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    const int field = FieldOfColumn(section);
+    return field >= 0 ? ToQString(rows_.Field(field).DisplayName()) : QVariant();
+}
+
+Qt::ItemFlags TGroupedModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const TNode* n = NodeOf(index);
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (n->level < GroupLevels())
+        return f;
+    f |= Qt::ItemNeverHasChildren;
+    const int field = columns_[index.column()];
+    if (!rows_.Field(field).Calculated && !(readOnly_ && readOnly_(n->row, field)))
+        f |= Qt::ItemIsEditable;
+    return f;
+}

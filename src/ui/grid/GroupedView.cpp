@@ -1,0 +1,382 @@
+#include "ui/grid/GroupedView.h"
+
+#include "ui/grid/GridDelegates.h"
+#include "ui/grid/GroupedModel.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QPainter>
+
+// Asks the view before the current index moves, so that the row set can
+// store (or refuse to store) the row being left before anything changes on
+// the screen.
+class TGroupedSelection : public QItemSelectionModel {
+public:
+    TGroupedSelection(QAbstractItemModel* model, TGroupedView* view)
+        : QItemSelectionModel(model, view), view_(view) {}
+
+    void setCurrentIndex(const QModelIndex& index, SelectionFlags command) override {
+        QPersistentModelIndex target(index);
+        if (index != currentIndex() && !view_->AllowMove(target))
+            return;
+        QItemSelectionModel::setCurrentIndex(target, command);
+    }
+
+    using QItemSelectionModel::select;
+    // A click on a row that the row set refused to move to selects nothing:
+    // the selection always holds the current row.
+    void select(const QItemSelection& selection, SelectionFlags command) override {
+        if (!view_->following_ && (command & (Select | Toggle)) && !selection.isEmpty() &&
+            currentIndex().isValid() && !selection.contains(currentIndex()))
+            return;
+        QItemSelectionModel::select(selection, command);
+    }
+
+private:
+    TGroupedView* view_;
+};
+
+TGroupedView::TGroupedView(QWidget* parent) : QTreeView(parent) {
+    setUniformRowHeights(true);
+    setSelectionMode(SingleSelection);
+    setSelectionBehavior(SelectRows);
+    setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
+    setTextElideMode(Qt::ElideRight);
+    setIndentation(16);
+    setItemDelegate(new TGridDelegate(this));
+    header()->setStretchLastSection(true);
+    header()->setSectionsMovable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    header()->viewport()->installEventFilter(this);
+}
+
+void TGroupedView::setModel(QAbstractItemModel* model) {
+    if (grouped_ != nullptr)
+        disconnect(grouped_, nullptr, this, nullptr);
+    grouped_ = qobject_cast<TGroupedModel*>(model);
+    QTreeView::setModel(grouped_);
+    if (grouped_ == nullptr)
+        return;
+    QItemSelectionModel* created = selectionModel();
+    setSelectionModel(new TGroupedSelection(grouped_, this));
+    delete created;
+    // The row set stores the row being left itself (AllowMove); a store on
+    // every change of the current row would also come while it is notifying.
+    disconnect(selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), grouped_,
+               SLOT(submit()));
+    connect(grouped_, &QAbstractItemModel::modelReset, this, [this] {
+        expandAll();
+        FollowRowSet();
+    });
+    connect(grouped_, &QAbstractItemModel::rowsInserted, this, &TGroupedView::ExpandGroups);
+    connect(grouped_, &TGroupedModel::RowSetCurrentChanged, this, &TGroupedView::FollowRowSet);
+    expandAll();
+    FollowRowSet();
+    weights_.clear();
+    FitColumns();
+}
+
+// ---- Current row ------------------------------------------------------------
+
+bool TGroupedView::AllowMove(QPersistentModelIndex& target) {
+    if (following_ || moving_ || grouped_ == nullptr || !target.isValid())
+        return true;
+    TRowSet& rows = grouped_->RowSet();
+    const int row = grouped_->FirstRowOf(target);
+    if (row < 0 || rows.KeyAt(row) == rows.CurrentKey())
+        return true;
+    CommitEdit();
+    bool moved = false;
+    if (target.isValid()) {
+        moving_ = true;
+        moved = grouped_->MoveTo(target);
+        moving_ = false;
+    }
+    if (moved && target.isValid())
+        return true;
+    // Refused, or the target went away while the row set left its row.
+    FollowRowSet();
+    return false;
+}
+
+void TGroupedView::FollowRowSet() {
+    if (moving_ || grouped_ == nullptr)
+        return;
+    const TRowSet& rows = grouped_->RowSet();
+    const TRowKey key = rows.CurrentKey();
+    const QModelIndex current = currentIndex();
+    const int shown = grouped_->FirstRowOf(current);
+    if (current.isValid() && shown >= 0 && rows.KeyAt(shown) == key)
+        return;
+    // Possibly inside a row-set notification: the editor's text cannot be
+    // stored now, and a changed current row makes it meaningless.
+    if (state() == EditingState)
+        if (QWidget* editor = indexWidget(current))
+            QTreeView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    int column = current.isValid() ? current.column() : 0;
+    if (isColumnHidden(column))
+        column = header()->logicalIndex(0);
+    const QModelIndex target = key != 0 ? grouped_->IndexOfKey(key, column) : QModelIndex();
+    following_ = true;
+    if (target.isValid()) {
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+        scrollTo(target);
+    } else {
+        selectionModel()->clear();
+    }
+    following_ = false;
+}
+
+bool TGroupedView::SelectKey(TRowKey key) {
+    if (grouped_ == nullptr)
+        return false;
+    const QModelIndex cur = currentIndex();
+    const QModelIndex target =
+        grouped_->IndexOfKey(key, cur.isValid() && !grouped_->IsGroup(cur) ? cur.column() : 0);
+    if (!target.isValid())
+        return false;
+    setCurrentIndex(target);
+    scrollTo(currentIndex());
+    return grouped_->RowSet().CurrentKey() == key && grouped_->KeyOf(currentIndex()) == key;
+}
+
+void TGroupedView::CommitEdit() {
+    if (state() != EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        QTreeView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void TGroupedView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTreeView::currentChanged(current, previous);
+    if (grouped_ != nullptr && grouped_->Notifying())
+        AnnounceLater();
+    else
+        Announce();
+}
+
+void TGroupedView::AnnounceLater() {
+    if (announcePending_)
+        return;
+    announcePending_ = true;
+    QMetaObject::invokeMethod(this, &TGroupedView::Announce, Qt::QueuedConnection);
+}
+
+void TGroupedView::Announce() {
+    announcePending_ = false;
+    const QModelIndex current = currentIndex();
+    const QModelIndex node = current.isValid() ? current.siblingAtColumn(0) : QModelIndex();
+    if (node == QModelIndex(announced_) && announcedValid_ == node.isValid())
+        return;
+    announced_ = node;
+    announcedValid_ = node.isValid();
+    emit NodeChanged(current);
+}
+
+// ---- Editing ----------------------------------------------------------------
+
+bool TGroupedView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // Only the row set's current row is edited; a double click on a row the
+    // row set refused to move to must not open an editor there.
+    if (grouped_ != nullptr && index.isValid() &&
+        grouped_->KeyOf(index) != grouped_->RowSet().CurrentKey())
+        return false;
+    return QTreeView::edit(index, trigger, event);
+}
+
+void TGroupedView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // Esc in a cell drops the cell's text only; a second Esc cancels the row.
+    QTreeView::closeEditor(editor, hint == QAbstractItemDelegate::RevertModelCache
+                                       ? QAbstractItemDelegate::NoHint
+                                       : hint);
+}
+
+// ---- Keyboard ---------------------------------------------------------------
+
+QModelIndex TGroupedView::Neighbour(const QModelIndex& index, int step) const {
+    const QHeaderView* h = header();
+    for (int visual = h->visualIndex(index.column()) + step; visual >= 0 && visual < h->count();
+         visual += step) {
+        const int logical = h->logicalIndex(visual);
+        if (!h->isSectionHidden(logical))
+            return index.siblingAtColumn(logical);
+    }
+    return {};
+}
+
+QModelIndex TGroupedView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    if (grouped_ == nullptr || !current.isValid())
+        return QTreeView::moveCursor(action, modifiers);
+    const bool group = grouped_->IsGroup(current);
+    switch (action) {
+    case MoveLeft:
+    case MoveRight: {
+        const bool back = (action == MoveLeft) != (layoutDirection() == Qt::RightToLeft);
+        if (group) {
+            if (back && isExpanded(current))
+                collapse(current);
+            else if (!back && !isExpanded(current))
+                expand(current);
+            else if (back && current.parent().isValid())
+                return current.parent().siblingAtColumn(current.column());
+            return current;
+        }
+        const QModelIndex next = Neighbour(current, back ? -1 : 1);
+        return next.isValid() ? next : current;
+    }
+    case MoveNext:
+    case MovePrevious: {
+        const bool back = action == MovePrevious;
+        if (!group) {
+            const QModelIndex next = Neighbour(current, back ? -1 : 1);
+            if (next.isValid())
+                return next;
+        }
+        const QModelIndex row = QTreeView::moveCursor(back ? MoveUp : MoveDown, modifiers);
+        if (!row.isValid() || row.siblingAtColumn(0) == current.siblingAtColumn(0))
+            return current;
+        const QHeaderView* h = header();
+        for (int i = 0; i < h->count(); ++i) {
+            const int visual = back ? h->count() - 1 - i : i;
+            const int logical = h->logicalIndex(visual);
+            if (!h->isSectionHidden(logical))
+                return row.siblingAtColumn(logical);
+        }
+        return row;
+    }
+    default:
+        return QTreeView::moveCursor(action, modifiers);
+    }
+}
+
+void TGroupedView::keyPressEvent(QKeyEvent* event) {
+    if (grouped_ != nullptr && state() != EditingState &&
+        grouped_->RowSet().State() != TRowSetState::Browse) {
+        switch (event->key()) {
+        case Qt::Key_Escape:
+            grouped_->revert();
+            event->accept();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            grouped_->submit();
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+// ---- Layout and drawing -------------------------------------------------------
+
+void TGroupedView::ExpandGroups(const QModelIndex& parent, int first, int last) {
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = grouped_->index(row, 0, parent);
+        if (!grouped_->IsGroup(index))
+            continue;
+        expand(index);
+        const int count = grouped_->rowCount(index);
+        if (count > 0)
+            ExpandGroups(index, 0, count - 1);
+    }
+}
+
+void TGroupedView::FitColumns() {
+    QHeaderView* h = header();
+    if (static_cast<int>(weights_.size()) != h->count())
+        weights_.assign(h->count(), 1.0);
+    const int width = viewport()->width();
+    double total = 0;
+    int lastVisual = -1;
+    for (int visual = 0; visual < h->count(); ++visual)
+        if (!h->isSectionHidden(h->logicalIndex(visual))) {
+            total += weights_[h->logicalIndex(visual)];
+            lastVisual = visual;
+        }
+    if (total <= 0 || width <= 0)
+        return;
+    // The last column takes what is left (it stretches).
+    for (int visual = 0; visual < lastVisual; ++visual) {
+        const int logical = h->logicalIndex(visual);
+        if (!h->isSectionHidden(logical))
+            h->resizeSection(logical,
+                             std::max(h->minimumSectionSize(),
+                                      static_cast<int>(width * weights_[logical] / total)));
+    }
+}
+
+void TGroupedView::KeepColumnShares() {
+    QHeaderView* h = header();
+    weights_.assign(h->count(), 1.0);
+    for (int logical = 0; logical < h->count(); ++logical)
+        if (!h->isSectionHidden(logical) && h->sectionSize(logical) > 0)
+            weights_[logical] = h->sectionSize(logical);
+}
+
+bool TGroupedView::eventFilter(QObject* watched, QEvent* event) {
+    // A column the user has resized keeps its share of the width from then on.
+    if (watched == header()->viewport() && event->type() == QEvent::MouseButtonRelease)
+        KeepColumnShares();
+    return QTreeView::eventFilter(watched, event);
+}
+
+void TGroupedView::resizeEvent(QResizeEvent* event) {
+    QTreeView::resizeEvent(event);
+    FitColumns();
+}
+
+// Group rows are drawn across every column: the branch sign, then the
+// caption on the group's colours.
+void TGroupedView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) const {
+    if (grouped_ == nullptr || !grouped_->IsGroup(index)) {
+        QTreeView::drawRow(painter, option, index);
+        return;
+    }
+    const QModelIndex caption = index.siblingAtColumn(0);
+    const QRect row(0, option.rect.y(), viewport()->width(), option.rect.height());
+    const QVariant background = caption.data(Qt::BackgroundRole);
+    if (background.isValid())
+        painter->fillRect(row, background.value<QBrush>());
+
+    const int indent = indentation() * (grouped_->Level(caption) + (rootIsDecorated() ? 1 : 0));
+    const int treeX = columnViewportPosition(0);
+    if (indent > 0) {
+        // The open/closed sign in the group's own text colour, so that it
+        // shows on a dark group colour too.
+        QStyleOption branch;
+        branch.initFrom(this);
+        branch.rect = QRect(treeX + indent - indentation(), row.y(), indentation(), row.height());
+        branch.state = QStyle::State_Item | QStyle::State_Children | QStyle::State_Enabled;
+        if (isExpanded(caption))
+            branch.state |= QStyle::State_Open;
+        const QVariant foreground = caption.data(Qt::ForegroundRole);
+        if (foreground.isValid()) {
+            const QColor color = foreground.typeId() == QMetaType::QColor
+                                     ? foreground.value<QColor>()
+                                     : foreground.value<QBrush>().color();
+            for (QPalette::ColorRole role :
+                 {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+                branch.palette.setColor(role, color);
+        }
+        style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, painter, this);
+    }
+
+    QStyleOptionViewItem opt = option;
+    opt.rect =
+        QRect(treeX + indent, row.y(), std::max(0, row.right() - treeX - indent + 1), row.height());
+    opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    if (selectionModel()->isSelected(caption) ||
+        selectionModel()->isRowSelected(caption.row(), caption.parent()))
+        opt.state |= QStyle::State_Selected;
+    if (hasFocus() && currentIndex().siblingAtColumn(0) == caption)
+        opt.state |= QStyle::State_HasFocus;
+    itemDelegateForIndex(caption)->paint(painter, opt, caption);
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include "ui/grid/RowSet.h"
+
+#include <QTreeView>
+#include <vector>
+
+class TGroupedModel;
+
+// The grid over a TGroupedModel: group rows drawn across the whole width and
+// expanded, one current row shared with the row set, cells edited in place.
+//
+// The view's current row and the row set's current row are the same row: a
+// move in the view first moves the row set (which stores a pending edit);
+// when the row set refuses, the view stays on the edited row. A group row
+// stands for the first data row under it. When the row set moves by itself,
+// the view follows (an open editor is then closed without storing its text:
+// call CommitEdit first where a command should keep it).
+//
+// Keys: arrows move through the rows, Left and Right close and open groups
+// and move between the cells of a data row, Tab moves to the next cell; F2 or
+// typing edits a cell; Enter stores the row, Esc cancels its edit.
+class TGroupedView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit TGroupedView(QWidget* parent = nullptr);
+
+    // Takes a TGroupedModel (others are refused).
+    void setModel(QAbstractItemModel* model) override;
+    TGroupedModel* GroupedModel() const { return grouped_; }
+
+    // Makes the row with this key current in the row set and the view;
+    // false when there is no such row or the row set refused.
+    bool SelectKey(TRowKey key);
+    // Stores the text of an open cell editor into the row set.
+    void CommitEdit();
+    // Shares the width of the view among the columns: equally at first, then
+    // in the proportions the user left them in.
+    void FitColumns();
+
+signals:
+    // The focused row changed (also after a rebuild). Sent once the row set
+    // has finished the change, so a handler may change the row set.
+    void NodeChanged(const QModelIndex& current);
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    friend class TGroupedSelection;
+    // The selection model asks before the current index moves.
+    bool AllowMove(QPersistentModelIndex& target);
+    void FollowRowSet();
+    void ExpandGroups(const QModelIndex& parent, int first, int last);
+    void AnnounceLater();
+    void Announce();
+    QModelIndex Neighbour(const QModelIndex& index, int step) const;
+    void KeepColumnShares();
+
+    TGroupedModel* grouped_ = nullptr;
+    bool moving_ = false;     // inside AllowMove
+    bool following_ = false;  // inside FollowRowSet
+    bool announcePending_ = false;
+    QPersistentModelIndex announced_;  // the node NodeChanged last named
+    bool announcedValid_ = false;
+    std::vector<double> weights_;  // each column's share of the width, by logical index
+};
