@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     return RunProgram(context, args, [&] {
         auto loading = std::make_unique<TfrmLoading>();
         loading->show();
-        TfrmEditRef window;
+        TQtFileDialogs fileDialogs;
+        TfrmEditRef window(TEditRefContext{globals, settings, messages, fileDialogs, loading.get()});
         loading.reset();  // gone as soon as the main window exists
         window.show();
         return QApplication::exec();

@@ -186,4 +186,11 @@ inline constexpr const char* RefToolResaveNotAvailable =
     "marovane-ref resave: not available yet. It needs the editor's own loading and saving "
     "of references, which this version does not have; nothing was read or written.";
 
+// Main window: the reference grid
+inline constexpr const char* CaptionDirectives = "Directives";
+inline constexpr const char* CaptionRule = "Rule: ";
+inline constexpr const char* CaptionElement = "Element: ";
+inline constexpr const char* CaptionCommand = "Command: ";
+inline constexpr const char* CaptionOperator = "Operator: ";
+
 }  // namespace Texts

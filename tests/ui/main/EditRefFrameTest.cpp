@@ -1,4 +1,4 @@
-#include "ui/main/EditRefUnit.h"
+#include "ui/main/EditRefWorld.h"
 
 #include <QAction>
 #include <QMenu>
@@ -21,10 +21,11 @@ void ClearLayout() {
     s.remove(TfrmEditRef::LayoutGroup);
 }
 
-} // namespace
+}  // namespace
 
 TEST(EditRefFrame, MenusInOrderWithShortcutsAndHelpContexts) {
-    TfrmEditRef w;
+    TEditRefWorld world;
+    TfrmEditRef w(world.Context());
     EXPECT_EQ(w.windowTitle(), "Marovane");
     EXPECT_EQ(Captions(w.menuBar()->actions()),
               (QStringList{"&File", "&Edit", "&Types", "&Options", "&Help"}));
@@ -70,17 +71,18 @@ TEST(EditRefFrame, MenusInOrderWithShortcutsAndHelpContexts) {
 
 TEST(EditRefFrame, BarLayoutIsRestoredWhenPresentAndAlwaysSaved) {
     ClearLayout();
+    TEditRefWorld world;
     {
-        TfrmEditRef w;
+        TfrmEditRef w(world.Context());
         EXPECT_FALSE(w.barStandard->isHidden());
         w.barStandard->setVisible(false);
-    } // destroying the window stores the layout
+    }  // destroying the window stores the layout
     {
         QSettings s(TfrmEditRef::LayoutOrganization, TfrmEditRef::LayoutApplication);
         EXPECT_TRUE(s.childGroups().contains("Marovane"));
     }
     {
-        TfrmEditRef w;
+        TfrmEditRef w(world.Context());
         EXPECT_TRUE(w.barStandard->isHidden());
     }
     ClearLayout();
