@@ -1,7 +1,10 @@
 #include "model/ReferenceEntries.h"
 #include "model/ReferenceModel.h"
 #include "platform/qt/QtMessages.h"
+#include "platform/qt/QtSystemInfo.h"
+#include "reffiles/RefJson.h"
 #include "shell/Globals.h"
+#include "shell/Kinds.h"
 #include "shell/Settings.h"
 #include "types/PropTypeSupport.h"
 #include "types/TypeBuilders.h"
@@ -13,7 +16,10 @@
 #include <QStandardPaths>
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -22,11 +28,9 @@ namespace {
 // tags with compatibility look-ups, XML elements, script operators with
 // operands, and CSS style properties.
 void FillModel(TGlobals& g) {
-    g.HTMLTypes = std::make_unique<TTypes>();
-    g.HTMLRef = std::make_unique<THTMLReference>(g.HTMLTypes.get());
-    for (const char* name : {"Text", "URL", "Number", "Color"})
-        DefineTextType(*g.HTMLTypes, name, {}, false, 0, 0);
     const char* types[] = {"Text", "URL", "Number", "Color"};
+    for (const char* name : types)
+        DefineTextType(*g.HTMLTypes, name, {}, false, 0, 0);
     THTMLReference& ref = *g.HTMLRef;
     auto tags = [&](TTagType kind, const std::string& prefix, int count, int attributes) {
         for (int t = 0; t < count; ++t) {
@@ -45,24 +49,57 @@ void FillModel(TGlobals& g) {
         ref.SetCompatibility("TAG" + std::to_string(t) + ".attribute1", 3);
 }
 
+// The window loads its references at creation: files with one type and no
+// entries, so that the model is then filled with the rows to time.
+void WriteSmallReferences(const std::filesystem::path& folder, TSettings& settings) {
+    const char* json[RefFileCount] = {
+        R"({"file": "types", "types": [{"class": "TTextType", "name": "Caption",
+            "description": "", "hasEditor": 0, "format": -1, "maxLength": 255}]})",
+        R"({"file": "html", "tags": []})",
+        R"({"file": "css", "properties": [], "rules": []})",
+        R"({"file": "ssi", "commands": []})",
+        R"({"file": "asp", "directivesOnly": 0, "directives": [], "operators": []})",
+        R"({"file": "xml", "tags": []})",
+        R"({"file": "wml", "tags": []})",
+        R"({"file": "javascript", "operators": []})",
+        R"({"file": "php", "operators": []})",
+        R"({"file": "compat", "entries": []})",
+    };
+    std::filesystem::create_directories(folder);
+    for (std::size_t f = 0; f < RefFileCount; ++f) {
+        const std::filesystem::path path = folder / RefFiles[f].defaultFile;
+        std::ofstream(path, std::ios::binary) << RefJson::Build(json[f]);
+        settings.ReferencePath[f] = path.string();
+    }
+}
+
 struct TBenchWindow {
+    std::filesystem::path folder;
+    TQtSystemInfo info;
     TGlobals globals;
     TSettings settings;
     TQtMessages messages;
     TQtFileDialogs dialogs;
     std::unique_ptr<TfrmEditRef> window;
 
-    TBenchWindow() {
-        FillModel(globals);
+    TBenchWindow()
+        : folder(std::filesystem::temp_directory_path() /
+                 ("marovane-fillgrid-" + std::to_string(QCoreApplication::applicationPid()))) {
+        WriteSmallReferences(folder, settings);
+        CreateGlobals(globals, info);
         window = std::make_unique<TfrmEditRef>(
             TEditRefContext{globals, settings, messages, dialogs, nullptr});
+        if (window->Terminated())
+            throw std::runtime_error("the references in " + folder.string() + " did not load");
+        FillModel(globals);
+        window->FillGrid();
         window->show();
         QApplication::processEvents();
     }
     ~TBenchWindow() {
         window.reset();
-        globals.HTMLRef.reset();
-        globals.HTMLTypes.reset();
+        FreeGlobals(globals);
+        std::filesystem::remove_all(folder);
     }
 };
 

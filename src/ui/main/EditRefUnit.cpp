@@ -5,6 +5,8 @@
 #include "platform/Collation.h"
 #include "platform/qt/QtMessages.h"
 #include "shell/Globals.h"
+#include "shell/LoadAll.h"
+#include "shell/Loading.h"
 #include "shell/Texts.h"
 #include "shell/qt/about.h"
 #include "shell/qt/loadingdb.h"
@@ -44,7 +46,7 @@ QAction* MakeAction(QObject* owner, const char* caption, int helpContext,
 
 }  // namespace
 
-TfrmEditRef::TfrmEditRef(TEditRefContext context, QWidget* parent)
+TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context) {
     setObjectName(QStringLiteral("frmEditRef"));
     setWindowTitle(QString::fromLatin1(Texts::AppTitle));
@@ -56,6 +58,9 @@ TfrmEditRef::TfrmEditRef(TEditRefContext context, QWidget* parent)
 
     resize(1000, 700);
     RestoreBarLayout();
+    gridReference->setFocus();
+    if (!LoadReferences())
+        return;  // never filled: the application ends
 
     TagPaneChanged = false;
     AttrPaneChanged = false;
@@ -67,7 +72,6 @@ TfrmEditRef::TfrmEditRef(TEditRefContext context, QWidget* parent)
     FillGrid();
     if (context_.Loading != nullptr)
         context_.Loading->hide();
-    gridReference->setFocus();
 }
 
 TfrmEditRef::~TfrmEditRef() {
@@ -75,6 +79,17 @@ TfrmEditRef::~TfrmEditRef() {
     // The grid and its model go before the row set they show.
     delete gridReference;
     delete mdlReference;
+}
+
+bool TfrmEditRef::LoadReferences() {
+    TfrmLoading* loading = context_.Loading;
+    if (loading) {
+        loading->SetProgress(10);
+        loading->SetStatus(QString::fromLatin1(Texts::LoadingDatabase));
+    }
+    TLoadContext load{context_.Messages, context_.Dialogs};
+    terminated_ = !LoadAllReferences(context_.Globals, context_.Settings, load);
+    return !terminated_;
 }
 
 void TfrmEditRef::CreateActions() {

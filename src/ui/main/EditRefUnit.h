@@ -23,14 +23,14 @@ class TStringList;
 struct TGlobals;
 struct TSettings;
 
-// What the main window works on; the caller owns all of it and keeps it
-// alive as long as the window.
+// What the main window works on; it owns none of it, and all of it outlives
+// the window.
 struct TEditRefContext {
     TGlobals& Globals;
     TSettings& Settings;
     IMessages& Messages;
-    IFileDialogs& FileDialogs;
-    // Shown while the window is created; may be absent.
+    IFileDialogs& Dialogs;
+    // The loading window of the start-up, told how far loading has come.
     TfrmLoading* Loading = nullptr;
 };
 
@@ -62,8 +62,13 @@ public:
         fldFOLDER,
     };
 
-    explicit TfrmEditRef(TEditRefContext context, QWidget* parent = nullptr);
+    // Loads every reference, then fills the grid; when the user gives up on
+    // a reference, the window stays empty and Terminated() tells the caller
+    // not to run it.
+    explicit TfrmEditRef(const TEditRefContext& context, QWidget* parent = nullptr);
     ~TfrmEditRef() override;
+
+    bool Terminated() const { return terminated_; }
 
     // Rebuilds every row from the model and selects the previously selected
     // row again (or the first HTML row).
@@ -141,6 +146,7 @@ private:
     void CreateGrid();
     void RestoreBarLayout();
     void SaveBarLayout();
+    bool LoadReferences();
     void BuildStructuralTags();
     void AppendRows();
     void OnNodeChanged(const QModelIndex& node);
@@ -152,4 +158,5 @@ private:
     // The node the selection-change handler last ran for, so that the
     // grid's own announcement of a node already handled is not run twice.
     QPersistentModelIndex handledNode_;
+    bool terminated_ = false;
 };

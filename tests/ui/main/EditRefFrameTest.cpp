@@ -1,3 +1,4 @@
+#include "ui/main/EditRefUnit.h"
 #include "ui/main/EditRefWorld.h"
 
 #include <QAction>
@@ -21,11 +22,11 @@ void ClearLayout() {
     s.remove(TfrmEditRef::LayoutGroup);
 }
 
-}  // namespace
+} // namespace
 
 TEST(EditRefFrame, MenusInOrderWithShortcutsAndHelpContexts) {
-    TEditRefWorld world;
-    TfrmEditRef w(world.Context());
+    TEditRefWorld env;
+    TfrmEditRef w(env.Context());
     EXPECT_EQ(w.windowTitle(), "Marovane");
     EXPECT_EQ(Captions(w.menuBar()->actions()),
               (QStringList{"&File", "&Edit", "&Types", "&Options", "&Help"}));
@@ -71,18 +72,19 @@ TEST(EditRefFrame, MenusInOrderWithShortcutsAndHelpContexts) {
 
 TEST(EditRefFrame, BarLayoutIsRestoredWhenPresentAndAlwaysSaved) {
     ClearLayout();
-    TEditRefWorld world;
     {
-        TfrmEditRef w(world.Context());
+        TEditRefWorld env;
+        TfrmEditRef w(env.Context());
         EXPECT_FALSE(w.barStandard->isHidden());
         w.barStandard->setVisible(false);
-    }  // destroying the window stores the layout
+    } // destroying the window stores the layout
     {
         QSettings s(TfrmEditRef::LayoutOrganization, TfrmEditRef::LayoutApplication);
         EXPECT_TRUE(s.childGroups().contains("Marovane"));
     }
     {
-        TfrmEditRef w(world.Context());
+        TEditRefWorld env;
+        TfrmEditRef w(env.Context());
         EXPECT_TRUE(w.barStandard->isHidden());
     }
     ClearLayout();

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -80,6 +81,11 @@ QModelIndex Node(const TGroupedModel& m, const std::string& section,
 class EditRefGrid : public ::testing::Test {
 protected:
     void SetUp() override {
+        window = std::make_unique<TfrmEditRef>(w.Context());
+        ASSERT_FALSE(window->Terminated());
+        // As at start-up, no row is selected before the first rebuild.
+        w.ClearModel();
+        window->FillGrid();
         w.Attr(ttHTML, "A", "href", "URL");
         w.Attr(ttHTML, "A", "Name");
         w.Tag(ttHTML, "BR");
@@ -97,13 +103,10 @@ protected:
         w.Attr(ttWML, "card", "id");
         w.Attr(ttXML, "note", "to");
         w.Attr(ttXML, "?xml", "version");
+        window->FillGrid();
     }
 
-    TfrmEditRef& Window() {
-        if (!window)
-            window = std::make_unique<TfrmEditRef>(w.Context());
-        return *window;
-    }
+    TfrmEditRef& Window() { return *window; }
     const TGroupedModel& Model() { return *Window().mdlReference; }
     TRowSet& Rows() { return *Window().dsetHTMLRef; }
     void Select(const QModelIndex& node) {
@@ -118,7 +121,7 @@ protected:
         return {Rows().AsString("TAG"), Rows().AsString("ATTR")};
     }
 
-    TEditRefWorld w;
+    TEditRefWorld w{TEditRefWorld::Small};
     std::unique_ptr<TfrmEditRef> window;
 };
 
@@ -165,6 +168,7 @@ TEST_F(EditRefGrid, RowsGroupedBySectionAndTagWithTheirCaptions) {
 TEST_F(EditRefGrid, TagWithOnlyHiddenEntriesLooksLikeATagWithoutAttributes) {
     w.Tag(ttXML, "empty");
     w.Ref().Tags(ttXML).FindObject("empty")->Add("!hidden", nullptr);
+    Window().FillGrid();
     const QModelIndex tag = Node(Model(), "XML", "empty");
     ASSERT_EQ(Model().rowCount(tag), 1);
     const int row = Model().RowOf(Model().index(0, 0, tag));
@@ -174,6 +178,7 @@ TEST_F(EditRefGrid, TagWithOnlyHiddenEntriesLooksLikeATagWithoutAttributes) {
 
 TEST_F(EditRefGrid, EntryWithoutANameGetsNoRowAndBreaksNothing) {
     w.Tag(ttHTML, "");
+    Window().FillGrid();
     EXPECT_EQ(Model().rowCount(Node(Model(), "HTML")), 4);
     EXPECT_EQ(Current(), (std::pair<std::string, std::string>{"!DOCTYPE", "public"}));
 }
@@ -182,7 +187,7 @@ TEST_F(EditRefGrid, CalculatedFieldsSplitScriptNamesAtTheLastBackslash) {
     w.Tag(ttPHP, "\\echo");
     w.Tag(ttJS, "Date\\get\\Day");
     w.Tag(ttHTML, "a\\b");
-    Window();
+    Window().FillGrid();
     struct Case {
         const char* tag;
         const char* section;
@@ -235,10 +240,13 @@ TEST_F(EditRefGrid, RebuildWithoutAMatchStaysOnTheLastRow) {
     EXPECT_EQ(Current(), (std::pair<std::string, std::string>{"Properties", "color"}));
 
     // Nothing selected and no HTML rows: the last row as well.
-    TEditRefWorld other;
+    TEditRefWorld other{TEditRefWorld::Small};
+    TfrmEditRef second(other.Context());
+    other.ClearModel();
+    second.FillGrid();
     other.Attr(ttSSI, "#echo", "var");
     other.Attr(ttXML, "note", "to");
-    TfrmEditRef second(other.Context());
+    second.FillGrid();
     EXPECT_EQ(second.dsetHTMLRef->CurrentIndex(), second.dsetHTMLRef->RowCount() - 1);
     EXPECT_EQ(second.CurrentTag, "note");
 }
@@ -409,9 +417,6 @@ TEST_F(EditRefGrid, TypeAndCompatibilityOfNARowsAreReadOnly) {
 }
 
 TEST_F(EditRefGrid, ColumnsAndTheirEditors) {
-    w.Type(" Hidden");
-    w.Type("alpha");
-    w.Type("9lives");
     TfrmEditRef& win = Window();
     QStringList titles;
     for (int c = 0; c < Model().columnCount(); ++c)
@@ -419,29 +424,32 @@ TEST_F(EditRefGrid, ColumnsAndTheirEditors) {
     EXPECT_EQ(titles, (QStringList{"Attribute", "Type", "Compatibility"}));
     EXPECT_EQ(win.gridReference->itemDelegateForColumn(1), win.pickType);
     EXPECT_EQ(win.gridReference->itemDelegateForColumn(2), win.pickCompat);
-    EXPECT_EQ(win.pickType->Items(), (QStringList{"alpha", "N/A", "Text", "URL"}));
+    EXPECT_EQ(win.pickType->Items(), (QStringList{"N/A", "Text", "URL"}));
 
-    w.Type("Zone");
+    // Hidden types and names that do not begin with a letter stay out.
+    for (const char* name : {" Hidden", "alpha", "9lives", "Zone"})
+        w.Type(name);
     win.FillTypePickList();
     EXPECT_EQ(win.pickType->Items(), (QStringList{"alpha", "N/A", "Text", "URL", "Zone"}));
 }
 
-TEST_F(EditRefGrid, StructuralTagsOfTheKindsWithTagRules) {
-    auto addSet = [&](TTagType kind, const char* name, bool structural) {
-        auto* set =
-            static_cast<TTagRulesSet*>(w.globals.HTMLSyntax->GetRules(kind)->AddRulesSet(name));
-        set->Structural = structural ? 1 : 0;
+TEST(EditRefStructuralTags, BuiltFromTheLoadedRulesOfTheKindsWithTagRules) {
+    TEditRefWorld w{TEditRefWorld::Small};
+    auto tag = [](const char* name, int structural) {
+        return std::string(R"({"name": ")") + name + R"(", "endTag": 0, "structural": )" +
+               std::to_string(structural) +
+               R"(, "dontInterpret": 0, "attributes": [], "rules": []})";
     };
-    addSet(ttHTML, "HTML", true);
-    addSet(ttHTML, "B", false);
-    addSet(ttHTML, "BODY", true);
-    addSet(ttWML, "card", false);
-    TfrmEditRef& win = Window();
+    w.Install(TRefFile::HTML, R"({"file": "html", "tags": [)" + tag("HTML", 1) + "," + tag("B", 0) +
+                                  "," + tag("BODY", 1) + "]}");
+    w.Install(TRefFile::WML, R"({"file": "wml", "tags": [)" + tag("card", 0) + "]}");
+    TfrmEditRef win(w.Context());
     ASSERT_TRUE(win.StructuralTags[ttHTML]);
     EXPECT_EQ(win.StructuralTags[ttHTML]->ToVector(), (std::vector<std::string>{"HTML", "BODY"}));
     ASSERT_TRUE(win.StructuralTags[ttWML]);
     EXPECT_TRUE(win.StructuralTags[ttWML]->Empty());
-    EXPECT_TRUE(win.StructuralTags[ttXML]);
+    ASSERT_TRUE(win.StructuralTags[ttXML]);
+    EXPECT_TRUE(win.StructuralTags[ttXML]->Empty());
     for (TTagType none : {ttCSS, ttSSI, ttASP, ttJS, ttASPLang, ttPHP})
         EXPECT_FALSE(win.StructuralTags[none]) << int(none);
 }
@@ -464,6 +472,53 @@ TEST_F(EditRefGrid, GridHasFocusAndArrowsMoveThroughTheRows) {
     EXPECT_FALSE(win.gridReference->isExpanded(win.gridReference->currentIndex()));
     QTest::keyClick(win.gridReference, Qt::Key_Down);
     EXPECT_EQ(Current().first, "BR");
+}
+
+}  // namespace
+
+namespace {
+
+// The window as the program starts it, on every bundled sample reference.
+TEST(EditRefSamples, EverySectionInOrderWithTheFirstHTMLRowSelected) {
+    TEditRefWorld w;
+    TfrmEditRef win(w.Context());
+    ASSERT_FALSE(win.Terminated());
+    const TGroupedModel& m = *win.mdlReference;
+    QStringList sections;
+    for (int r = 0; r < m.rowCount(); ++r)
+        sections << m.index(r, 0).data().toString();
+    EXPECT_EQ(sections,
+              (QStringList{"Section: ASP", "Section: CSS", "Section: HTML", "Section: JavaScript",
+                           "Section: PHP", "Section: SSI", "Section: WML", "Section: XML"}));
+    EXPECT_EQ(Node(m, "ASP", "@ASP").data().toString(), "Directives");
+    EXPECT_EQ(Node(m, "CSS", "Properties").data().toString(), "Properties");
+
+    // One row per attribute that is not a "!" entry, one for each tag without
+    // any, one per style property.
+    const THTMLReference& ref = w.Ref();
+    TStringList names;
+    TStringList attributes;
+    int expected = 0;
+    for (int k = 0; k < TfrmEditRef::GridKindCount; ++k) {
+        ref.GetTags(names, static_cast<TTagType>(k));
+        for (int i = 0; i < names.Count(); ++i) {
+            ref.GetAttributes(names[i], static_cast<TTagType>(k), attributes);
+            int shown = 0;
+            for (int j = 0; j < attributes.Count(); ++j)
+                shown += attributes[j][0] != '!';
+            expected += std::max(shown, 1);
+        }
+    }
+    ref.GetStyles(names);
+    expected += names.Count();
+    const TRowSet& rs = *win.dsetHTMLRef;
+    EXPECT_EQ(rs.RowCount(), expected);
+    EXPECT_LT(rs.FindRow([&](int row) {
+        return rs.Value(row, TfrmEditRef::fldATTR).Text().substr(0, 1) == "!";
+    }),
+              0);
+    EXPECT_EQ(rs.AsString("SECTION"), "HTML");
+    EXPECT_EQ(win.CurrentTag, rs.AsString("TAG"));
 }
 
 }  // namespace
