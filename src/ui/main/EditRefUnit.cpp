@@ -550,7 +550,33 @@ void TfrmEditRef::FillGrid() {
     rs.BeforeScroll = std::move(beforeScroll);
     if (failure)
         std::rethrow_exception(failure);
+    // Scrolling needs the grid's final size, which a window not yet shown lacks.
+    if (isVisible())
+        ShowCurrentRow();
+    else
+        showCurrentPending_ = true;
     gridReferenceChangeNode(gridReference->currentIndex());
+}
+
+// The focused row under its tag row, and its section row too when that
+// stands right above, so that the row is seen where it belongs.
+void TfrmEditRef::ShowCurrentRow() {
+    const QModelIndex current = gridReference->currentIndex();
+    QModelIndex top = current.parent();
+    while (top.isValid() && top.row() == 0 && top.parent().isValid())
+        top = top.parent();
+    if (top.isValid())
+        gridReference->scrollTo(top, QAbstractItemView::PositionAtTop);
+    if (current.isValid())
+        gridReference->scrollTo(current);
+}
+
+void TfrmEditRef::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (showCurrentPending_) {
+        showCurrentPending_ = false;
+        ShowCurrentRow();
+    }
 }
 
 void TfrmEditRef::OnNodeChanged(const QModelIndex& node) {

@@ -139,6 +139,9 @@ public:
     static constexpr const char* LayoutApplication = "Quorble 5 Pro";
     static constexpr const char* LayoutGroup = "Marovane";
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void CreateActions();
     void CreateMenus();
@@ -151,6 +154,7 @@ private:
     void AppendRows();
     void OnNodeChanged(const QModelIndex& node);
     bool CellReadOnly(int row, int field) const;
+    void ShowCurrentRow();
 
     TEditRefContext context_;
     QMenu* openMenu_ = nullptr;
@@ -159,4 +163,5 @@ private:
     // grid's own announcement of a node already handled is not run twice.
     QPersistentModelIndex handledNode_;
     bool terminated_ = false;
+    bool showCurrentPending_ = false;
 };

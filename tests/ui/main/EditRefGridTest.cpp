@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QBrush>
+#include <QDir>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -519,6 +521,25 @@ TEST(EditRefSamples, EverySectionInOrderWithTheFirstHTMLRowSelected) {
               0);
     EXPECT_EQ(rs.AsString("SECTION"), "HTML");
     EXPECT_EQ(win.CurrentTag, rs.AsString("TAG"));
+
+    // Shown, the selected row stands under its tag and section rows.
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    TGroupedView& grid = *win.gridReference;
+    const QRect viewport = grid.viewport()->rect();
+    EXPECT_TRUE(viewport.contains(grid.visualRect(Node(m, "HTML")).center()));
+    EXPECT_TRUE(viewport.contains(grid.visualRect(grid.currentIndex()).center()));
+
+    // The group rows are painted in their colours across the whole width.
+    grid.scrollToTop();
+    const QImage picture = grid.viewport()->grab().toImage();
+    picture.save(QDir::temp().filePath("marovane-main-window.png"));
+    auto colourAt = [&](const QModelIndex& row) {
+        const int y = grid.visualRect(row).center().y();
+        return QColor(picture.pixel(picture.width() - 3, y * picture.height() / viewport.height()));
+    };
+    EXPECT_EQ(colourAt(Node(m, "ASP")), QColor(128, 0, 0));
+    EXPECT_EQ(colourAt(Node(m, "ASP", "@ASP")), QColor(228, 204, 204));
 }
 
 }  // namespace
