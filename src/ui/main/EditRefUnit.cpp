@@ -282,7 +282,8 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-// The section and tag texts of the model, in the grid's 8-bit text.
+// The caption of a tag row, by its section; like every grid text, in the
+// model's code page.
 std::string TagCaption(std::string_view section, std::string_view tag) {
     const std::string t(tag);
     if (section == "ASP")
