@@ -64,8 +64,9 @@ public:
 
     class TIterator {
     public:
-        TIterator(const std::vector<std::unique_ptr<TIndexedItem>>* slots, std::size_t i)
-            : slots_(slots), i_(i) {
+        // Not named "slots": the Qt headers turn that word into nothing.
+        TIterator(const std::vector<std::unique_ptr<TIndexedItem>>* items, std::size_t i)
+            : slots_(items), i_(i) {
             Skip();
         }
         TIndexedItem* operator*() const { return (*slots_)[i_].get(); }
@@ -95,7 +96,7 @@ private:
     void IndexInsert(TIndexedItem* item);
     void IndexErase(TIndexedItem* item);
     void TreeAdd(std::size_t slot, int delta);
-    std::size_t Prefix(std::size_t slots) const; // live items among the first `slots` slots
+    std::size_t Prefix(std::size_t count) const; // live items among the first `count` slots
     void Compact();
 
     std::vector<std::unique_ptr<TIndexedItem>> slots_;

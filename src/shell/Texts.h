@@ -247,4 +247,11 @@ inline constexpr const char* FieldSuffix = "suffix";
 inline constexpr const char* FieldTagName = "tag name";
 inline constexpr const char* FieldAttributeName = "attribute name";
 
+// Main window: the reference grid
+inline constexpr const char* CaptionDirectives = "Directives";
+inline constexpr const char* CaptionRule = "Rule: ";
+inline constexpr const char* CaptionElement = "Element: ";
+inline constexpr const char* CaptionCommand = "Command: ";
+inline constexpr const char* CaptionOperator = "Operator: ";
+
 }  // namespace Texts

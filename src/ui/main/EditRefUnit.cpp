@@ -1,12 +1,25 @@
 #include "ui/main/EditRefUnit.h"
 
+#include "model/ReferenceModel.h"
+#include "model/SyntaxParser2.h"
+#include "platform/Collation.h"
+#include "platform/qt/QtMessages.h"
+#include "shell/Globals.h"
 #include "shell/LoadAll.h"
 #include "shell/Loading.h"
 #include "shell/Texts.h"
 #include "shell/qt/about.h"
 #include "shell/qt/loadingdb.h"
+#include "types/CSSList.h"
+#include "types/PropTypeSupport.h"
+#include "ui/grid/GridDelegates.h"
+#include "ui/grid/GroupedModel.h"
+#include "ui/grid/GroupedView.h"
+#include "ui/grid/RowSet.h"
 
 #include <QAction>
+#include <QBrush>
+#include <QFont>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSettings>
@@ -15,6 +28,10 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+#include <utility>
 
 namespace {
 
@@ -36,27 +53,35 @@ TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
     CreateActions();
     CreateMenus();
     CreateBars();
-
-    splitMain = new QSplitter(Qt::Horizontal, this);
-    auto* placeholder = new QLabel(QString::fromLatin1(Texts::NotAvailableYet), splitMain);
-    placeholder->setAlignment(Qt::AlignCenter);
-    pnlProperties = new QWidget(splitMain);
-    pnlProperties->setVisible(false);
-    splitMain->setStretchFactor(0, 3);
-    splitMain->setStretchFactor(1, 1);
-    setCentralWidget(splitMain);
+    CreateGrid();
     statusBar();  // present, the window writes nothing into it
 
     resize(1000, 700);
     RestoreBarLayout();
-    LoadReferences();
+    gridReference->setFocus();
+    if (!LoadReferences())
+        return;  // never filled: the application ends
+
+    TagPaneChanged = false;
+    AttrPaneChanged = false;
+    StylePaneChanged = false;
+    BuildStructuralTags();
+    FillTypePickList();
+    if (context_.Loading != nullptr)
+        context_.Loading->SetProgress(60);
+    FillGrid();
+    if (context_.Loading != nullptr)
+        context_.Loading->hide();
 }
 
 TfrmEditRef::~TfrmEditRef() {
     SaveBarLayout();
+    // The grid and its model go before the row set they show.
+    delete gridReference;
+    delete mdlReference;
 }
 
-void TfrmEditRef::LoadReferences() {
+bool TfrmEditRef::LoadReferences() {
     TfrmLoading* loading = context_.Loading;
     if (loading) {
         loading->SetProgress(10);
@@ -64,10 +89,7 @@ void TfrmEditRef::LoadReferences() {
     }
     TLoadContext load{context_.Messages, context_.Dialogs};
     terminated_ = !LoadAllReferences(context_.Globals, context_.Settings, load);
-    if (terminated_ || !loading)
-        return;
-    loading->SetProgress(60);
-    loading->hide();
+    return !terminated_;
 }
 
 void TfrmEditRef::CreateActions() {
@@ -114,6 +136,10 @@ void TfrmEditRef::CreateActions() {
     actnShowTypes->setIcon(st->standardIcon(QStyle::SP_FileDialogListView));
 
     connect(actnExit, &QAction::triggered, this, &QWidget::close);
+    connect(actnShowProperties, &QAction::toggled, this,
+            [this] { gridReferenceChangeNode(gridReference->currentIndex()); });
+    connect(actnColoredSections, &QAction::toggled, this,
+            [this] { gridReference->viewport()->update(); });
     connect(actnAbout, &QAction::triggered, this, [this] {
         TAboutFrm about(this);
         about.exec();
@@ -234,4 +260,364 @@ void TfrmEditRef::SaveBarLayout() {
     QSettings settings(LayoutOrganization, LayoutApplication);
     settings.beginGroup(LayoutGroup);
     settings.setValue(QStringLiteral("Bars"), saveState());
+}
+
+// ---- The reference grid ----------------------------------------------------------
+
+namespace {
+
+// Tag names whose rows never show the property pane.
+constexpr std::string_view DoctypeTag = "!DOCTYPE";
+constexpr std::string_view XmlDeclTag = "?XML";
+// The tag of the ASP directives.
+constexpr std::string_view DirectivesTag = "@ASP";
+// The type of entries whose type and compatibility are not for the user to set.
+constexpr std::string_view NoType = "N/A";
+
+bool IsScriptKind(int kind) {
+    return kind == ttASP || kind == ttJS || kind == ttASPLang || kind == ttPHP;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// The caption of a tag row, by its section; like every grid text, in the
+// model's code page.
+std::string TagCaption(std::string_view section, std::string_view tag) {
+    const std::string t(tag);
+    if (section == "ASP")
+        return tag == DirectivesTag ? Texts::CaptionDirectives : Texts::CaptionOperator + t;
+    if (section == "HTML" || section == "WML")
+        return std::string(Texts::ColumnTag) + Texts::GroupCaptionSeparator + t;
+    if (section == "XML")
+        return Texts::CaptionElement + t;
+    if (section == "CSS")
+        return StartsWith(tag, "@") ? Texts::CaptionRule + t : t;
+    if (section == "SSI")
+        return Texts::CaptionCommand + t;
+    if (section == "JavaScript" || section == "PHP")
+        return Texts::CaptionOperator + t;
+    return {};
+}
+
+}  // namespace
+
+QColor LightenColor(const QColor& color) {
+    auto lighten = [](int c) { return std::min(255, c + ((256 - c) / 5) * 4); };
+    return QColor(lighten(color.red()), lighten(color.green()), lighten(color.blue()));
+}
+
+const std::array<QRgb, 9> TfrmEditRef::SectionColors = {
+    qRgb(128, 0, 0),   qRgb(0, 0, 128),   qRgb(0, 128, 0),   qRgb(128, 128, 0),   qRgb(32, 32, 192),
+    qRgb(128, 0, 128), qRgb(41, 82, 123), qRgb(139, 139, 0), qRgb(102, 153, 102),
+};
+
+// Sections past the ninth start the colours over; the references that are
+// loaded give at most eight.
+QColor TfrmEditRef::SectionColor(int position) {
+    const int count = static_cast<int>(SectionColors.size());
+    return QColor(SectionColors[((position % count) + count) % count]);
+}
+
+void TfrmEditRef::CreateGrid() {
+    dsetHTMLRef = std::make_unique<TRowSet>();
+    TRowSet& rs = *dsetHTMLRef;
+    rs.AddField({.Name = "SECTION", .Size = 16, .Calculated = true, .Title = Texts::ColumnSection});
+    rs.AddField({.Name = "TAG", .Size = 255, .Required = true, .Title = Texts::ColumnTag});
+    rs.AddField({.Name = "ATTR", .Size = 64, .Title = Texts::ColumnAttribute});
+    rs.AddField({.Name = "TYPE", .Size = 64, .Title = Texts::ColumnType});
+    rs.AddField(
+        {.Name = "COMPAT", .Kind = TFieldKind::Integer, .Title = Texts::ColumnCompatibility});
+    rs.AddField({.Name = "TAGTYPE", .Kind = TFieldKind::Integer});
+    rs.AddField({.Name = "TAGNAME", .Size = 255, .Calculated = true});
+    rs.AddField({.Name = "FOLDER", .Size = 255, .Calculated = true});
+    rs.SetOnCalcFields([](TCalcRow& row) {
+        const TFieldValue& kindValue = row.Value("TAGTYPE");
+        if (kindValue.IsNull())
+            return;
+        const int kind = kindValue.AsInteger();
+        if (kind >= 0 && kind < static_cast<int>(TagTypeCount))
+            row.SetValue("SECTION", KindNames(static_cast<TTagType>(kind)));
+        const TFieldValue& tagValue = row.Value("TAG");
+        const std::string_view tag = tagValue.Text();
+        if (IsScriptKind(kind)) {
+            const std::size_t slash = tag.rfind('\\');
+            if (slash == std::string_view::npos) {
+                row.SetValue("TAGNAME", tagValue);
+            } else {
+                row.SetValue("TAGNAME", tag.substr(slash + 1));
+                row.SetValue("FOLDER", tag.substr(0, slash + 1));
+            }
+        } else {
+            row.SetValue("TAGNAME", tagValue);
+        }
+    });
+
+    mdlReference = new TGroupedModel(rs, this);
+    mdlReference->SetColumns({fldATTR, fldTYPE, fldCOMPAT});
+    mdlReference->SetGrouping({fldSECTION, fldTAG});
+    mdlReference->SetSortFields({fldATTR});
+    mdlReference->SetMessages(&context_.Messages);
+    mdlReference->SetGroupCaption([this](const TGroupPath& path) -> std::string {
+        const std::string section = path.front().Value.AsString();
+        if (path.size() == 1)
+            return dsetHTMLRef->Field(fldSECTION).DisplayName() + Texts::GroupCaptionSeparator +
+                   section;
+        return TagCaption(section, path.back().Value.Text());
+    });
+    mdlReference->SetGroupStyle([this](const TGroupPath& path, int role) -> QVariant {
+        if (role == Qt::FontRole && path.size() == 1) {
+            QFont font = gridReference->font();
+            font.setBold(true);
+            return font;
+        }
+        if (!actnColoredSections->isChecked())
+            return {};
+        const QColor section = SectionColor(path.front().Position);
+        const bool sectionRow = path.size() == 1;
+        if (role == Qt::BackgroundRole)
+            return QBrush(sectionRow ? section : LightenColor(section));
+        if (role == Qt::ForegroundRole)
+            return QBrush(sectionRow ? QColor(Qt::white)
+                                     : gridReference->palette().color(QPalette::ButtonText));
+        return {};
+    });
+    mdlReference->SetReadOnly([this](int row, int field) { return CellReadOnly(row, field); });
+
+    splitMain = new QSplitter(Qt::Horizontal, this);
+    gridReference = new TGroupedView(splitMain);
+    gridReference->setObjectName(QStringLiteral("gridReference"));
+    gridReference->setModel(mdlReference);
+    pickType = new TPickListDelegate(gridReference);
+    pickCompat = new TCompatDelegate(gridReference);
+    gridReference->setItemDelegateForColumn(mdlReference->ColumnOfField(fldTYPE), pickType);
+    gridReference->setItemDelegateForColumn(mdlReference->ColumnOfField(fldCOMPAT), pickCompat);
+    // The rows are shown and browsed; editing them arrives with the row events
+    // that carry an edit into the model, so that no edit is silently lost.
+    gridReference->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridReference->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(gridReference, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        popupGrid->popup(gridReference->viewport()->mapToGlobal(at));
+    });
+    connect(gridReference, &TGroupedView::NodeChanged, this, &TfrmEditRef::OnNodeChanged);
+
+    pnlProperties = new QWidget(splitMain);
+    pnlProperties->setObjectName(QStringLiteral("pnlProperties"));
+    auto* pending = new QLabel(QString::fromLatin1(Texts::NotAvailableYet), pnlProperties);
+    pending->setAlignment(Qt::AlignCenter);
+    pending->setWordWrap(true);
+    auto* paneLayout = new QVBoxLayout(pnlProperties);
+    paneLayout->addWidget(pending);
+    pnlProperties->setVisible(false);
+    splitMain->setStretchFactor(0, 3);
+    splitMain->setStretchFactor(1, 1);
+    setCentralWidget(splitMain);
+}
+
+bool TfrmEditRef::CellReadOnly(int row, int field) const {
+    return (field == fldTYPE || field == fldCOMPAT) &&
+           dsetHTMLRef->Value(row, fldTYPE).Text() == NoType;
+}
+
+void TfrmEditRef::FillTypePickList() {
+    TStringList names;
+    if (context_.Globals.HTMLTypes != nullptr)
+        GetTypeNames(*context_.Globals.HTMLTypes, names);
+    names.Sort();
+    pickType->SetItems(names.ToVector());
+}
+
+void TfrmEditRef::BuildStructuralTags() {
+    const THTMLSyntaxParser2* syntax = context_.Globals.HTMLSyntax.get();
+    for (int kind = 0; kind < StructuralKindCount; ++kind) {
+        StructuralTags[kind].reset();
+        const TRefRules* rules =
+            syntax != nullptr ? syntax->GetRules(static_cast<TTagType>(kind)) : nullptr;
+        if (rules == nullptr || !rules->HoldsTagRules())
+            continue;
+        auto names = std::make_unique<TStringList>();
+        for (const TRulesSet* set : *rules)
+            if (static_cast<const TTagRulesSet*>(set)->Structural != 0)
+                names->Add(set->Name());
+        StructuralTags[kind] = std::move(names);
+    }
+}
+
+void TfrmEditRef::AppendRows() {
+    const THTMLReference* ref = context_.Globals.HTMLRef.get();
+    if (ref == nullptr)
+        return;
+    TRowSet& rs = *dsetHTMLRef;
+    auto typeName = [](const TType* type) { return type != nullptr ? type->Name : std::string(); };
+    TStringList names;
+    TStringList attributes;
+    for (int k = 0; k < GridKindCount; ++k) {
+        const auto kind = static_cast<TTagType>(k);
+        ref->GetTags(names, kind);
+        names.Sort();
+        for (int i = 0; i < names.Count(); ++i) {
+            const std::string& name = names[i];
+            // A row needs its tag; an entry without a name has no row to stand in,
+            // and stays in the model as it is.
+            if (name.empty())
+                continue;
+            ref->GetAttributes(name, kind, attributes);
+            attributes.Sort();
+            bool appended = false;
+            for (int j = 0; j < attributes.Count(); ++j) {
+                const std::string& attribute = attributes[j];
+                if (StartsWith(attribute, "!"))
+                    continue;
+                rs.Append();
+                rs.SetValue(fldTAGTYPE, k);
+                rs.SetValue(fldTAG, name);
+                rs.SetValue(fldATTR, attribute);
+                rs.SetValue(fldCOMPAT, kind == ttHTML || kind == ttCSS
+                                           ? ref->GetCompatibility(name + "." + attribute) - 1
+                                           : -1);
+                rs.SetValue(fldTYPE, typeName(ref->GetPathType(name, attribute, kind)));
+                rs.Post();
+                appended = true;
+            }
+            if (!appended) {
+                rs.Append();
+                rs.SetValue(fldTAGTYPE, k);
+                rs.SetValue(fldTAG, name);
+                rs.Post();
+            }
+        }
+    }
+    ref->GetStyles(names);
+    names.Sort();
+    for (int i = 0; i < names.Count(); ++i) {
+        const std::string& style = names[i];
+        rs.Append();
+        rs.SetValue(fldTAG, Texts::PropertiesTag);
+        rs.SetValue(fldATTR, style);
+        rs.SetValue(fldTYPE, typeName(ref->GetPathType({}, "!" + style, ttCSS)));
+        rs.SetValue(fldCOMPAT, ref->GetCompatibility(".!" + style) - 1);
+        rs.SetValue(fldTAGTYPE, static_cast<int>(ttCSS));
+        rs.Post();
+    }
+}
+
+void TfrmEditRef::FillGrid() {
+    TRowSet& rs = *dsetHTMLRef;
+    gridReference->setUpdatesEnabled(false);
+    SavedTag.clear();
+    SavedAttr.clear();
+    if (rs.CurrentIndex() >= 0) {
+        SavedTag = rs.AsString("TAG");
+        SavedAttr = rs.AsString("ATTR");
+    }
+    // Without these, deleting and appending rows leaves the model alone. The
+    // new-row, after-cancel and calculation steps stay.
+    TRowEvent afterPost = std::exchange(rs.AfterPost, nullptr);
+    TRowEvent afterInsert = std::exchange(rs.AfterInsert, nullptr);
+    TRowEvent beforeEdit = std::exchange(rs.BeforeEdit, nullptr);
+    TRowEvent beforeDelete = std::exchange(rs.BeforeDelete, nullptr);
+    TRowEvent beforePost = std::exchange(rs.BeforePost, nullptr);
+    TRowEvent beforeScroll = std::exchange(rs.BeforeScroll, nullptr);
+    rs.DisableControls();
+
+    std::exception_ptr failure;
+    try {
+        rs.Clear();
+        AppendRows();
+        if (rs.RowCount() > 0) {
+            int target = -1;
+            if (!SavedTag.empty() && !SavedAttr.empty())
+                target = rs.FindRow([&](int row) {
+                    return rs.Value(row, fldTAG).Text() == SavedTag &&
+                           rs.Value(row, fldATTR).Text() == SavedAttr;
+                });
+            else
+                target = rs.FindRow(
+                    [&](int row) { return rs.Value(row, fldSECTION).Text() == KindNames(ttHTML); });
+            rs.MoveTo(target >= 0 ? target : rs.RowCount() - 1);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    rs.BeforePost = std::move(beforePost);
+    rs.AfterPost = std::move(afterPost);
+    rs.BeforeDelete = std::move(beforeDelete);
+    rs.AfterInsert = std::move(afterInsert);
+    rs.BeforeEdit = std::move(beforeEdit);
+    rs.EnableControls();
+    gridReference->setUpdatesEnabled(true);
+    rs.BeforeScroll = std::move(beforeScroll);
+    if (failure)
+        std::rethrow_exception(failure);
+    // Scrolling needs the grid's final size, which a window not yet shown lacks.
+    if (isVisible())
+        ShowCurrentRow();
+    else
+        showCurrentPending_ = true;
+    gridReferenceChangeNode(gridReference->currentIndex());
+}
+
+// The focused row under its tag row, and its section row too when that
+// stands right above, so that the row is seen where it belongs.
+void TfrmEditRef::ShowCurrentRow() {
+    const QModelIndex current = gridReference->currentIndex();
+    QModelIndex top = current.parent();
+    while (top.isValid() && top.row() == 0 && top.parent().isValid())
+        top = top.parent();
+    if (top.isValid())
+        gridReference->scrollTo(top, QAbstractItemView::PositionAtTop);
+    if (current.isValid())
+        gridReference->scrollTo(current);
+}
+
+void TfrmEditRef::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (showCurrentPending_) {
+        showCurrentPending_ = false;
+        ShowCurrentRow();
+    }
+}
+
+void TfrmEditRef::OnNodeChanged(const QModelIndex& node) {
+    if (handledNode_.isValid() && node.siblingAtColumn(0) == handledNode_)
+        return;
+    gridReferenceChangeNode(node);
+}
+
+void TfrmEditRef::gridReferenceChangeNode(const QModelIndex& node) {
+    handledNode_ = node.isValid() ? node.siblingAtColumn(0) : QModelIndex();
+    gridReference->CommitEdit();
+
+    const int level = mdlReference->Level(node);
+    const bool sectionRow = level == 0;
+    const bool tagRow = level == 1;
+    const bool attributeRow = level == mdlReference->GroupLevels();
+    const int row = mdlReference->FirstRowOf(node);
+    std::string tag;
+    std::string attribute;
+    int kind = -1;
+    if (row >= 0) {
+        const TRowSet& rs = *dsetHTMLRef;
+        tag = rs.Value(row, fldTAG).AsString();
+        attribute = rs.Value(row, fldATTR).AsString();
+        const TFieldValue& kindValue = rs.Value(row, fldTAGTYPE);
+        kind = kindValue.IsNull() ? -1 : kindValue.AsInteger();
+    }
+
+    actnDelete->setEnabled(attributeRow ||
+                           (tagRow && tag.find(DirectivesTag) == std::string::npos &&
+                            !StartsWith(tag, Texts::PropertiesTag)));
+
+    const bool styleRow = attributeRow && kind == ttCSS && tag == Texts::PropertiesTag;
+    const bool paneKind = kind == ttHTML || kind == ttWML || kind == ttXML || kind == ttJS ||
+                          kind == ttASPLang || kind == ttPHP;
+    const bool paneVisible = actnShowProperties->isChecked() && row >= 0 && !sectionRow &&
+                             (paneKind || styleRow) && !Collation::SameText(tag, DoctypeTag) &&
+                             !Collation::SameText(tag, XmlDeclTag);
+    pnlProperties->setVisible(paneVisible);
+
+    CurrentTag = tag;
+    CurrentAttr = attribute;
 }

@@ -1,19 +1,30 @@
 #pragma once
 #include <QMainWindow>
+#include <QPersistentModelIndex>
 #include <array>
+#include <memory>
+#include <string>
 
-class IFileDialogs;
-class IMessages;
 class QAction;
+class QColor;
 class QMenu;
 class QSplitter;
 class QToolBar;
 class QWidget;
+class IFileDialogs;
+class IMessages;
 class TfrmLoading;
+class TGroupedModel;
+class TGroupedView;
+class TPickListDelegate;
+class TCompatDelegate;
+class TRowSet;
+class TStringList;
 struct TGlobals;
 struct TSettings;
 
-// What the main window works on; it owns none of it.
+// What the main window works on; it owns none of it, and all of it outlives
+// the window.
 struct TEditRefContext {
     TGlobals& Globals;
     TSettings& Settings;
@@ -23,20 +34,50 @@ struct TEditRefContext {
     TfrmLoading* Loading = nullptr;
 };
 
-// The main window. This file holds the frame: commands, menus, tool bar,
-// context menu, status bar and the bar layout kept between runs.
+// The background of a tag row from the colour of its section: each of red,
+// green and blue moves four fifths of the way to white, in whole steps.
+QColor LightenColor(const QColor& color);
+
+// The main window: the grouped reference grid with its commands, menus, tool
+// bar, context menu, status bar and the bar layout kept between runs.
 class TfrmEditRef : public QMainWindow {
     Q_OBJECT
 public:
     // The kinds of the Open, Save and Save As submenus, in menu order.
     static constexpr int MenuKindCount = 8;
+    // The kinds that have their own rows (kind 11 shares the lists of kind 0).
+    static constexpr int GridKindCount = 11;
+    // The kinds StructuralTags may hold a list for.
+    static constexpr int StructuralKindCount = 9;
 
-    // Loads every reference; when the user gives up on one, the window stays
-    // empty and Terminated() tells the caller not to run it.
+    // Fields of dsetHTMLRef, by index.
+    enum TRefField : int {
+        fldSECTION,
+        fldTAG,
+        fldATTR,
+        fldTYPE,
+        fldCOMPAT,
+        fldTAGTYPE,
+        fldTAGNAME,
+        fldFOLDER,
+    };
+
+    // Loads every reference, then fills the grid; when the user gives up on
+    // a reference, the window stays empty and Terminated() tells the caller
+    // not to run it.
     explicit TfrmEditRef(const TEditRefContext& context, QWidget* parent = nullptr);
     ~TfrmEditRef() override;
 
     bool Terminated() const { return terminated_; }
+
+    // Rebuilds every row from the model and selects the previously selected
+    // row again (or the first HTML row).
+    void FillGrid();
+    // Rebuilds the Type column's pick list from the types.
+    void FillTypePickList();
+    // Runs whenever the focused node of the grid changes; the row set's
+    // current row is already that node's row.
+    void gridReferenceChangeNode(const QModelIndex& node);
 
     // Commands, named after the menu items; each carries its help context
     // in the property "helpContext".
@@ -67,21 +108,60 @@ public:
     QSplitter* splitMain = nullptr;
     QWidget* pnlProperties = nullptr;
 
+    // The rows, the grouped model over them and the grid that shows it.
+    std::unique_ptr<TRowSet> dsetHTMLRef;
+    TGroupedModel* mdlReference = nullptr;
+    TGroupedView* gridReference = nullptr;
+    TPickListDelegate* pickType = nullptr;
+    TCompatDelegate* pickCompat = nullptr;
+
+    // Window state.
+    std::string SavedTag, SavedAttr;
+    std::string CurrentTag, CurrentAttr;
+    int NewRecordKind = 0;
+    // For each kind with tag rules, the names of its structural tags in
+    // collection order; null for the other kinds.
+    std::array<std::unique_ptr<TStringList>, StructuralKindCount> StructuralTags;
+    bool Loading = false;
+    bool TagPaneChanged = false;
+    bool AttrPaneChanged = false;
+    bool StylePaneChanged = false;
+    bool OperatorPaneChanged = false;
+    bool OperandPaneChanged = false;
+    bool MultiTagsChanged = false;
+
+    // The section colours, by display position among the section rows.
+    static const std::array<QRgb, 9> SectionColors;
+    static QColor SectionColor(int position);
+
     // Where the bar layout is kept between runs.
     static constexpr const char* LayoutOrganization = "Kelvaro";
     static constexpr const char* LayoutApplication = "Quorble 5 Pro";
     static constexpr const char* LayoutGroup = "Marovane";
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void CreateActions();
     void CreateMenus();
     void CreateBars();
+    void CreateGrid();
     void RestoreBarLayout();
     void SaveBarLayout();
-    void LoadReferences();
+    bool LoadReferences();
+    void BuildStructuralTags();
+    void AppendRows();
+    void OnNodeChanged(const QModelIndex& node);
+    bool CellReadOnly(int row, int field) const;
+    void ShowCurrentRow();
 
+    TEditRefContext context_;
     QMenu* openMenu_ = nullptr;
     QMenu* saveMenu_ = nullptr;
-    TEditRefContext context_;
+    // The node the selection-change handler last ran for, so that the
+    // grid's own announcement of a node already handled is not run twice.
+    QPersistentModelIndex handledNode_;
     bool terminated_ = false;
+    bool showCurrentPending_ = false;
 };

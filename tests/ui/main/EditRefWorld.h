@@ -1,12 +1,70 @@
 #pragma once
-// What the main window needs, over a folder that holds every sample reference.
+// What the main window needs: globals, settings whose reference files lie in
+// a fresh folder, scripted messages and dialogs.
+#include "model/ReferenceEntries.h"
+#include "reffiles/RefJson.h"
 #include "reffiles/RefWorld.h"
+#include "types/TypeBuilders.h"
 #include "ui/main/EditRefUnit.h"
 
+#include <string>
+
 struct TEditRefWorld : TRefWorld {
+    // Every sample reference.
     TEditRefWorld() { InstallSamples(dir); }
+
+    // References that hold the types "Text", "URL" and "N/A" and no entries,
+    // so that a test puts exactly its own entries into the model (after the
+    // window has loaded the files, which replaces every kind).
+    enum TSmall { Small };
+    explicit TEditRefWorld(TSmall) {
+        Install(TRefFile::Types, R"({"file": "types", "types": [)" + TextType("Text") + "," +
+                                     TextType("URL") + "," + TextType("N/A") + "]}");
+        Install(TRefFile::HTML, R"({"file": "html", "tags": []})");
+        Install(TRefFile::CSS, R"({"file": "css", "properties": [], "rules": []})");
+        Install(TRefFile::ASP,
+                R"({"file": "asp", "directivesOnly": 0, "directives": [], "operators": []})");
+        Install(TRefFile::SSI, R"({"file": "ssi", "commands": []})");
+        Install(TRefFile::XML, R"({"file": "xml", "tags": []})");
+        Install(TRefFile::WML, R"({"file": "wml", "tags": []})");
+        Install(TRefFile::JavaScript, R"({"file": "javascript", "operators": []})");
+        Install(TRefFile::PHP, R"({"file": "php", "operators": []})");
+        Install(TRefFile::Compat, R"({"file": "compat", "entries": []})");
+    }
+
+    // The file of the reference, built from its JSON form.
+    void Install(TRefFile f, const std::string& json) {
+        dir.Write(RefFiles[static_cast<std::size_t>(f)].defaultFile, RefJson::Build(json));
+    }
+    static std::string TextType(const std::string& name) {
+        return R"({"class": "TTextType", "name": ")" + name +
+               R"(", "description": "", "hasEditor": 0, "format": -1, "maxLength": 255})";
+    }
+
     TEditRefContext Context(TfrmLoading* loading = nullptr) {
         return {globals, settings, messages, dialogs, loading};
     }
+
+    // Takes out what loading put in besides the files' content (the built-in
+    // "!DOCTYPE" and "?xml" entries of the tag kinds and their compatibility),
+    // so that the model holds a test's own entries only.
+    void ClearModel() {
+        for (int kind = 0; kind < TfrmEditRef::GridKindCount; ++kind)
+            Ref().Tags(static_cast<TTagType>(kind)).Clear();
+        Ref().Compatibility = {};
+    }
+
+    // Entries put into the model by hand.
+    void Type(const std::string& name) { DefineTextType(Types(), name, {}, false, 0, 0); }
+    void Tag(TTagType kind, const std::string& tag) { EnsureTag(Ref(), tag, kind); }
+    void Attr(TTagType kind, const std::string& tag, const std::string& attr,
+              const std::string& type = "Text") {
+        EnsureTag(Ref(), tag, kind);
+        SetAttributeType(Ref(), tag, attr, kind, type);
+    }
+    void Style(const std::string& style, const std::string& type = "Text") {
+        SetStyleType(Ref(), style, type);
+    }
+
     TScriptedFileDialogs dialogs;
 };

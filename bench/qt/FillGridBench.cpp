@@ -1,0 +1,143 @@
+#include "model/ReferenceEntries.h"
+#include "model/ReferenceModel.h"
+#include "platform/qt/QtMessages.h"
+#include "platform/qt/QtSystemInfo.h"
+#include "reffiles/RefJson.h"
+#include "shell/Globals.h"
+#include "shell/Kinds.h"
+#include "shell/Settings.h"
+#include "types/PropTypeSupport.h"
+#include "types/TypeBuilders.h"
+#include "ui/grid/GroupedView.h"
+#include "ui/grid/RowSet.h"
+#include "ui/main/EditRefUnit.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// 50,000 rows spread over the kinds as the references spread them: HTML
+// tags with compatibility look-ups, XML elements, script operators with
+// operands, and CSS style properties.
+void FillModel(TGlobals& g) {
+    const char* types[] = {"Text", "URL", "Number", "Color"};
+    for (const char* name : types)
+        DefineTextType(*g.HTMLTypes, name, {}, false, 0, 0);
+    THTMLReference& ref = *g.HTMLRef;
+    auto tags = [&](TTagType kind, const std::string& prefix, int count, int attributes) {
+        for (int t = 0; t < count; ++t) {
+            const std::string tag = prefix + std::to_string(t);
+            EnsureTag(ref, tag, kind);
+            for (int a = 0; a < attributes; ++a)
+                SetAttributeType(ref, tag, "attribute" + std::to_string(a), kind, types[a % 4]);
+        }
+    };
+    tags(ttHTML, "TAG", 3000, 10);
+    tags(ttXML, "element", 1000, 10);
+    tags(ttJS, "Folder\\operator", 2000, 4);
+    for (int s = 0; s < 2000; ++s)
+        SetStyleType(ref, "style-" + std::to_string(s), types[s % 4]);
+    for (int t = 0; t < 3000; t += 7)
+        ref.SetCompatibility("TAG" + std::to_string(t) + ".attribute1", 3);
+}
+
+// The window loads its references at creation: files with one type and no
+// entries, so that the model is then filled with the rows to time.
+void WriteSmallReferences(const std::filesystem::path& folder, TSettings& settings) {
+    const char* json[RefFileCount] = {
+        R"({"file": "types", "types": [{"class": "TTextType", "name": "Caption",
+            "description": "", "hasEditor": 0, "format": -1, "maxLength": 255}]})",
+        R"({"file": "html", "tags": []})",
+        R"({"file": "css", "properties": [], "rules": []})",
+        R"({"file": "ssi", "commands": []})",
+        R"({"file": "asp", "directivesOnly": 0, "directives": [], "operators": []})",
+        R"({"file": "xml", "tags": []})",
+        R"({"file": "wml", "tags": []})",
+        R"({"file": "javascript", "operators": []})",
+        R"({"file": "php", "operators": []})",
+        R"({"file": "compat", "entries": []})",
+    };
+    std::filesystem::create_directories(folder);
+    for (std::size_t f = 0; f < RefFileCount; ++f) {
+        const std::filesystem::path path = folder / RefFiles[f].defaultFile;
+        std::ofstream(path, std::ios::binary) << RefJson::Build(json[f]);
+        settings.ReferencePath[f] = path.string();
+    }
+}
+
+struct TBenchWindow {
+    std::filesystem::path folder;
+    TQtSystemInfo info;
+    TGlobals globals;
+    TSettings settings;
+    TQtMessages messages;
+    TQtFileDialogs dialogs;
+    std::unique_ptr<TfrmEditRef> window;
+
+    TBenchWindow()
+        : folder(std::filesystem::temp_directory_path() /
+                 ("marovane-fillgrid-" + std::to_string(QCoreApplication::applicationPid()))) {
+        WriteSmallReferences(folder, settings);
+        CreateGlobals(globals, info);
+        window = std::make_unique<TfrmEditRef>(
+            TEditRefContext{globals, settings, messages, dialogs, nullptr});
+        if (window->Terminated())
+            throw std::runtime_error("the references in " + folder.string() + " did not load");
+        FillModel(globals);
+        window->FillGrid();
+        window->show();
+        QApplication::processEvents();
+    }
+    ~TBenchWindow() {
+        window.reset();
+        FreeGlobals(globals);
+        std::filesystem::remove_all(folder);
+    }
+};
+
+// The rebuild the commands run: rows from the model, one reset of the grid,
+// the groups opened and the previous row selected again.
+void BM_FillGrid(benchmark::State& state) {
+    TBenchWindow bench;
+    for (auto _ : state)
+        bench.window->FillGrid();
+    state.counters["rows"] = bench.window->dsetHTMLRef->RowCount();
+    state.SetItemsProcessed(state.iterations() * bench.window->dsetHTMLRef->RowCount());
+}
+BENCHMARK(BM_FillGrid)->Unit(benchmark::kMillisecond);
+
+// What the user waits for: the rebuild and the first paint of the grid.
+void BM_FillGridAndPaint(benchmark::State& state) {
+    TBenchWindow bench;
+    for (auto _ : state) {
+        bench.window->FillGrid();
+        QApplication::processEvents();
+        bench.window->gridReference->viewport()->repaint();
+    }
+    state.counters["rows"] = bench.window->dsetHTMLRef->RowCount();
+}
+BENCHMARK(BM_FillGridAndPaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window keeps its bar layout in the settings; not the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
