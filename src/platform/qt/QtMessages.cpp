@@ -42,6 +42,8 @@ QStringList NameFilters(const std::string& filter) {
 
 bool RunFileDialog(QWidget* parent, const TFileDialogRequest& r, bool save, std::string& chosen) {
     QFileDialog dlg(parent, ToQString(r.title));
+    if (!parent)
+        dlg.setWindowFlag(Qt::WindowStaysOnTopHint);  // above the loading window
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     QStringList filters = NameFilters(r.filter);
@@ -101,6 +103,10 @@ TMsgAnswer TQtMessages::Show(const std::string& caption, const std::string& text
         break;
     }
     QMessageBox box(qicon, ToQString(caption), MessageText(text), qbuttons, parent_);
+    // Without a parent the box may come while the always-on-top loading window
+    // is up; it must not open behind it.
+    if (!parent_)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
     int r = box.exec();
     switch (r) {
     case QMessageBox::Yes:
