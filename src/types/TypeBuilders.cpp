@@ -215,7 +215,7 @@ TNumericType* DefineNumericType(TTypes& types, const std::string& name,
     t->IntegerOnly = integerOnly;
     std::string text = units;
     if (Trim(text).empty())
-        text = "\n";
+        text.assign(1, '\n');  // assign, not =: GCC 12 warns falsely on = "\n"
     else
         std::replace(text.begin(), text.end(), '|', '\n');
     t->Units.SetText(text);
