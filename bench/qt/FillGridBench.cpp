@@ -1,5 +1,6 @@
 #include "model/ReferenceEntries.h"
 #include "model/ReferenceModel.h"
+#include "platform/Collation.h"
 #include "platform/qt/QtMessages.h"
 #include "platform/qt/QtSystemInfo.h"
 #include "reffiles/RefJson.h"
@@ -8,12 +9,16 @@
 #include "shell/Settings.h"
 #include "types/PropTypeSupport.h"
 #include "types/TypeBuilders.h"
+#include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
 #include "ui/grid/RowSet.h"
 #include "ui/main/EditRefUnit.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QTreeView>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -125,6 +130,74 @@ void BM_FillGridAndPaint(benchmark::State& state) {
     state.counters["rows"] = bench.window->dsetHTMLRef->RowCount();
 }
 BENCHMARK(BM_FillGridAndPaint)->Unit(benchmark::kMillisecond);
+
+// The yardstick: the same rows, grouped the same way, put into a
+// QStandardItemModel tree with sorted groups and shown expanded.
+void BM_StandardItemTree(benchmark::State& state) {
+    TBenchWindow bench;
+    const TRowSet& rows = *bench.window->dsetHTMLRef;
+    struct TRow {
+        QString section, tag, attr, type, compat;
+    };
+    std::vector<TRow> data;
+    const int fSection = rows.FieldIndex("SECTION"), fTag = rows.FieldIndex("TAG"),
+              fAttr = rows.FieldIndex("ATTR"), fType = rows.FieldIndex("TYPE");
+    for (int r = 0; r < rows.RowCount(); ++r) {
+        auto text = [&](int f) { return ToQString(std::string(rows.Value(r, f).Text())); };
+        data.push_back({text(fSection), text(fTag), text(fAttr), text(fType), QString()});
+    }
+    QTreeView view;
+    view.resize(bench.window->gridReference->size());
+    view.show();
+    for (auto _ : state) {
+        auto* model = new QStandardItemModel(0, 3, &view);
+        model->setSortRole(Qt::UserRole);
+        QHash<QString, QStandardItem*> sections, tags;
+        for (const auto& row : data) {
+            QStandardItem*& section = sections[row.section];
+            if (!section) {
+                section = new QStandardItem(row.section);
+                section->setData(row.section.toLower(), Qt::UserRole);
+                model->appendRow(section);
+            }
+            QStandardItem*& tag = tags[row.section + QLatin1Char('\n') + row.tag];
+            if (!tag) {
+                tag = new QStandardItem(row.tag);
+                tag->setData(row.tag.toLower(), Qt::UserRole);
+                section->appendRow(tag);
+            }
+            auto* attr = new QStandardItem(row.attr);
+            attr->setData(row.attr.toLower(), Qt::UserRole);
+            tag->appendRow({attr, new QStandardItem(row.type), new QStandardItem(row.compat)});
+        }
+        model->sort(0);
+        QAbstractItemModel* old = view.model();
+        view.setModel(model);
+        delete old;
+        view.expandAll();
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = static_cast<double>(data.size());
+}
+BENCHMARK(BM_StandardItemTree)->Unit(benchmark::kMillisecond);
+
+// Moving the selection between rows of different tags: the window's
+// selection-change handler runs on every move.
+void BM_SelectionChange(benchmark::State& state) {
+    TBenchWindow bench;
+    auto* view = bench.window->gridReference;
+    auto* model = bench.window->mdlReference;
+    const TRowSet& rows = *bench.window->dsetHTMLRef;
+    QModelIndex a = model->IndexOfRow(0), b = model->IndexOfRow(rows.RowCount() / 2);
+    bool flip = false;
+    for (auto _ : state) {
+        view->setCurrentIndex(flip ? a : b);
+        flip = !flip;
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = rows.RowCount();
+}
+BENCHMARK(BM_SelectionChange)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
