@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(Texts::AppTitle);
 
     TQtMessages messages;
+    TQtFileDialogs dialogs;
     TSettings settings;
     settings.ProgramDir = Files::ProgramDir();
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -26,8 +27,10 @@ int main(int argc, char** argv) {
     return RunProgram(context, args, [&] {
         auto loading = std::make_unique<TfrmLoading>();
         loading->show();
-        TfrmEditRef window;
+        TfrmEditRef window({globals, settings, messages, dialogs, loading.get()});
         loading.reset();  // gone as soon as the main window exists
+        if (window.Terminated())
+            return 0;  // the user gave up on a reference: the window is never shown
         window.show();
         return QApplication::exec();
     });

@@ -343,3 +343,14 @@ void THTMLSyntaxParser2::RenamePropRule(TTagType kind, std::string_view tag,
         if (TRulesSet* set = rules->FindRulesSet(tag))
             set->RenameProp(oldName, newName);
 }
+
+std::unique_ptr<TRefRules> THTMLSyntaxParser2::ReplaceRules(TTagType kind,
+                                                            std::unique_ptr<TRefRules> rules) {
+    if (kind >= TagTypeCount || !own_[kind] || !rules || rules->Kind() != kind)
+        throw std::invalid_argument("ReplaceRules: not a collection of this kind");
+    std::swap(own_[kind], rules);
+    rules_[kind] = own_[kind].get();
+    if (kind == ttHTML)
+        rules_[ttXHTML] = rules_[ttHTML];
+    return rules;
+}

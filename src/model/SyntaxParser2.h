@@ -249,6 +249,13 @@ public:
     void RenamePropRule(TTagType kind, std::string_view tag, std::string_view oldName,
                         const std::string& newName);
 
+    // Puts `rules` in the place of the kind's collection (kind 11 follows kind
+    // 0) and hands back the collection it held, so that a reader can build a
+    // kind's rules on the side and take them over only once the whole file is
+    // read. std::invalid_argument for a kind without a collection of its own
+    // or a collection made for another kind.
+    std::unique_ptr<TRefRules> ReplaceRules(TTagType kind, std::unique_ptr<TRefRules> rules);
+
 private:
     std::array<std::unique_ptr<TRefRules>, TagTypeCount> own_;
     std::array<TRefRules*, TagTypeCount> rules_{};

@@ -179,4 +179,63 @@ inline constexpr const char* RefToolResaveNotAvailable =
     "marovane-ref resave: not available yet. It needs the editor's own loading and saving "
     "of references, which this version does not have; nothing was read or written.";
 
+// Markup reference files (tags, CSS, SSI): a text too long for a short string
+// refuses the save. The item texts fill the first %s of MarkupTextTooLong, the
+// kind's name its second.
+inline constexpr const char* MarkupTextTooLong =
+    "%s is longer than 255 characters, so the %s reference cannot be saved.";
+inline constexpr const char* MarkupItemTag = "The name of the tag \"%s\"";
+inline constexpr const char* MarkupItemAttribute = "The name of the attribute \"%s\" of the tag \"%s\"";
+inline constexpr const char* MarkupItemAttributeType =
+    "The type name \"%s\" of the attribute \"%s\" of the tag \"%s\"";
+inline constexpr const char* MarkupItemRule = "The name \"%s\" in a rule of the tag \"%s\"";
+inline constexpr const char* MarkupItemStyle = "The name of the style property \"%s\"";
+inline constexpr const char* MarkupItemStyleType = "The type name \"%s\" of the style property \"%s\"";
+inline constexpr const char* MarkupItemStyleTag =
+    "The name of the tag \"%s\" that takes the style property \"%s\"";
+inline constexpr const char* MarkupItemSubStyle =
+    "The name of the sub-property \"%s\" of the style property \"%s\"";
+inline constexpr const char* MarkupItemCSSRule = "The name of the CSS rule \"%s\"";
+inline constexpr const char* MarkupItemDescriptor =
+    "The name of the descriptor \"%s\" of the CSS rule \"%s\"";
+inline constexpr const char* MarkupItemDescriptorType =
+    "The type name \"%s\" of the descriptor \"%s\" of the CSS rule \"%s\"";
+inline constexpr const char* MarkupItemCommand = "The name of the SSI command \"%s\"";
+inline constexpr const char* MarkupItemParameter =
+    "The name of the parameter \"%s\" of the SSI command \"%s\"";
+inline constexpr const char* MarkupItemParameterType =
+    "The type name \"%s\" of the parameter \"%s\" of the SSI command \"%s\"";
+// A long name is shown by its beginning and this mark.
+inline constexpr const char* MarkupShortenedName = "...";
+
+// Script reference files, saving and reloading a reference, loading all references
+inline constexpr const char* ErrorWritingFile = "Error writing file %s.";
+inline constexpr const char* TypesModifiedSaveFirst =
+    "Types reference was modified.\rAre you  want to save changes?";
+inline constexpr const char* MustSaveTypesFirst =
+    "Reference cannot be saved. You must save types reference before";
+inline constexpr const char* ReferenceWrongOrDamaged = "Reference file is wrong or damaged.";
+inline constexpr const char* OperatorTooManyOperands =
+    "The operator \"%s\" has %s operands; at most 65535 can be saved. Nothing was written.";
+inline constexpr const char* OperatorTextTooLong =
+    "The %s of the operator \"%s\" is longer than 255 characters and cannot be saved. "
+    "Nothing was written.";
+inline constexpr const char* OperandTextTooLong =
+    "The %s of the operand \"%s\" of the operator \"%s\" is longer than 255 characters and "
+    "cannot be saved. Nothing was written.";
+inline constexpr const char* DirectiveTextTooLong =
+    "The %s of the ASP directive \"%s\" is longer than 255 characters and cannot be saved. "
+    "Nothing was written.";
+inline constexpr const char* ObjectIndexTextTooLong =
+    "The %s \"%s\" is longer than 255 characters and cannot be written to the object index. "
+    "Nothing was written.";
+inline constexpr const char* FieldName = "name";
+inline constexpr const char* FieldDescription = "description";
+inline constexpr const char* FieldTemplate = "template";
+inline constexpr const char* FieldTypeName = "type name";
+inline constexpr const char* FieldPrefix = "prefix";
+inline constexpr const char* FieldSuffix = "suffix";
+inline constexpr const char* FieldTagName = "tag name";
+inline constexpr const char* FieldAttributeName = "attribute name";
+
 }  // namespace Texts

@@ -1,7 +1,10 @@
 #include "ui/main/EditRefUnit.h"
 
+#include "shell/LoadAll.h"
+#include "shell/Loading.h"
 #include "shell/Texts.h"
 #include "shell/qt/about.h"
+#include "shell/qt/loadingdb.h"
 
 #include <QAction>
 #include <QLabel>
@@ -26,7 +29,8 @@ QAction* MakeAction(QObject* owner, const char* caption, int helpContext,
 
 }  // namespace
 
-TfrmEditRef::TfrmEditRef(QWidget* parent) : QMainWindow(parent) {
+TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
+    : QMainWindow(parent), context_(context) {
     setObjectName(QStringLiteral("frmEditRef"));
     setWindowTitle(QString::fromLatin1(Texts::AppTitle));
     CreateActions();
@@ -45,10 +49,25 @@ TfrmEditRef::TfrmEditRef(QWidget* parent) : QMainWindow(parent) {
 
     resize(1000, 700);
     RestoreBarLayout();
+    LoadReferences();
 }
 
 TfrmEditRef::~TfrmEditRef() {
     SaveBarLayout();
+}
+
+void TfrmEditRef::LoadReferences() {
+    TfrmLoading* loading = context_.Loading;
+    if (loading) {
+        loading->SetProgress(10);
+        loading->SetStatus(QString::fromLatin1(Texts::LoadingDatabase));
+    }
+    TLoadContext load{context_.Messages, context_.Dialogs};
+    terminated_ = !LoadAllReferences(context_.Globals, context_.Settings, load);
+    if (terminated_ || !loading)
+        return;
+    loading->SetProgress(60);
+    loading->hide();
 }
 
 void TfrmEditRef::CreateActions() {

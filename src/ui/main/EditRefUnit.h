@@ -2,11 +2,26 @@
 #include <QMainWindow>
 #include <array>
 
+class IFileDialogs;
+class IMessages;
 class QAction;
 class QMenu;
 class QSplitter;
 class QToolBar;
 class QWidget;
+class TfrmLoading;
+struct TGlobals;
+struct TSettings;
+
+// What the main window works on; it owns none of it.
+struct TEditRefContext {
+    TGlobals& Globals;
+    TSettings& Settings;
+    IMessages& Messages;
+    IFileDialogs& Dialogs;
+    // The loading window of the start-up, told how far loading has come.
+    TfrmLoading* Loading = nullptr;
+};
 
 // The main window. This file holds the frame: commands, menus, tool bar,
 // context menu, status bar and the bar layout kept between runs.
@@ -16,8 +31,12 @@ public:
     // The kinds of the Open, Save and Save As submenus, in menu order.
     static constexpr int MenuKindCount = 8;
 
-    explicit TfrmEditRef(QWidget* parent = nullptr);
+    // Loads every reference; when the user gives up on one, the window stays
+    // empty and Terminated() tells the caller not to run it.
+    explicit TfrmEditRef(const TEditRefContext& context, QWidget* parent = nullptr);
     ~TfrmEditRef() override;
+
+    bool Terminated() const { return terminated_; }
 
     // Commands, named after the menu items; each carries its help context
     // in the property "helpContext".
@@ -59,7 +78,10 @@ private:
     void CreateBars();
     void RestoreBarLayout();
     void SaveBarLayout();
+    void LoadReferences();
 
     QMenu* openMenu_ = nullptr;
     QMenu* saveMenu_ = nullptr;
+    TEditRefContext context_;
+    bool terminated_ = false;
 };

@@ -1,4 +1,5 @@
 #include "ui/main/EditRefUnit.h"
+#include "ui/main/EditRefWorld.h"
 
 #include <QAction>
 #include <QMenu>
@@ -24,7 +25,8 @@ void ClearLayout() {
 } // namespace
 
 TEST(EditRefFrame, MenusInOrderWithShortcutsAndHelpContexts) {
-    TfrmEditRef w;
+    TEditRefWorld env;
+    TfrmEditRef w(env.Context());
     EXPECT_EQ(w.windowTitle(), "Marovane");
     EXPECT_EQ(Captions(w.menuBar()->actions()),
               (QStringList{"&File", "&Edit", "&Types", "&Options", "&Help"}));
@@ -71,7 +73,8 @@ TEST(EditRefFrame, MenusInOrderWithShortcutsAndHelpContexts) {
 TEST(EditRefFrame, BarLayoutIsRestoredWhenPresentAndAlwaysSaved) {
     ClearLayout();
     {
-        TfrmEditRef w;
+        TEditRefWorld env;
+        TfrmEditRef w(env.Context());
         EXPECT_FALSE(w.barStandard->isHidden());
         w.barStandard->setVisible(false);
     } // destroying the window stores the layout
@@ -80,7 +83,8 @@ TEST(EditRefFrame, BarLayoutIsRestoredWhenPresentAndAlwaysSaved) {
         EXPECT_TRUE(s.childGroups().contains("Marovane"));
     }
     {
-        TfrmEditRef w;
+        TEditRefWorld env;
+        TfrmEditRef w(env.Context());
         EXPECT_TRUE(w.barStandard->isHidden());
     }
     ClearLayout();

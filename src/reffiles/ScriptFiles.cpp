@@ -1,0 +1,330 @@
+// The JavaScript, PHP and ASP reference files. Every reader first decodes the
+// whole file into plain records and only then replaces the kind's content, so
+// a damaged file leaves the model (its modified flag included) untouched.
+#include "model/ReferenceModel.h"
+#include "model/SyntaxParser2.h"
+#include "platform/Errors.h"
+#include "reffiles/RefFiles.h"
+#include "reffiles/RefJson.h"
+#include "reffiles/RefStream.h"
+#include "reffiles/StorableText.h"
+#include "shell/Texts.h"
+#include "types/PropTypeSupport.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr const char* DirectivesEntry = "@ASP";
+constexpr std::size_t MaxOperands = 0xFFFF;
+
+struct TOperandRecord {
+    std::string Name, TypeName, Prefix, Suffix, Description;
+    bool Optional = false;
+};
+
+struct TOperatorRecord {
+    std::string Name, Description, Template;
+    std::vector<TOperandRecord> Operands;
+};
+
+struct TDirectiveRecord {
+    std::string Name, TypeName;
+};
+
+// The smallest size of each record, so that a count read from a damaged file
+// never makes us reserve more than the data could hold.
+constexpr std::uint32_t MinOperandSize = 6;  // five empty strings and the optional byte
+constexpr std::uint32_t MinOperatorSize = 3 + 2 + 4;
+constexpr std::uint32_t MinDirectiveSize = 2 + 4;
+
+std::size_t Plausible(std::uint32_t count, const THTMLRefStream& reader, std::uint32_t minSize) {
+    return std::min<std::size_t>(count, (reader.Size() - reader.Position()) / minSize);
+}
+
+std::uint32_t OperatorFileCode(TTagType kind) {
+    switch (kind) {
+    case ttJS:
+        return FileCode::JavaScript;
+    case ttPHP:
+        return FileCode::PHP;
+    default:
+        throw std::invalid_argument("only JavaScript and PHP have a file of operators");
+    }
+}
+
+TRefRules& OperatorRules(const TRefTarget& target, TTagType kind) {
+    TRefRules* rules = target.Syntax.GetRules(kind);
+    if (!rules || rules->HoldsTagRules())
+        throw std::invalid_argument("the kind has no operator rules");
+    return *rules;
+}
+
+// Type names are looked up once per load: files repeat a few names many times.
+class TTypeLookup {
+public:
+    explicit TTypeLookup(const TTypes& types) : types_(types) {}
+    TType* operator()(const std::string& name) {
+        // An empty name is how a missing type is written; it never names a type.
+        if (name.empty())
+            return nullptr;
+        auto [it, added] = cache_.try_emplace(name, nullptr);
+        if (added)
+            it->second = FindType(types_, name);
+        return it->second;
+    }
+
+private:
+    const TTypes& types_;
+    std::unordered_map<std::string, TType*> cache_;
+};
+
+const std::string& TypeName(const TType* type) {
+    static const std::string none;
+    return type ? type->Name : none;
+}
+
+TOperatorRecord ParseOperator(THTMLRefStream& reader) {
+    TOperatorRecord op;
+    reader.ReadShortString(op.Name);
+    reader.ReadShortString(op.Description);
+    reader.ReadShortString(op.Template);
+    std::uint16_t count = reader.ReadWord();
+    op.Operands.reserve(Plausible(count, reader, MinOperandSize));
+    for (std::uint16_t i = 0; i < count; ++i) {
+        TOperandRecord& o = op.Operands.emplace_back();
+        reader.ReadShortString(o.Name);
+        reader.ReadShortString(o.TypeName);
+        o.Optional = reader.ReadByte() != 0;
+        reader.ReadShortString(o.Prefix);
+        reader.ReadShortString(o.Suffix);
+        reader.ReadShortString(o.Description);
+    }
+    reader.ReadChecksum();
+    return op;
+}
+
+std::vector<TOperatorRecord> ParseOperators(THTMLRefStream& reader, std::uint32_t count) {
+    std::vector<TOperatorRecord> ops;
+    ops.reserve(Plausible(count, reader, MinOperatorSize));
+    for (std::uint32_t i = 0; i < count; ++i)
+        ops.push_back(ParseOperator(reader));
+    return ops;
+}
+
+// The rules set of the name is updated in place (or added), so the rules of
+// an operator survive a reload; the name is appended with a fresh operand list.
+void ApplyOperator(TRefTarget& target, TTagType kind, const TOperatorRecord& op,
+                   TTypeLookup& lookup) {
+    auto* set = static_cast<TOperatorRulesSet*>(OperatorRules(target, kind).AddRulesSet(op.Name));
+    set->Description = op.Description;
+    set->Template = op.Template;
+    auto operands = std::make_unique<TAttrList>();
+    TAttrList& list = *operands;
+    target.Ref.Tags(kind).Add(op.Name, std::move(operands));
+    for (const TOperandRecord& o : op.Operands) {
+        list.Add(o.Name, lookup(o.TypeName));
+        TOperandProp* prop = set->AddRule(o.Name);
+        prop->Optional = o.Optional;
+        prop->Prefix = o.Prefix;
+        prop->Suffix = o.Suffix;
+        prop->Description = o.Description;
+    }
+}
+
+void ReplaceOperators(TRefTarget& target, TTagType kind, const std::vector<TOperatorRecord>& ops) {
+    target.Ref.Tags(kind).Clear();
+    TTypeLookup lookup(target.Types);
+    for (const TOperatorRecord& op : ops)
+        ApplyOperator(target, kind, op, lookup);
+}
+
+void RefuseOperatorText(const std::string& text, const char* field, const std::string& op) {
+    if (!StorableText::Fits(text))
+        throw EError(
+            RefJson::FormatText(Texts::OperatorTextTooLong, {field, StorableText::Shown(op)}));
+}
+
+void RefuseOperandText(const std::string& text, const char* field, const std::string& operand,
+                       const std::string& op) {
+    if (!StorableText::Fits(text))
+        throw EError(
+            RefJson::FormatText(Texts::OperandTextTooLong,
+                                {field, StorableText::Shown(operand), StorableText::Shown(op)}));
+}
+
+// Everything the record of one operator would lose: refused before a byte is written.
+void CheckOperator(const std::string& name, const TOperatorRulesSet* set,
+                   const TAttrList* operands) {
+    RefuseOperatorText(name, Texts::FieldName, name);
+    if (set) {
+        RefuseOperatorText(set->Description, Texts::FieldDescription, name);
+        RefuseOperatorText(set->Template, Texts::FieldTemplate, name);
+    }
+    if (!operands)
+        return;
+    if (static_cast<std::size_t>(operands->Count()) > MaxOperands)
+        throw EError(
+            RefJson::FormatText(Texts::OperatorTooManyOperands,
+                                {StorableText::Shown(name), std::to_string(operands->Count())}));
+    for (const TAttr& a : *operands) {
+        RefuseOperandText(a.Name, Texts::FieldName, a.Name, name);
+        RefuseOperandText(TypeName(a.Type), Texts::FieldTypeName, a.Name, name);
+        if (const TOperandProp* prop = set ? set->FindOperand(a.Name) : nullptr) {
+            RefuseOperandText(prop->Prefix, Texts::FieldPrefix, a.Name, name);
+            RefuseOperandText(prop->Suffix, Texts::FieldSuffix, a.Name, name);
+            RefuseOperandText(prop->Description, Texts::FieldDescription, a.Name, name);
+        }
+    }
+}
+
+void CheckOperators(const TRefTarget& target, TTagType kind) {
+    const TRefRules& rules = OperatorRules(target, kind);
+    const TKindList& list = target.Ref.Tags(kind);
+    for (std::size_t i = 0; i < list.Count(); ++i)
+        CheckOperator(list.Name(i), rules.FindOperatorRules(list.Name(i)), list.Object(i));
+}
+
+void CheckDirectives(const TAttrList* directives) {
+    if (!directives)
+        return;
+    for (const TAttr& d : *directives) {
+        for (auto [text, field] : {std::pair{&d.Name, Texts::FieldName},
+                                   std::pair{&TypeName(d.Type), Texts::FieldTypeName}})
+            if (!StorableText::Fits(*text))
+                throw EError(RefJson::FormatText(Texts::DirectiveTextTooLong,
+                                                 {field, StorableText::Shown(d.Name)}));
+    }
+}
+
+std::uint32_t CountOf(const TKindList& list) {
+    return static_cast<std::uint32_t>(list.Count());
+}
+
+void WriteOperators(TRefTarget& target, TTagType kind, THTMLRefStream& writer) {
+    const TKindList& list = target.Ref.Tags(kind);
+    for (std::size_t i = 0; i < list.Count(); ++i)
+        WriteOperator(target, kind, static_cast<int>(i), writer);
+}
+
+}  // namespace
+
+void ReadOperator(TRefTarget& target, THTMLRefStream& reader, TTagType kind) {
+    OperatorRules(target, kind);  // refuses a kind without operators before reading
+    TOperatorRecord op = ParseOperator(reader);
+    TTypeLookup lookup(target.Types);
+    ApplyOperator(target, kind, op, lookup);
+}
+
+void WriteOperator(TRefTarget& target, TTagType kind, int index, THTMLRefStream& writer) {
+    const TKindList& list = target.Ref.Tags(kind);
+    if (index < 0 || static_cast<std::size_t>(index) >= list.Count())
+        throw std::out_of_range("no operator at that index");
+    const std::string& name = list.Name(static_cast<std::size_t>(index));
+    const TAttrList* operands = list.Object(static_cast<std::size_t>(index));
+    const TOperatorRulesSet* set = OperatorRules(target, kind).FindOperatorRules(name);
+    CheckOperator(name, set, operands);
+
+    static const std::string empty;
+    writer.WriteShortString(name);
+    writer.WriteShortString(set ? set->Description : empty);
+    writer.WriteShortString(set ? set->Template : empty);
+    writer.WriteWord(static_cast<std::uint16_t>(operands ? operands->Count() : 0));
+    if (operands) {
+        for (const TAttr& a : *operands) {
+            writer.WriteShortString(a.Name);
+            writer.WriteShortString(TypeName(a.Type));
+            const TOperandProp* prop = set ? set->FindOperand(a.Name) : nullptr;
+            writer.WriteByte(prop && prop->Optional ? 1 : 0);
+            writer.WriteShortString(prop ? prop->Prefix : empty);
+            writer.WriteShortString(prop ? prop->Suffix : empty);
+            writer.WriteShortString(prop ? prop->Description : empty);
+        }
+    }
+    writer.WriteChecksum();
+}
+
+void LoadOperators(TRefTarget& target, const std::string& content, TTagType kind) {
+    std::uint32_t code = OperatorFileCode(kind);
+    OperatorRules(target, kind);
+    THTMLRefStream reader = THTMLRefStream::CreateReader(content);
+    if (reader.ReadRawU32() != code)
+        throw EAbort();
+    std::uint32_t count = reader.ReadRawU32();
+    reader.ResetChecksum();
+    std::vector<TOperatorRecord> ops = ParseOperators(reader, count);
+
+    ReplaceOperators(target, kind, ops);
+    target.Ref.SetModified(kind, false);
+}
+
+void SaveOperators(TRefTarget& target, TStream& stream, TTagType kind) {
+    std::uint32_t code = OperatorFileCode(kind);
+    CheckOperators(target, kind);
+    THTMLRefStream writer = THTMLRefStream::CreateWriter(stream);
+    writer.WriteRawU32(code);
+    writer.WriteRawU32(CountOf(target.Ref.Tags(kind)));
+    writer.ResetChecksum();
+    WriteOperators(target, kind, writer);
+    target.Ref.SetModified(kind, false);
+}
+
+void LoadASP(TRefTarget& target, const std::string& content) {
+    OperatorRules(target, ttASPLang);
+    THTMLRefStream reader = THTMLRefStream::CreateReader(content);
+    std::uint32_t code = reader.ReadRawU32();
+    if (code != FileCode::ASP && code != FileCode::ASPDirectives)
+        throw EAbort();
+    std::uint32_t count = reader.ReadRawU32();
+    reader.ResetChecksum();
+    std::vector<TDirectiveRecord> directives;
+    directives.reserve(Plausible(count, reader, MinDirectiveSize));
+    for (std::uint32_t i = 0; i < count; ++i) {
+        TDirectiveRecord& d = directives.emplace_back();
+        reader.ReadShortString(d.Name);
+        reader.ReadShortString(d.TypeName);
+        reader.ReadChecksum();
+    }
+    std::vector<TOperatorRecord> ops;
+    // Files written before the language operators existed end here.
+    if (code == FileCode::ASP && !reader.AtEnd())
+        ops = ParseOperators(reader, reader.ReadRawU32());
+
+    TKindList& asp = target.Ref.Tags(ttASP);
+    if (auto* entry = asp.Find(DirectivesEntry))
+        asp.Delete(entry);
+    auto list = std::make_unique<TAttrList>();
+    TTypeLookup lookup(target.Types);
+    for (const TDirectiveRecord& d : directives)
+        list->Add(d.Name, lookup(d.TypeName));
+    asp.Add(DirectivesEntry, std::move(list));
+    ReplaceOperators(target, ttASPLang, ops);
+    target.Ref.SetModified(ttASP, false);
+}
+
+void SaveASP(TRefTarget& target, TStream& stream) {
+    // Without the entry there are no directives to write; the file still
+    // reads back with an empty "@ASP" entry.
+    const TAttrList* directives = target.Ref.Tags(ttASP).FindObject(DirectivesEntry);
+    CheckDirectives(directives);
+    CheckOperators(target, ttASPLang);
+
+    THTMLRefStream writer = THTMLRefStream::CreateWriter(stream);
+    writer.WriteRawU32(FileCode::ASP);
+    writer.WriteRawU32(directives ? static_cast<std::uint32_t>(directives->Count()) : 0);
+    writer.ResetChecksum();
+    if (directives) {
+        for (const TAttr& d : *directives) {
+            writer.WriteShortString(d.Name);
+            writer.WriteShortString(TypeName(d.Type));
+            writer.WriteChecksum();
+        }
+    }
+    writer.WriteRawU32(CountOf(target.Ref.Tags(ttASPLang)));
+    WriteOperators(target, ttASPLang, writer);
+    target.Ref.SetModified(ttASP, false);
+}

@@ -1,0 +1,111 @@
+#include "shell/LoadAll.h"
+
+#include "model/ReferenceModel.h"
+#include "model/SyntaxParser2.h"
+#include "platform/Stream.h"
+#include "reffiles/RefFiles.h"
+#include "reffiles/RefSave.h"
+#include "shell/Globals.h"
+#include "shell/Loading.h"
+#include "shell/Settings.h"
+#include "types/PropTypeSupport.h"
+#include "types/TypeRedefine.h"
+#include "types/TypesFile.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+// Every type the model refers to gets its counterpart of the same name in
+// `fresh`, or none, so that no attribute keeps a type about to be freed.
+void RebindModel(THTMLReference& model, const TTypes& old, const TTypes& fresh) {
+    std::unordered_map<const TType*, TType*> counterpart;
+    for (int i = 0; i < old.Count(); ++i) {
+        const TType* t = old.Items(i);
+        counterpart[t] = FindType(fresh, t->Name);
+    }
+    auto rebound = [&](TType* t) -> TType* {
+        auto it = counterpart.find(t);
+        return it == counterpart.end() ? t : it->second;
+    };
+    for (std::size_t k = 0; k < TagTypeCount; ++k) {
+        auto kind = static_cast<TTagType>(k);
+        if (DataKind(kind) != kind)
+            continue;  // the same list as another kind
+        for (const auto& entry : model.Tags(kind)) {
+            if (!entry.Object)
+                continue;
+            TAttrList& attrs = *entry.Object;
+            for (int i = 0; i < attrs.Count(); ++i)
+                attrs.SetType(i, rebound(attrs.Type(i)));
+        }
+    }
+    for (auto& [style, type] : model.Styles)
+        type = rebound(type);
+}
+
+struct TStep {
+    TRefFile file;
+    void (*load)(TGlobals& globals, const std::string& bytes);
+};
+
+template <void (*Loader)(TRefTarget&, const std::string&)>
+void Into(TGlobals& globals, const std::string& bytes) {
+    TRefTarget target = RefTargetOf(globals);
+    Loader(target, bytes);
+}
+
+void IntoCompatibility(TGlobals& globals, const std::string& bytes) {
+    TMemoryStream content(bytes);
+    globals.HTMLRef->LoadCompatibility(content);
+}
+
+// Types first: every other reference names types.
+const TStep Steps[] = {
+    {TRefFile::Types, ReloadTypes},
+    {TRefFile::HTML, Into<LoadHTML>},
+    {TRefFile::CSS, Into<LoadCSS>},
+    {TRefFile::ASP, Into<LoadASP>},
+    {TRefFile::SSI, Into<LoadSSI>},
+    {TRefFile::XML, Into<LoadXML>},
+    {TRefFile::WML, Into<LoadWML>},
+    {TRefFile::PHP, Into<LoadPHP>},
+    {TRefFile::JavaScript, Into<LoadJavaScript>},
+    {TRefFile::Compat, IntoCompatibility},
+};
+
+}  // namespace
+
+void ReloadTypes(TGlobals& globals, const std::string& bytes) {
+    TTypes& current = *globals.HTMLTypes;
+    TMemoryStream content(bytes);
+    if (current.Count() == 0) {
+        LoadTypes(current, content);
+        return;
+    }
+    // Loading into the filled collection would add a second type of every
+    // name, and the file's types would find the old ones by name.
+    auto fresh = std::make_unique<TTypes>(current.Env);
+    ConnectTypes(*fresh, globals.HTMLRef.get());
+    LoadTypes(*fresh, content);
+    if (globals.HTMLRef) {
+        RebindModel(*globals.HTMLRef, current, *fresh);
+        globals.HTMLRef->Types = fresh.get();
+    }
+    globals.HTMLTypes = std::move(fresh);
+}
+
+bool LoadAllReferences(TGlobals& globals, const TSettings& settings, TLoadContext& context) {
+    auto syntax = std::make_unique<THTMLSyntaxParser2>();
+    globals.HTMLRef->Syntax = syntax.get();
+    globals.HTMLSyntax = std::move(syntax);
+
+    for (const TStep& step : Steps) {
+        auto load = [&](const std::string& bytes) { step.load(globals, bytes); };
+        if (!LoadReferenceFile(context, settings.Path(step.file),
+                               RefFileInfo(step.file).missingMessage, load))
+            return false;
+    }
+    return true;
+}
