@@ -353,7 +353,10 @@ void EmitCSSFile(TEmit& out, const THTMLReference& ref, const std::vector<TStyle
     out.Header(static_cast<std::uint32_t>(ref.Styles.Count()));
     out.ResetChecksum();
     std::size_t i = 0;
-    for (const auto& [style, type] : ref.Styles) {
+    for (const auto& property : ref.Styles) {
+        // Plain references: clang 14 lets no lambda capture a structured binding.
+        const std::string& style = property.first;
+        const TType* type = property.second;
         const TStyleLinks& l = links[i++];
         out.Text(style, [&] { return Format(Texts::MarkupItemStyle, {Shown(style)}); });
         out.Text(TypeName(type), [&] {

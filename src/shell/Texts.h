@@ -185,12 +185,14 @@ inline constexpr const char* RefToolResaveNotAvailable =
 inline constexpr const char* MarkupTextTooLong =
     "%s is longer than 255 characters, so the %s reference cannot be saved.";
 inline constexpr const char* MarkupItemTag = "The name of the tag \"%s\"";
-inline constexpr const char* MarkupItemAttribute = "The name of the attribute \"%s\" of the tag \"%s\"";
+inline constexpr const char* MarkupItemAttribute =
+    "The name of the attribute \"%s\" of the tag \"%s\"";
 inline constexpr const char* MarkupItemAttributeType =
     "The type name \"%s\" of the attribute \"%s\" of the tag \"%s\"";
 inline constexpr const char* MarkupItemRule = "The name \"%s\" in a rule of the tag \"%s\"";
 inline constexpr const char* MarkupItemStyle = "The name of the style property \"%s\"";
-inline constexpr const char* MarkupItemStyleType = "The type name \"%s\" of the style property \"%s\"";
+inline constexpr const char* MarkupItemStyleType =
+    "The type name \"%s\" of the style property \"%s\"";
 inline constexpr const char* MarkupItemStyleTag =
     "The name of the tag \"%s\" that takes the style property \"%s\"";
 inline constexpr const char* MarkupItemSubStyle =

@@ -1,0 +1,9 @@
+#include "MarkupFuzz.h"
+
+#include <cstdint>
+
+// Any bytes as an SSI file.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    CheckLoad(std::string(reinterpret_cast<const char*>(data), size), LoadSSI, SaveSSI);
+    return 0;
+}
