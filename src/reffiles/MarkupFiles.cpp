@@ -509,7 +509,7 @@ void LoadCSS(TRefTarget& target, const std::string& content) {
     THTMLReference& ref = target.Ref;
     ref.Styles = std::move(styles);
     TakeOver(ref.TagStyles, tagStyles);
-    ref.SubStyles = subStyles;
+    ref.SubStyles.Assign(subStyles);
     TakeOver(ref.Tags(ttCSS), rules);
     ref.SetModified(ttCSS, false);
 }

@@ -30,6 +30,26 @@ std::string JavaScriptBytes(TRefWorld& w) {
     return out.Bytes();
 }
 
+// The files a save of the kind writes, by name, with their bytes.
+std::vector<std::pair<std::string, std::string>> KindFiles(TRefWorld& w, TTagType kind) {
+    TRefTarget target = RefTargetOf(w.globals);
+    bool modified = w.Ref().Modified(kind);
+    std::string name = Files::ExtractFileName(w.Path(kind));
+    TMemoryStream ref, ndx, ndo;
+    if (HasIndexFiles(kind)) {
+        SaveMarkup(target, ref, kind, &ndx);
+        WriteObjectIndex(target, kind, ndo);
+    } else {
+        SaveJavaScript(target, ref);
+    }
+    w.Ref().SetModified(kind, modified);
+    if (!HasIndexFiles(kind))
+        return {{name, ref.Bytes()}};
+    return {{name, ref.Bytes()},
+            {Files::ChangeFileExt(name, ".ndx"), ndx.Bytes()},
+            {Files::ChangeFileExt(name, ".ndo"), ndo.Bytes()}};
+}
+
 std::string TypesBytes(TRefWorld& w) {
     bool modified = w.Types().Modified;
     TMemoryStream out;
@@ -61,23 +81,33 @@ protected:
     TType* text;
 };
 
+// html40.ref with its index files, saved three times: the first save keeps
+// every file as its read-only ".org", the later ones rotate the ".bak".
 TEST_F(RefSaveTest, FirstCopyIsKeptAndTheBackupFollowsEachSave) {
-    const std::string name = "javascript.ref";
-    dir.Write(name, "v0");
-    std::string saved[3];
+    for (const char* name : {"html40.ref", "html40.ndx", "html40.ndo"})
+        dir.Write(name, std::string("v0-") + name);
+    std::vector<std::pair<std::string, std::string>> saved[3];
     for (int i = 0; i < 3; ++i) {
-        Entry(ttJS, "op" + std::to_string(i));
-        Ref().SetModified(ttJS, true);
-        saved[i] = JavaScriptBytes(*this);
-        EXPECT_TRUE(Save(ttJS));
-        EXPECT_FALSE(Ref().Modified(ttJS));
+        Entry(ttHTML, "tag" + std::to_string(i), {{"alt", text}});
+        Ref().SetModified(ttHTML, true);
+        saved[i] = KindFiles(*this, ttHTML);
+        EXPECT_TRUE(Save(ttHTML));
+        EXPECT_FALSE(Ref().Modified(ttHTML));
     }
     TFolderState expected;
-    expected.files[name] = {saved[2], false};
-    expected.files[name + ".org"] = {"v0", true};
-    expected.files[name + ".bak"] = {saved[1], false};
+    for (int f = 0; f < 3; ++f) {
+        const std::string& name = saved[2][f].first;
+        expected.files[name] = {saved[2][f].second, false};
+        expected.files[name + ".org"] = {"v0-" + name, true};
+        expected.files[name + ".bak"] = {saved[1][f].second, false};
+    }
     EXPECT_EQ(SnapshotFolder(dir.Path()), expected) << Describe(SnapshotFolder(dir.Path()));
     EXPECT_TRUE(messages.Shown().empty());
+
+    const std::string ndx = dir.Read("html40.ndx"), ndo = dir.Read("html40.ndo");
+    EXPECT_EQ(ndx.substr(8, 6), std::string("\x04tag0\x08\0", 6)) << "the first record at 8";
+    EXPECT_EQ(ndo, std::string("\xAC\xE5\0\x30\0\0\0\0\0", 9))
+        << "no object attribute: the code, kind 0 and a count of 0";
 }
 
 TEST_F(RefSaveTest, TypesQuestion) {
@@ -131,13 +161,20 @@ TEST_F(RefSaveTest, NothingToSaveWritesNothingAndAsksNothing) {
     EXPECT_TRUE(SnapshotFolder(dir.Path()).files.empty());
 }
 
-TEST_F(RefSaveTest, AspLanguageIsSavedInTheAspFile) {
+TEST_F(RefSaveTest, KindsThatShareAFileSaveIt) {
     Entry(ttASP, "@ASP", {{"LANGUAGE", text}});
     Entry(ttASPLang, "Response\\End");
     Ref().SetModified(ttASPLang, true);
     EXPECT_TRUE(Save(ttASPLang));
     EXPECT_FALSE(Ref().Modified(ttASP));
     EXPECT_EQ(dir.Read("asp.ref").substr(0, 4), TFileBytes().Raw32(FileCode::ASP).bytes);
+
+    Entry(ttHTML, "p");
+    Ref().SetModified(ttXHTML, true);
+    EXPECT_TRUE(Save(ttXHTML));
+    EXPECT_FALSE(Ref().Modified(ttHTML));
+    for (const char* name : {"html40.ref", "html40.ndx", "html40.ndo"})
+        EXPECT_TRUE(std::filesystem::exists(dir.File(name))) << name;
 }
 
 // Answers OK to every box, recording them in a scripted box: a save that
@@ -155,62 +192,71 @@ struct TOkMessages : IMessages {
 
 // Each file operation, then each byte, fails in turn. A save either goes
 // through whole, or the folder comes out exactly as it went in, the kind still
-// marked modified, and the failure is told once: "Error writing file" with
-// the reference file.
+// marked modified, and the failure is told once: "Error writing file" with the
+// file that could not be created, or else with the reference file.
 TEST_F(RefSaveTest, FailedSaveLeavesTheFolderAndTheFlag) {
-    struct Start {
-        const char* what;
-        std::vector<std::pair<std::string, std::string>> files;
-    } starts[] = {
-        {"first save", {}},
-        {"file without copies", {{"javascript.ref", "v0"}}},
-        {"file with both copies",
-         {{"javascript.ref", "v2"}, {"javascript.ref.org", "v0"}, {"javascript.ref.bak", "v1"}}},
-    };
-    const std::string bytes = JavaScriptBytes(*this);
-    for (const auto& start : starts) {
-        // Returns whether the save failed.
-        auto attempt = [&](TFaultyFileSystem& fs) {
-            TTempDir folder;
-            settings.Path(TRefFile::JavaScript) = folder.File("javascript.ref");
-            for (const auto& [name, content] : start.files)
-                folder.Write(name, content);
-            auto before = SnapshotFolder(folder.Path());
-            Ref().SetModified(ttJS, true);
-            TOkMessages messages;
-            try {
-                EXPECT_TRUE(SaveReference(globals, settings, messages, fs, ttJS));
-            } catch (const EAbort&) {
-                EXPECT_EQ(SnapshotFolder(folder.Path()), before)
-                    << Describe(SnapshotFolder(folder.Path()));
-                EXPECT_TRUE(Ref().Modified(ttJS));
-                EXPECT_EQ(messages.box.Shown().size(), 1u);
-                ExpectMessage(messages.box.Shown().at(0), "Error",
-                              WritingError(folder.File("javascript.ref")), TMsgIcon::None,
-                              TMsgButtons::OK);
-                return true;
-            }
-            EXPECT_EQ(folder.Read("javascript.ref"), bytes);
-            EXPECT_FALSE(Ref().Modified(ttJS));
-            EXPECT_TRUE(messages.box.Shown().empty());
-            return false;
+    Entry(ttHTML, "a", {{"href", text}});
+    for (TTagType kind : {ttJS, ttHTML}) {
+        const auto files = KindFiles(*this, kind);
+        struct Start {
+            const char* what;
+            std::vector<const char*> copies;  // beside each file
+        } starts[] = {
+            {"first save", {}},
+            {"files without copies", {""}},
+            {"files with both copies", {"", ".org", ".bak"}},
         };
-        // A save without faults tells how many operations and bytes there are.
-        TFaultyFileSystem counted;
-        EXPECT_FALSE(attempt(counted));
-        long failures = 0;
-        for (long call = 1; call <= counted.Calls; ++call) {
-            SCOPED_TRACE(std::string(start.what) + ", call " + std::to_string(call));
-            TFaultyFileSystem fs;
-            fs.FailAtCall = call;
-            failures += attempt(fs);
-        }
-        EXPECT_GE(failures, 3) << "creating, flushing and moving the new file into place";
-        for (long long byte = 0; byte < counted.BytesWritten; ++byte) {
-            SCOPED_TRACE(std::string(start.what) + ", byte " + std::to_string(byte));
-            TFaultyFileSystem fs;
-            fs.FailAfterBytes = byte;
-            EXPECT_TRUE(attempt(fs));
+        for (const auto& start : starts) {
+            // Returns whether the save failed; `created` files are made before
+            // any other operation, so a failure there names its own file.
+            auto attempt = [&](TFaultyFileSystem& fs, const std::string& named) {
+                TTempDir folder;
+                settings.Path(*Kinds[kind].file) = folder.File(files[0].first);
+                for (const auto& [name, bytes] : files)
+                    for (const char* copy : start.copies)
+                        folder.Write(name + copy, "old" + name + copy);
+                auto before = SnapshotFolder(folder.Path());
+                Ref().SetModified(kind, true);
+                TOkMessages messages;
+                try {
+                    EXPECT_TRUE(SaveReference(globals, settings, messages, fs, kind));
+                } catch (const EAbort&) {
+                    EXPECT_EQ(SnapshotFolder(folder.Path()), before)
+                        << Describe(SnapshotFolder(folder.Path()));
+                    EXPECT_TRUE(Ref().Modified(kind));
+                    EXPECT_EQ(messages.box.Shown().size(), 1u);
+                    ExpectMessage(messages.box.Shown().at(0), "Error",
+                                  WritingError(folder.File(named)), TMsgIcon::None,
+                                  TMsgButtons::OK);
+                    return true;
+                }
+                for (const auto& [name, bytes] : files)
+                    EXPECT_EQ(folder.Read(name), bytes) << name;
+                EXPECT_FALSE(Ref().Modified(kind));
+                EXPECT_TRUE(messages.box.Shown().empty());
+                return false;
+            };
+            // A save without faults tells how many operations and bytes there are.
+            TFaultyFileSystem counted;
+            EXPECT_FALSE(attempt(counted, ""));
+            long failures = 0;
+            for (long call = 1; call <= counted.Calls; ++call) {
+                SCOPED_TRACE(std::string(KindNames(kind)) + ", " + start.what + ", call " +
+                             std::to_string(call));
+                TFaultyFileSystem fs;
+                fs.FailAtCall = call;
+                std::size_t created = static_cast<std::size_t>(call - 1);
+                failures += attempt(fs, files[created < files.size() ? created : 0].first);
+            }
+            EXPECT_GE(failures, 3 * static_cast<long>(files.size()))
+                << "creating, flushing and moving each new file into place";
+            for (long long byte = 0; byte < counted.BytesWritten; ++byte) {
+                SCOPED_TRACE(std::string(KindNames(kind)) + ", " + start.what + ", byte " +
+                             std::to_string(byte));
+                TFaultyFileSystem fs;
+                fs.FailAfterBytes = byte;
+                EXPECT_TRUE(attempt(fs, files[0].first));
+            }
         }
     }
 }
