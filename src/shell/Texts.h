@@ -173,7 +173,9 @@ inline constexpr const char* RefToolFilesArg = "files to verify";
 inline constexpr const char* RefToolTypesArg =
     "types file: also report every type name used that it lacks";
 inline constexpr const char* RefToolConfigArg = "folder that holds Quorble.ini";
-inline constexpr const char* RefToolKindsArg = "kinds to save (default: all)";
+inline constexpr const char* RefToolKindsArg =
+    "kinds to save: html, css, asp, ssi, xml, wml, javascript, php (without any: these eight), "
+    "types, compat";
 inline constexpr const char* RefToolUnknownCommand =
     "marovane-ref: unknown command \"%s\" (commands: dump, build, check, resave; see --help)";
 inline constexpr const char* RefToolStdin = "standard input";
@@ -182,9 +184,6 @@ inline constexpr const char* RefToolCannotWrite = "%s: cannot be written (%s)";
 inline constexpr const char* RefToolCheckOk = "%s: OK (%s)";
 inline constexpr const char* RefToolMissingType = "the type \"%s\" is not in %s";
 inline constexpr const char* RefToolNotTypesFile = "%s: not a types file but a %s file";
-inline constexpr const char* RefToolResaveNotAvailable =
-    "marovane-ref resave: not available yet. It needs the editor's own loading and saving "
-    "of references, which this version does not have; nothing was read or written.";
 
 // Markup reference files (tags, CSS, SSI): a text too long for a short string
 // refuses the save. The item texts fill the first %s of MarkupTextTooLong, the
@@ -253,5 +252,17 @@ inline constexpr const char* CaptionRule = "Rule: ";
 inline constexpr const char* CaptionElement = "Element: ";
 inline constexpr const char* CaptionCommand = "Command: ";
 inline constexpr const char* CaptionOperator = "Operator: ";
+// marovane-ref resave
+inline constexpr const char* ResaveUnknownKind =
+    "marovane-ref resave: unknown kind \"%s\" (kinds: html, css, asp, ssi, xml, wml, javascript, "
+    "php, types, compat)";
+inline constexpr const char* ResaveNotAFolder = "%s: not a folder";
+inline constexpr const char* ResaveNoSettings =
+    "%s: cannot be opened; resave only works from an existing settings file";
+inline constexpr const char* ResaveSaved = "%s: saved (%s)";
+inline constexpr const char* ResaveWrongLayout = "%s: holds a %s file where a %s file belongs";
+inline constexpr const char* ResaveNothingWritten = "marovane-ref resave: nothing was written";
+inline constexpr const char* ResaveStopped =
+    "marovane-ref resave: stopped; only the files reported as saved were written";
 
 }  // namespace Texts

@@ -281,6 +281,7 @@ void TTypes::Free(TType* t) {
         TimeZoneType = nullptr;
     std::unique_ptr<TType> owned = std::move(items_[static_cast<std::size_t>(i)]);
     items_.erase(items_.begin() + i);
+    ++removals_;
     if (walkDepth_ > 0)
         detached_.push_back(std::move(owned));
 }
@@ -300,6 +301,7 @@ void TTypes::ForEach(const std::function<void(TType*)>& visit) {
 
 void TTypes::Clear() {
     TimeZoneType = nullptr;
+    removals_ += items_.size();
     if (walkDepth_ > 0) {
         for (auto& t : items_)
             detached_.push_back(std::move(t));

@@ -12,6 +12,7 @@
 
 class THTMLRefStream;
 class TType;
+class TTypeNameIndex;
 class TTypes;
 struct TSystemLists;
 
@@ -420,6 +421,12 @@ public:
     // themselves on the way come back through Delete.
     std::function<void(TType* t)> OnDelete;
 
+    // Set by the types file reader while it reads records into the
+    // collection: their type references are found there (see TypesFile.h).
+    TTypeNameIndex* ReadingIndex = nullptr;
+    // How many types have been taken out of the collection so far.
+    std::uint64_t Removals() const { return removals_; }
+
     int Count() const { return static_cast<int>(items_.size()); }
     TType* Items(int index) const;
     int IndexOf(const TType* t) const;
@@ -453,6 +460,7 @@ private:
     std::vector<std::unique_ptr<TType>> detached_;
     std::vector<const TType*> deleting_;
     int walkDepth_ = 0;
+    std::uint64_t removals_ = 0;
 };
 
 // Fills TypeClasses (by kind number, 17 classes) and UserTypeKinds (the 12

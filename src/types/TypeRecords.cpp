@@ -3,6 +3,7 @@
 #include "reffiles/RefStream.h"
 #include "types/PropTypeSupport.h"
 #include "types/SystemLists.h"
+#include "types/TypesFile.h"
 
 namespace {
 
@@ -34,7 +35,9 @@ void WriteSeparator(THTMLRefStream& w, const std::string& separator) {
 // Types are stored by name; an empty name is no type, whatever the
 // collection holds under it.
 TType* Bind(const TTypes& types, const std::string& name) {
-    return name.empty() ? nullptr : FindType(types, name);
+    if (name.empty())
+        return nullptr;
+    return types.ReadingIndex ? types.ReadingIndex->Find(name) : FindType(types, name);
 }
 
 std::string NameOf(const TType* t) {

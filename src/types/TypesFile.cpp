@@ -1,5 +1,6 @@
 #include "types/TypesFile.h"
 
+#include "platform/Collation.h"
 #include "platform/Errors.h"
 #include "platform/Stream.h"
 #include "reffiles/RefStream.h"
@@ -25,7 +26,24 @@ std::string ReadAll(TStream& content) {
     return bytes;
 }
 
+// While records are read, their type references go through an index of the
+// collection's names: a large file names thousands of types.
+class TReadingScope {
+public:
+    explicit TReadingScope(TTypes& types) : types_(types), index_(types) {
+        types_.ReadingIndex = &index_;
+    }
+    ~TReadingScope() { types_.ReadingIndex = nullptr; }
+    TReadingScope(const TReadingScope&) = delete;
+    TReadingScope& operator=(const TReadingScope&) = delete;
+
+private:
+    TTypes& types_;
+    TTypeNameIndex index_;
+};
+
 void ReadRecords(TTypes& types, std::string bytes) {
+    TReadingScope scope(types);
     THTMLRefStream reader = THTMLRefStream::CreateReader(std::move(bytes));
     if (reader.ReadRawU32() != FileCode::Types)
         throw EAbort();
@@ -89,6 +107,24 @@ void ClearStored(TTypes& types) {
 }
 
 } // namespace
+
+void TTypeNameIndex::Sync() {
+    if (removals_ != types_.Removals() || indexed_ > types_.Count()) {
+        first_.clear();
+        indexed_ = 0;
+        removals_ = types_.Removals();
+    }
+    for (; indexed_ < types_.Count(); ++indexed_) {
+        TType* t = types_.Items(indexed_);
+        first_.try_emplace(Collation::LowerCase(t->Name), t);
+    }
+}
+
+TType* TTypeNameIndex::Find(const std::string& name) {
+    Sync();
+    auto it = first_.find(Collation::LowerCase(name));
+    return it == first_.end() ? nullptr : it->second;
+}
 
 void ForEachStoredDependency(const TType& t, const std::function<void(TType*)>& visit) {
     t.ForEachReferencedType(visit);

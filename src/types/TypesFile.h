@@ -1,7 +1,10 @@
 #pragma once
 // The types reference file: reading it into a collection and writing a
 // collection back, each record preceded by the records of the types it needs.
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <unordered_map>
 
 class TStream;
 class TType;
@@ -24,3 +27,24 @@ void SaveTypes(TTypes& types, TStream& target);
 // referenced types of the class, then a default type of a union that is not
 // among its members. Types bound to nothing are skipped.
 void ForEachStoredDependency(const TType& t, const std::function<void(TType*)>& visit);
+
+// The names of a collection while the types file reader adds records to it,
+// so that each type reference of a record is found at once instead of by a
+// search of the whole collection. It answers as FindType does (the first type
+// of the name in collection order) as long as no type already in the
+// collection is renamed, which reading never does: types appended since the
+// last lookup are taken in with their names as they are then, and any removal
+// from the collection makes it start over.
+class TTypeNameIndex {
+public:
+    explicit TTypeNameIndex(const TTypes& types) : types_(types) {}
+    TType* Find(const std::string& name);
+
+private:
+    void Sync();
+
+    const TTypes& types_;
+    std::unordered_map<std::string, TType*> first_;  // by the name folded to lower case
+    int indexed_ = 0;
+    std::uint64_t removals_ = 0;
+};

@@ -121,7 +121,7 @@ TEST(RefTool, ExitStatusAndMessages) {
         {{"frobnicate"}, 2, "", "unknown command \"frobnicate\""},
         {{"dump"}, 2, "", "FILE is required"},
         {{"check", good, "--types"}, 2, "", "--types"},
-        {{"resave", "--config", dir.Path()}, 2, "", "not available yet"},
+        {{"resave", "--config", dir.Path()}, 2, "", "resave only works from an existing settings"},
         {{"resave"}, 2, "", "--config is required"},
         {{"--help"}, 0, "Usage: marovane-ref", ""},
         {{"dump", "--help"}, 0, "Usage: marovane-ref dump", ""},

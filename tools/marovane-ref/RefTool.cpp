@@ -1,5 +1,7 @@
 #include "marovane-ref/RefTool.h"
 
+#include "marovane-ref/Resave.h"
+
 #include "platform/CodePage.h"
 #include "platform/Collation.h"
 #include "platform/Errors.h"
@@ -221,11 +223,12 @@ int RunRefTool(int argc, const char* const* argv, std::istream& in, std::ostream
             return BuildCommand(jsonPath, outPath, in, err);
         if (check->parsed())
             return CheckCommand(checkPaths, typesPath, out, err);
+        if (resave->parsed())
+            return RunResave(configDir, kinds, Files::ProgramDir(), RealFileSystem(), out, err);
     } catch (const std::exception& e) {
         // Out of memory on a huge input, or the like: still a message and a status.
         err << "marovane-ref: " << e.what() << '\n';
         return ExitUsage;
     }
-    err << Texts::RefToolResaveNotAvailable << '\n';
     return ExitUsage;
 }

@@ -1,0 +1,457 @@
+// Times loading every reference and saving each kind, on the bundled samples
+// and on sets 10 and 100 times larger made from them, beside a bare decode
+// walk over the same bytes as the floor. Loading must stay within a small
+// factor of the walk and grow no faster than the data.
+#include "model/ReferenceModel.h"
+#include "model/SyntaxParser2.h"
+#include "platform/Files.h"
+#include "platform/Stream.h"
+#include "platform/SystemInfo.h"
+#include "reffiles/RefFiles.h"
+#include "reffiles/RefJson.h"
+#include "reffiles/RefStream.h"
+#include "shell/Globals.h"
+#include "types/PropTypeSupport.h"
+#include "types/TypesFile.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+// The sample files in the order the editor loads them.
+enum TFile { Types, HTML, CSS, ASP, SSI, XML, WML, PHP, JavaScript, Compat, FileCount };
+const char* const SampleNames[FileCount] = {"types", "html40", "css20", "asp",        "ssi",
+                                            "xml",   "wml",    "php",   "javascript", "compat"};
+
+// The arrays of records of each layout and the key that names a record.
+const std::map<std::string, std::vector<std::pair<const char*, const char*>>> Records = {
+    {"types", {{"types", "name"}}},
+    {"html", {{"tags", "name"}}},
+    {"wml", {{"tags", "name"}}},
+    {"xml", {{"tags", "name"}}},
+    {"css", {{"properties", "name"}, {"rules", "name"}}},
+    {"ssi", {{"commands", "name"}}},
+    {"asp", {{"directives", "name"}, {"operators", "name"}}},
+    {"javascript", {{"operators", "name"}}},
+    {"php", {{"operators", "name"}}},
+    {"compat", {{"entries", "key"}}},
+};
+
+// The keys that name a value type, wherever they stand in a record.
+bool NamesType(const std::string& key) {
+    return key == "type" || key == "elementType" || key == "defaultType";
+}
+
+std::string Suffixed(std::string name, const std::string& suffix) {
+    if (name.size() + suffix.size() > 255)
+        name.resize(255 - suffix.size());
+    return name + suffix;
+}
+
+// Makes every type name of the record that the types file defines name the
+// same copy's type instead, so that a larger set also names more types.
+void RenameTypes(json& value, const std::set<std::string>& defined, const std::string& suffix) {
+    if (value.is_array()) {
+        for (json& v : value)
+            RenameTypes(v, defined, suffix);
+        return;
+    }
+    if (!value.is_object())
+        return;
+    for (auto& [key, v] : value.items()) {
+        if (NamesType(key) && v.is_string() && defined.count(v.get<std::string>()))
+            v = Suffixed(v.get<std::string>(), suffix);
+        else
+            RenameTypes(v, defined, suffix);
+    }
+}
+
+// Every record once more for each copy, under its name with a suffix; the
+// types it names are those of its own copy. Copies follow the originals in
+// their order, so every type still stands after the types it needs and the
+// larger files stay valid.
+json Enlarge(json doc, int factor, const std::set<std::string>& types) {
+    for (const auto& [array, key] : Records.at(doc["file"].get<std::string>())) {
+        if (!doc[array].is_array())
+            continue;
+        json original = doc[array];
+        for (int copy = 1; copy < factor; ++copy) {
+            std::string suffix = "~" + std::to_string(copy);
+            for (json record : original) {
+                record[key] = Suffixed(record[key].get<std::string>(), suffix);
+                RenameTypes(record, types, suffix);
+                doc[array].push_back(std::move(record));
+            }
+        }
+    }
+    return doc;
+}
+
+using TFileSet = std::array<std::string, FileCount>;
+
+const TFileSet& Files(int factor) {
+    static std::map<int, TFileSet> sets;
+    auto [it, added] = sets.try_emplace(factor);
+    if (!added)
+        return it->second;
+    auto dir = std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "sample";
+    std::array<json, FileCount> docs;
+    for (int f = 0; f < FileCount; ++f) {
+        auto path = dir / (std::string(SampleNames[f]) + ".json");
+        auto text = ::Files::ReadWholeFile(path.string());
+        if (!text)
+            throw std::runtime_error("no sample " + path.string());
+        docs[f] = json::parse(*text);
+    }
+    std::set<std::string> types;
+    for (const json& t : docs[Types]["types"])
+        types.insert(t["name"].get<std::string>());
+    for (int f = 0; f < FileCount; ++f)
+        it->second[f] = RefJson::Build(Enlarge(docs[f], factor, types).dump());
+    return it->second;
+}
+
+std::int64_t TotalBytes(const TFileSet& files) {
+    std::int64_t n = 0;
+    for (const auto& f : files)
+        n += static_cast<std::int64_t>(f.size());
+    return n;
+}
+
+class TNoSystemInfo : public ISystemInfo {
+public:
+    std::vector<std::string> FontFamilies() const override { return {}; }
+    std::vector<TMimeLanguage> MimeLanguages() const override { return {}; }
+    std::vector<std::string> ContentTypes() const override { return {}; }
+    std::vector<TFileExtension> FileExtensions() const override { return {}; }
+    std::vector<TCharsetInfo> Charsets() const override { return {}; }
+    std::vector<TCodePageInfo> CodePages() const override { return {}; }
+    std::vector<std::string> OdbcDataSources() const override { return {}; }
+    std::vector<TControlInfo> ActiveXControls() const override { return {}; }
+    std::vector<TTimeZoneInfo> TimeZones() const override { return {}; }
+    std::vector<TLocaleRecord> LocaleRecords() const override { return {}; }
+};
+
+// The globals as the start-up makes them, loaded as LoadAllReferences loads
+// them, from memory instead of files.
+struct TLoaded {
+    explicit TLoaded(const TFileSet& files) {
+        CreateGlobals(globals, info);
+        globals.HTMLSyntax = std::make_unique<THTMLSyntaxParser2>();
+        globals.HTMLRef->Syntax = globals.HTMLSyntax.get();
+        TRefTarget t{*globals.HTMLRef, *globals.HTMLSyntax, *globals.HTMLTypes};
+        TMemoryStream types(files[Types]);
+        LoadTypes(*globals.HTMLTypes, types);
+        LoadHTML(t, files[HTML]);
+        LoadCSS(t, files[CSS]);
+        LoadASP(t, files[ASP]);
+        LoadSSI(t, files[SSI]);
+        LoadXML(t, files[XML]);
+        LoadWML(t, files[WML]);
+        LoadPHP(t, files[PHP]);
+        LoadJavaScript(t, files[JavaScript]);
+        TMemoryStream compat(files[Compat]);
+        globals.HTMLRef->LoadCompatibility(compat);
+    }
+    ~TLoaded() { FreeGlobals(globals); }
+    TRefTarget Target() { return {*globals.HTMLRef, *globals.HTMLSyntax, *globals.HTMLTypes}; }
+
+    TNoSystemInfo info;
+    TGlobals globals;
+};
+
+// ---- the floor: every field decoded and every check value verified, nothing kept ----
+
+class TWalk {
+public:
+    explicit TWalk(const std::string& bytes) : s_(THTMLRefStream::CreateReader(bytes)) {}
+
+    void Text() { s_.ReadShortString(text_); }
+    void Byte() { s_.ReadByte(); }
+    void Word() { s_.ReadWord(); }
+    void Int() { s_.ReadInt(); }
+    void Check() { s_.ReadChecksum(); }
+    std::uint32_t Header() {
+        std::uint32_t n = s_.ReadRawU32();
+        s_.ResetChecksum();
+        return n;
+    }
+    std::uint32_t Raw() { return s_.ReadRawU32(); }
+    std::uint32_t Count() { return static_cast<std::uint32_t>(s_.ReadInt()); }
+    std::uint32_t Short() { return s_.ReadWord(); }
+    bool AtEnd() const { return s_.AtEnd(); }
+
+    void Pairs(std::uint32_t n) {
+        for (std::uint32_t i = 0; i < n; ++i) {
+            Text();
+            Text();
+        }
+    }
+    void Texts(std::uint32_t n) {
+        for (std::uint32_t i = 0; i < n; ++i)
+            Text();
+    }
+    void Operators(std::uint32_t n) {
+        for (std::uint32_t i = 0; i < n; ++i) {
+            Texts(3);
+            for (std::uint32_t o = 0, k = Short(); o < k; ++o) {
+                Texts(2);
+                Byte();
+                Texts(3);
+            }
+            Check();
+        }
+    }
+    void TypeRecord() {
+        int kind = s_.ReadInt();
+        Texts(2);
+        Byte();
+        switch (kind) {
+        case 0:
+            Word();
+            Word();
+            Byte();
+            Byte();
+            Byte();
+            Text();
+            break;
+        case 2:
+        case 3:
+        case 15:
+            Pairs(Count());
+            Byte();
+            Byte();
+            Text();
+            break;
+        case 4:
+            Text();
+            Byte();
+            Pairs(Count());
+            break;
+        case 5: {
+            Byte();
+            std::uint8_t system = s_.ReadByte();
+            Byte();
+            Byte();
+            if (system == 0)
+                Texts(Count());
+            break;
+        }
+        case 6:
+            Int();
+            Int();
+            Byte();
+            Texts(Count());
+            break;
+        case 7:
+            Texts(2);
+            Byte();
+            break;
+        case 8:
+            Text();
+            break;
+        case 9:
+            Int();
+            Int();
+            break;
+        case 11: {
+            Int();
+            Int();
+            std::uint8_t preset = s_.ReadByte();
+            if (preset == 0) {
+                Text();
+                Int();
+                Text();
+            }
+            break;
+        }
+        case 16:
+            Texts(3);
+            break;
+        default:
+            break;
+        }
+        Check();
+    }
+
+private:
+    THTMLRefStream s_;
+    std::string text_;
+};
+
+void Walk(TFile file, const std::string& bytes) {
+    TWalk w(bytes);
+    w.Raw();  // the file code
+    switch (file) {
+    case Types:
+        // No count: records up to the end, the check value running from the code on.
+        do
+            w.TypeRecord();
+        while (!w.AtEnd());
+        break;
+    case HTML:
+    case XML:
+    case WML:
+        for (std::uint32_t i = 0, n = w.Header(); i < n; ++i) {
+            w.Text();
+            w.Byte();
+            w.Byte();
+            w.Byte();
+            w.Pairs(w.Count());
+            for (std::uint32_t r = 0, k = w.Count(); r < k; ++r) {
+                w.Byte();
+                w.Text();
+            }
+            w.Check();
+        }
+        break;
+    case CSS:
+        for (std::uint32_t i = 0, n = w.Header(); i < n; ++i) {
+            w.Texts(2);
+            w.Texts(w.Count());
+            w.Texts(w.Count());
+            w.Check();
+        }
+        [[fallthrough]];
+    case SSI:
+        for (std::uint32_t i = 0, n = file == CSS ? w.Raw() : w.Header(); i < n; ++i) {
+            w.Text();
+            w.Pairs(w.Count());
+            w.Check();
+        }
+        break;
+    case ASP:
+        for (std::uint32_t i = 0, n = w.Header(); i < n; ++i) {
+            w.Pairs(1);
+            w.Check();
+        }
+        if (!w.AtEnd())
+            w.Operators(w.Raw());
+        break;
+    case PHP:
+    case JavaScript:
+        w.Operators(w.Header());
+        break;
+    case Compat:
+        for (std::uint32_t i = 0, n = w.Header(); i < n; ++i) {
+            w.Text();
+            w.Byte();
+            w.Check();
+        }
+        break;
+    case FileCount:
+        break;
+    }
+    if (!w.AtEnd())
+        throw std::runtime_error("the walk did not reach the end");
+}
+
+void BM_BareWalk(benchmark::State& state) {
+    const TFileSet& files = Files(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        for (int f = 0; f < FileCount; ++f)
+            Walk(static_cast<TFile>(f), files[f]);
+    state.SetBytesProcessed(state.iterations() * TotalBytes(files));
+}
+
+void BM_LoadAll(benchmark::State& state) {
+    const TFileSet& files = Files(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto loaded = std::make_unique<TLoaded>(files);
+        benchmark::DoNotOptimize(loaded.get());
+        // Freeing is timed apart: it is the exit's cost, not the start-up's.
+        state.PauseTiming();
+        loaded.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * TotalBytes(files));
+}
+
+void BM_FreeAll(benchmark::State& state) {
+    const TFileSet& files = Files(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto loaded = std::make_unique<TLoaded>(files);
+        state.ResumeTiming();
+        loaded.reset();
+    }
+}
+
+// Saving one kind to memory as SaveReference writes it: the reference file,
+// with the name and object indexes for the tag kinds.
+template <TFile File> void BM_Save(benchmark::State& state) {
+    const TFileSet& files = Files(static_cast<int>(state.range(0)));
+    TLoaded loaded(files);
+    TRefTarget t = loaded.Target();
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        TMemoryStream out, index, objects;
+        switch (File) {
+        case Types:
+            SaveTypes(t.Types, out);
+            break;
+        case HTML:
+        case XML:
+        case WML: {
+            TTagType kind = File == HTML ? ttHTML : File == XML ? ttXML : ttWML;
+            SaveMarkup(t, out, kind, &index);
+            WriteObjectIndex(t, kind, objects);
+            break;
+        }
+        case CSS:
+            SaveCSS(t, out);
+            break;
+        case SSI:
+            SaveSSI(t, out);
+            break;
+        case ASP:
+            SaveASP(t, out);
+            break;
+        case PHP:
+            SavePHP(t, out);
+            break;
+        case JavaScript:
+            SaveJavaScript(t, out);
+            break;
+        case Compat:
+            t.Ref.SaveCompatibility(out);
+            break;
+        case FileCount:
+            break;
+        }
+        bytes = static_cast<std::int64_t>(out.Size() + index.Size() + objects.Size());
+        benchmark::DoNotOptimize(out.Bytes().data());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void Scales(benchmark::internal::Benchmark* b) {
+    b->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareWalk)->Apply(Scales);
+BENCHMARK(BM_LoadAll)->Apply(Scales);
+BENCHMARK(BM_FreeAll)->Apply(Scales);
+BENCHMARK_TEMPLATE(BM_Save, Types)->Apply(Scales);
+BENCHMARK_TEMPLATE(BM_Save, HTML)->Apply(Scales);
+BENCHMARK_TEMPLATE(BM_Save, CSS)->Apply(Scales);
+BENCHMARK_TEMPLATE(BM_Save, ASP)->Apply(Scales);
+BENCHMARK_TEMPLATE(BM_Save, SSI)->Apply(Scales);
+BENCHMARK_TEMPLATE(BM_Save, XML)->Apply(Scales);
+BENCHMARK_TEMPLATE(BM_Save, WML)->Apply(Scales);
+BENCHMARK_TEMPLATE(BM_Save, PHP)->Apply(Scales);
+BENCHMARK_TEMPLATE(BM_Save, JavaScript)->Apply(Scales);
+BENCHMARK_TEMPLATE(BM_Save, Compat)->Apply(Scales);
