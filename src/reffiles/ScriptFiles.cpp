@@ -7,6 +7,7 @@
 #include "reffiles/RefFiles.h"
 #include "reffiles/RefJson.h"
 #include "reffiles/RefStream.h"
+#include "reffiles/TypeLookup.h"
 #include "reffiles/StorableText.h"
 #include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
@@ -64,32 +65,6 @@ TRefRules& OperatorRules(const TRefTarget& target, TTagType kind) {
     return *rules;
 }
 
-// Type names repeat throughout a file, and a large file names many types: the
-// collection, which no reader changes, is indexed once per load instead of
-// being searched for every new name. The first type of a name wins, as in
-// FindType.
-class TTypeLookup {
-public:
-    explicit TTypeLookup(const TTypes& types) : types_(types) {}
-    TType* operator()(const std::string& name) {
-        // An empty name is how a missing type is written; it never names a type.
-        if (name.empty())
-            return nullptr;
-        if (!built_) {
-            index_.reserve(static_cast<std::size_t>(types_.Count()));
-            for (int i = 0; i < types_.Count(); ++i)
-                index_.try_emplace(types_.Items(i)->Name, types_.Items(i));
-            built_ = true;
-        }
-        auto it = index_.find(name);
-        return it == index_.end() ? nullptr : it->second;
-    }
-
-private:
-    const TTypes& types_;
-    bool built_ = false;
-    TNameMap<TType*> index_{0, TNameHash{false}, TNameEqual{false}};
-};
 
 const std::string& TypeName(const TType* type) {
     static const std::string none;
