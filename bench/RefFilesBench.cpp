@@ -129,20 +129,6 @@ std::int64_t TotalBytes(const TFileSet& files) {
     return n;
 }
 
-class TNoSystemInfo : public ISystemInfo {
-public:
-    std::vector<std::string> FontFamilies() const override { return {}; }
-    std::vector<TMimeLanguage> MimeLanguages() const override { return {}; }
-    std::vector<std::string> ContentTypes() const override { return {}; }
-    std::vector<TFileExtension> FileExtensions() const override { return {}; }
-    std::vector<TCharsetInfo> Charsets() const override { return {}; }
-    std::vector<TCodePageInfo> CodePages() const override { return {}; }
-    std::vector<std::string> OdbcDataSources() const override { return {}; }
-    std::vector<TControlInfo> ActiveXControls() const override { return {}; }
-    std::vector<TTimeZoneInfo> TimeZones() const override { return {}; }
-    std::vector<TLocaleRecord> LocaleRecords() const override { return {}; }
-};
-
 // The globals as the start-up makes them, loaded as LoadAllReferences loads
 // them, from memory instead of files.
 struct TLoaded {

@@ -79,3 +79,19 @@ public:
     virtual std::vector<TTimeZoneInfo> TimeZones() const = 0;
     virtual std::vector<TLocaleRecord> LocaleRecords() const = 0;
 };
+
+// A machine with none of the sources: every list empty. Loading and saving
+// references never consult the system lists, so headless tools run on this.
+class TNoSystemInfo : public ISystemInfo {
+public:
+    std::vector<std::string> FontFamilies() const override { return {}; }
+    std::vector<TMimeLanguage> MimeLanguages() const override { return {}; }
+    std::vector<std::string> ContentTypes() const override { return {}; }
+    std::vector<TFileExtension> FileExtensions() const override { return {}; }
+    std::vector<TCharsetInfo> Charsets() const override { return {}; }
+    std::vector<TCodePageInfo> CodePages() const override { return {}; }
+    std::vector<std::string> OdbcDataSources() const override { return {}; }
+    std::vector<TControlInfo> ActiveXControls() const override { return {}; }
+    std::vector<TTimeZoneInfo> TimeZones() const override { return {}; }
+    std::vector<TLocaleRecord> LocaleRecords() const override { return {}; }
+};

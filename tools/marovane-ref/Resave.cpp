@@ -27,22 +27,6 @@ using RefJson::FormatText;
 
 enum TExit { ExitOk = 0, ExitInvalid = 1, ExitUsage = 2 };
 
-// The types only need the system lists for value operations; loading and
-// saving never consult them, so the tool runs without any system source.
-class TNoSystemInfo : public ISystemInfo {
-public:
-    std::vector<std::string> FontFamilies() const override { return {}; }
-    std::vector<TMimeLanguage> MimeLanguages() const override { return {}; }
-    std::vector<std::string> ContentTypes() const override { return {}; }
-    std::vector<TFileExtension> FileExtensions() const override { return {}; }
-    std::vector<TCharsetInfo> Charsets() const override { return {}; }
-    std::vector<TCodePageInfo> CodePages() const override { return {}; }
-    std::vector<std::string> OdbcDataSources() const override { return {}; }
-    std::vector<TControlInfo> ActiveXControls() const override { return {}; }
-    std::vector<TTimeZoneInfo> TimeZones() const override { return {}; }
-    std::vector<TLocaleRecord> LocaleRecords() const override { return {}; }
-};
-
 // Nobody is there to answer: every box is written to standard error and
 // answered with the choice that gives up (No, Cancel), so the editor's own
 // code stops where it would have waited for the user.
