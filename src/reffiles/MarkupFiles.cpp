@@ -8,6 +8,7 @@
 // not begun.
 #include "reffiles/RefFiles.h"
 
+#include "model/HashIndex.h"
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
 #include "platform/Collation.h"
@@ -25,7 +26,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -84,19 +84,21 @@ public:
         if (name.empty())
             return nullptr;
         if (!built_) {
-            index_.reserve(static_cast<std::size_t>(types_.Count()));
             for (int i = 0; i < types_.Count(); ++i)
-                index_.try_emplace(types_.Items(i)->Name, types_.Items(i));
+                index_.Insert(types_.Items(i));
             built_ = true;
         }
-        auto it = index_.find(name);
-        return it == index_.end() ? nullptr : it->second;
+        TType** found = index_.Find(name);
+        return found ? *found : nullptr;
     }
 
 private:
     const TTypes& types_;
     bool built_ = false;
-    TNameMap<TType*> index_{0, TNameHash{false}, TNameEqual{false}};
+    struct TNameOfType {
+        std::string_view operator()(const TType* t) const { return t->Name; }
+    };
+    THashIndex<TType*, TNameOfType> index_{false};
 };
 
 std::uint32_t ReadCount(THTMLRefStream& reader) {

@@ -1,6 +1,7 @@
 // The JavaScript, PHP and ASP reference files. Every reader first decodes the
 // whole file into plain records and only then replaces the kind's content, so
 // a damaged file leaves the model (its modified flag included) untouched.
+#include "model/HashIndex.h"
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
 #include "platform/Errors.h"
@@ -14,7 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -76,19 +77,21 @@ public:
         if (name.empty())
             return nullptr;
         if (!built_) {
-            index_.reserve(static_cast<std::size_t>(types_.Count()));
             for (int i = 0; i < types_.Count(); ++i)
-                index_.try_emplace(types_.Items(i)->Name, types_.Items(i));
+                index_.Insert(types_.Items(i));
             built_ = true;
         }
-        auto it = index_.find(name);
-        return it == index_.end() ? nullptr : it->second;
+        TType** found = index_.Find(name);
+        return found ? *found : nullptr;
     }
 
 private:
     const TTypes& types_;
     bool built_ = false;
-    TNameMap<TType*> index_{0, TNameHash{false}, TNameEqual{false}};
+    struct TNameOfType {
+        std::string_view operator()(const TType* t) const { return t->Name; }
+    };
+    THashIndex<TType*, TNameOfType> index_{false};
 };
 
 const std::string& TypeName(const TType* type) {

@@ -1,6 +1,5 @@
 #include "types/TypesFile.h"
 
-#include "platform/Collation.h"
 #include "platform/Errors.h"
 #include "platform/Stream.h"
 #include "reffiles/RefStream.h"
@@ -108,22 +107,24 @@ void ClearStored(TTypes& types) {
 
 } // namespace
 
+std::string_view TTypeNameIndex::TNameOfType::operator()(const TType* t) const {
+    return t->Name;
+}
+
 void TTypeNameIndex::Sync() {
     if (removals_ != types_.Removals() || indexed_ > types_.Count()) {
-        first_.clear();
+        first_.Clear();
         indexed_ = 0;
         removals_ = types_.Removals();
     }
-    for (; indexed_ < types_.Count(); ++indexed_) {
-        TType* t = types_.Items(indexed_);
-        first_.try_emplace(Collation::LowerCase(t->Name), t);
-    }
+    for (; indexed_ < types_.Count(); ++indexed_)
+        first_.Insert(types_.Items(indexed_));
 }
 
 TType* TTypeNameIndex::Find(const std::string& name) {
     Sync();
-    auto it = first_.find(Collation::LowerCase(name));
-    return it == first_.end() ? nullptr : it->second;
+    TType** found = first_.Find(name);
+    return found ? *found : nullptr;
 }
 
 void ForEachStoredDependency(const TType& t, const std::function<void(TType*)>& visit) {
