@@ -145,8 +145,11 @@ void LoadTypes(TTypes& types, TStream& content) {
     // The content is read once on the side first: the date and time types of
     // the file rebuild their part types by name, which in the collection
     // itself could replace types it held before, and those could not be
-    // given back after a failure.
-    {
+    // given back after a failure. A collection that holds nothing yet (as at
+    // every start-up) has nothing to lose that way: there a failure is undone
+    // by emptying it again, and the content is read once.
+    const bool empty = types.Count() == 0;
+    if (!empty) {
         TTypes trial(types.Env);
         ReadRecords(trial, bytes);
     }
@@ -158,6 +161,10 @@ void LoadTypes(TTypes& types, TStream& content) {
     try {
         ReadRecords(types, std::move(bytes));
     } catch (...) {
+        if (empty) {
+            types.Clear();
+            throw;
+        }
         // Only a failure the trial could not meet (out of memory) ends here.
         for (int i = types.Count() - 1; i >= 0; --i) {
             TType* t = types.Items(i);
