@@ -374,6 +374,61 @@ void BM_FreeAll(benchmark::State& state) {
     }
 }
 
+// Loading one kind again into globals that hold everything already (the
+// types into a collection of their own), to see which reader grows how.
+template <TFile File> void BM_Load(benchmark::State& state) {
+    const TFileSet& files = Files(static_cast<int>(state.range(0)));
+    TLoaded loaded(files);
+    TRefTarget t = loaded.Target();
+    for (auto _ : state) {
+        switch (File) {
+        case Types: {
+            state.PauseTiming();
+            auto types = std::make_unique<TTypes>(loaded.globals.HTMLTypes->Env);
+            state.ResumeTiming();
+            TMemoryStream bytes(files[Types]);
+            LoadTypes(*types, bytes);
+            state.PauseTiming();
+            types.reset();
+            state.ResumeTiming();
+            break;
+        }
+        case HTML:
+            LoadHTML(t, files[HTML]);
+            break;
+        case CSS:
+            LoadCSS(t, files[CSS]);
+            break;
+        case ASP:
+            LoadASP(t, files[ASP]);
+            break;
+        case SSI:
+            LoadSSI(t, files[SSI]);
+            break;
+        case XML:
+            LoadXML(t, files[XML]);
+            break;
+        case WML:
+            LoadWML(t, files[WML]);
+            break;
+        case PHP:
+            LoadPHP(t, files[PHP]);
+            break;
+        case JavaScript:
+            LoadJavaScript(t, files[JavaScript]);
+            break;
+        case Compat: {
+            TMemoryStream bytes(files[Compat]);
+            t.Ref.LoadCompatibility(bytes);
+            break;
+        }
+        case FileCount:
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(files[File].size()));
+}
+
 // Saving one kind to memory as SaveReference writes it: the reference file,
 // with the name and object indexes for the tag kinds.
 template <TFile File> void BM_Save(benchmark::State& state) {
@@ -431,6 +486,16 @@ void Scales(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_BareWalk)->Apply(Scales);
 BENCHMARK(BM_LoadAll)->Apply(Scales);
 BENCHMARK(BM_FreeAll)->Apply(Scales);
+BENCHMARK_TEMPLATE(BM_Load, Types)->Apply(Scales);
+BENCHMARK_TEMPLATE(BM_Load, HTML)->Apply(Scales);
+BENCHMARK_TEMPLATE(BM_Load, CSS)->Apply(Scales);
+BENCHMARK_TEMPLATE(BM_Load, ASP)->Apply(Scales);
+BENCHMARK_TEMPLATE(BM_Load, SSI)->Apply(Scales);
+BENCHMARK_TEMPLATE(BM_Load, XML)->Apply(Scales);
+BENCHMARK_TEMPLATE(BM_Load, WML)->Apply(Scales);
+BENCHMARK_TEMPLATE(BM_Load, PHP)->Apply(Scales);
+BENCHMARK_TEMPLATE(BM_Load, JavaScript)->Apply(Scales);
+BENCHMARK_TEMPLATE(BM_Load, Compat)->Apply(Scales);
 BENCHMARK_TEMPLATE(BM_Save, Types)->Apply(Scales);
 BENCHMARK_TEMPLATE(BM_Save, HTML)->Apply(Scales);
 BENCHMARK_TEMPLATE(BM_Save, CSS)->Apply(Scales);

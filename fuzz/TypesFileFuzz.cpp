@@ -69,6 +69,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
+    // The same into an empty collection, which a failure must leave empty.
+    {
+        TTypesModel empty;
+        empty.types.Clear();
+        empty.types.Modified = true;
+        try {
+            TMemoryStream content(input);
+            LoadTypes(empty.types, content);
+        } catch (const EAbort&) {
+            if (empty.types.Count() != 0 || !empty.types.Modified || empty.types.TimeZoneType)
+                std::abort();
+            return 0;
+        }
+    }
+
     // Saving drops what it cannot store (types without a name), so the
     // bytes must be the same from the second save on, and every save must load.
     std::string first = LoadedAndSaved(input);

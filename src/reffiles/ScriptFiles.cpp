@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace {

@@ -1,8 +1,9 @@
 #pragma once
-#include "model/NameHash.h"
+#include "model/HashIndex.h"
 #include "types/PropTypeSupport.h"
 
 #include <string>
+#include <string_view>
 
 // Type names repeat throughout a file, and a large file names many types: the
 // collection, which no reader changes, is indexed once per load instead of
@@ -16,18 +17,20 @@ public:
         if (name.empty())
             return nullptr;
         if (!built_) {
-            index_.reserve(static_cast<std::size_t>(types_.Count()));
             for (int i = 0; i < types_.Count(); ++i)
-                index_.try_emplace(types_.Items(i)->Name, types_.Items(i));
+                index_.Insert(types_.Items(i));
             built_ = true;
         }
-        auto it = index_.find(name);
-        return it == index_.end() ? nullptr : it->second;
+        TType** found = index_.Find(name);
+        return found ? *found : nullptr;
     }
     TType* operator()(const std::string& name) { return Find(name); }
 
 private:
+    struct TNameOfType {
+        std::string_view operator()(const TType* t) const { return t->Name; }
+    };
     const TTypes& types_;
     bool built_ = false;
-    TNameMap<TType*> index_{0, TNameHash{false}, TNameEqual{false}};
+    THashIndex<TType*, TNameOfType> index_{false};
 };

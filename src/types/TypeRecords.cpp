@@ -271,7 +271,15 @@ namespace {
 // type, built the way the date-and-time builder builds it.
 void RebuildPart(TTypes& types, const std::string& name, const char* format,
                  const std::string& dateFormat, const std::string& timeFormat) {
-    auto* part = static_cast<TDateTimeType*>(types.Redefine(name, TDateTimeType::StaticClass()));
+    TDateTimeType* part = nullptr;
+    // Without a type of the name, redefining is adding; the reader's index
+    // tells so without a search of the whole collection.
+    if (types.ReadingIndex && !types.ReadingIndex->Find(name)) {
+        part = types.Add<TDateTimeType>();
+        part->Name = name;
+    } else {
+        part = static_cast<TDateTimeType*>(types.Redefine(name, TDateTimeType::StaticClass()));
+    }
     part->Description.clear();
     part->HasEditor = false;
     part->Format = format;

@@ -1,6 +1,5 @@
 #include "types/TypesFile.h"
 
-#include "platform/Collation.h"
 #include "platform/Errors.h"
 #include "platform/Stream.h"
 #include "reffiles/RefStream.h"
@@ -108,22 +107,24 @@ void ClearStored(TTypes& types) {
 
 } // namespace
 
+std::string_view TTypeNameIndex::TNameOfType::operator()(const TType* t) const {
+    return t->Name;
+}
+
 void TTypeNameIndex::Sync() {
     if (removals_ != types_.Removals() || indexed_ > types_.Count()) {
-        first_.clear();
+        first_.Clear();
         indexed_ = 0;
         removals_ = types_.Removals();
     }
-    for (; indexed_ < types_.Count(); ++indexed_) {
-        TType* t = types_.Items(indexed_);
-        first_.try_emplace(Collation::LowerCase(t->Name), t);
-    }
+    for (; indexed_ < types_.Count(); ++indexed_)
+        first_.Insert(types_.Items(indexed_));
 }
 
 TType* TTypeNameIndex::Find(const std::string& name) {
     Sync();
-    auto it = first_.find(Collation::LowerCase(name));
-    return it == first_.end() ? nullptr : it->second;
+    TType** found = first_.Find(name);
+    return found ? *found : nullptr;
 }
 
 void ForEachStoredDependency(const TType& t, const std::function<void(TType*)>& visit) {
@@ -144,8 +145,11 @@ void LoadTypes(TTypes& types, TStream& content) {
     // The content is read once on the side first: the date and time types of
     // the file rebuild their part types by name, which in the collection
     // itself could replace types it held before, and those could not be
-    // given back after a failure.
-    {
+    // given back after a failure. A collection that holds nothing yet (as at
+    // every start-up) has nothing to lose that way: there a failure is undone
+    // by emptying it again, and the content is read once.
+    const bool empty = types.Count() == 0;
+    if (!empty) {
         TTypes trial(types.Env);
         ReadRecords(trial, bytes);
     }
@@ -157,6 +161,10 @@ void LoadTypes(TTypes& types, TStream& content) {
     try {
         ReadRecords(types, std::move(bytes));
     } catch (...) {
+        if (empty) {
+            types.Clear();
+            throw;
+        }
         // Only a failure the trial could not meet (out of memory) ends here.
         for (int i = types.Count() - 1; i >= 0; --i) {
             TType* t = types.Items(i);

@@ -1,10 +1,12 @@
 #pragma once
 // The types reference file: reading it into a collection and writing a
 // collection back, each record preceded by the records of the types it needs.
+#include "model/HashIndex.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 
 class TStream;
 class TType;
@@ -42,9 +44,12 @@ public:
 
 private:
     void Sync();
+    struct TNameOfType {
+        std::string_view operator()(const TType* t) const;
+    };
 
     const TTypes& types_;
-    std::unordered_map<std::string, TType*> first_;  // by the name folded to lower case
+    THashIndex<TType*, TNameOfType> first_{false};
     int indexed_ = 0;
     std::uint64_t removals_ = 0;
 };
