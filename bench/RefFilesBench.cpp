@@ -8,6 +8,7 @@
 #include "platform/Stream.h"
 #include "platform/SystemInfo.h"
 #include "reffiles/RefFiles.h"
+#include "reffiles/TypeLookup.h"
 #include "reffiles/RefJson.h"
 #include "reffiles/RefStream.h"
 #include "shell/Globals.h"
@@ -136,9 +137,10 @@ struct TLoaded {
         CreateGlobals(globals, info);
         globals.HTMLSyntax = std::make_unique<THTMLSyntaxParser2>();
         globals.HTMLRef->Syntax = globals.HTMLSyntax.get();
-        TRefTarget t{*globals.HTMLRef, *globals.HTMLSyntax, *globals.HTMLTypes};
         TMemoryStream types(files[Types]);
         LoadTypes(*globals.HTMLTypes, types);
+        TTypeLookup lookup(*globals.HTMLTypes);
+        TRefTarget t{*globals.HTMLRef, *globals.HTMLSyntax, *globals.HTMLTypes, &lookup};
         LoadHTML(t, files[HTML]);
         LoadCSS(t, files[CSS]);
         LoadASP(t, files[ASP]);

@@ -3,6 +3,7 @@
 #include "platform/Collation.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -44,6 +45,13 @@ TIndexedList::TIndexedList(bool caseSensitive) : index_(caseSensitive) {
 
 TIndexedList::~TIndexedList() {
     Clear();
+}
+
+void TIndexedList::Swap(TIndexedList& other) noexcept {
+    slots_.swap(other.slots_);
+    tree_.swap(other.tree_);
+    std::swap(live_, other.live_);
+    std::swap(index_, other.index_);
 }
 
 void TIndexedList::TreeAdd(std::size_t slot, int delta) {

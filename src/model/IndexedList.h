@@ -61,6 +61,9 @@ public:
     // Takes the item out of the list and hands it to the caller.
     std::unique_ptr<TIndexedItem> Extract(TIndexedItem* item);
     void Clear();
+    // Exchanges the contents of two lists of the same collation; the items,
+    // and everything that points at them, stay as they are.
+    void Swap(TIndexedList& other) noexcept;
 
     class TIterator {
     public:
@@ -138,6 +141,7 @@ public:
     void Rename(TEntry* entry, std::string name) { list_.Rename(entry, std::move(name)); }
     void Delete(TEntry* entry) { list_.Extract(entry); }
     void Clear() { list_.Clear(); }
+    void Swap(TNameList& other) noexcept { list_.Swap(other.list_); }
 
     class TIterator {
     public:

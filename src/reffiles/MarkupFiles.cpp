@@ -139,12 +139,10 @@ bool AddBuiltInTag(TKindList& list, TRefRules& rules, TTypeLookup& types, const 
     return true;
 }
 
-// The live list takes the entries of `fresh`, objects and all, in order.
+// The live list takes the entries of `fresh`, objects and all, in order;
+// `fresh` is left with what the live list held.
 template <class TObject> void TakeOver(TNameList<TObject>& live, TNameList<TObject>& fresh) {
-    live.Clear();
-    for (auto& entry : fresh)
-        live.Add(entry.Name(), std::move(entry.Object));
-    fresh.Clear();
+    live.Swap(fresh);
 }
 
 std::uint32_t TagFileCode(TTagType kind) {
@@ -393,7 +391,8 @@ void ReadAttrRecords(THTMLRefStream& reader, std::uint32_t count, TKindList& lis
 void ReadTagRecord(TRefTarget& target, TTagType kind, THTMLRefStream& reader) {
     TRefRules& rules = TagRulesOf(target, kind);
     TTagRecord record = ReadRecord(reader);
-    TTypeLookup types(target.Types);
+    TTypeLookup own(target.Types);
+    TTypeLookup& types = LookupFor(target, own);
     AddRecord(record, target.Ref.Tags(kind), rules, types);
 }
 
@@ -406,7 +405,8 @@ void LoadMarkup(TRefTarget& target, const std::string& content, TTagType kind) {
     // before must not stay behind to be found first under a name of the new.
     auto rules = std::make_unique<TRefRules>(kind);
     TKindList list;
-    TTypeLookup types(target.Types);
+    TTypeLookup own(target.Types);
+    TTypeLookup& types = LookupFor(target, own);
 
     THTMLRefStream reader = THTMLRefStream::CreateReader(content);
     if (reader.ReadRawU32() != code)
@@ -453,7 +453,8 @@ void LoadCSS(TRefTarget& target, const std::string& content) {
     TStringList subStyles;
     std::set<std::string, Collation::LessText> pairs;
     TKindList rules;
-    TTypeLookup types(target.Types);
+    TTypeLookup own(target.Types);
+    TTypeLookup& types = LookupFor(target, own);
 
     THTMLRefStream reader = THTMLRefStream::CreateReader(content);
     if (reader.ReadRawU32() != FileCode::CSS)
@@ -501,7 +502,8 @@ void SaveCSS(TRefTarget& target, TStream& stream) {
 
 void LoadSSI(TRefTarget& target, const std::string& content) {
     TKindList commands;
-    TTypeLookup types(target.Types);
+    TTypeLookup own(target.Types);
+    TTypeLookup& types = LookupFor(target, own);
     THTMLRefStream reader = THTMLRefStream::CreateReader(content);
     if (reader.ReadRawU32() != FileCode::SSI)
         throw EAbort();

@@ -38,7 +38,22 @@ void THTMLRefStream::ResetChecksum() {
 }
 
 void THTMLRefStream::Fold(const std::uint8_t* bytes, std::uint32_t n) {
-    for (std::uint32_t i = 0; i < n; ++i)
+    // Four bytes at a time: byte k of every group lands on check byte k, so
+    // XOR-ing whole groups and then spreading the result is the same fold.
+    std::uint32_t i = 0;
+    if (n >= 8) {
+        std::uint32_t acc = 0;
+        for (; i + 4 <= n; i += 4) {
+            std::uint32_t word;
+            std::memcpy(&word, bytes + i, 4);
+            acc ^= word;
+        }
+        std::uint8_t spread[4];
+        std::memcpy(spread, &acc, 4);
+        for (int k = 0; k < 4; ++k)
+            checksum_[k] ^= spread[k];
+    }
+    for (; i < n; ++i)
         checksum_[i % 4] ^= bytes[i];
 }
 
@@ -62,21 +77,20 @@ void THTMLRefStream::ReadRaw(void* dest, std::uint32_t n) {
 }
 
 void THTMLRefStream::ReadShortString(std::string& text) {
-    std::uint8_t len = 0;
-    ReadBytes(&len, 1);
-    std::string s(len, '\0');
-    if (len > 0) {
-        try {
-            ReadBytes(s.data(), len);
-        } catch (const EAbort&) {
-            // A failed read leaves the stream as it was before the string.
-            position_ -= 1;
-            if (!NoChecksum)
-                checksum_[0] ^= len;
-            throw;
-        }
+    // Checked whole before anything is taken: a failed read leaves the
+    // stream, its check value and the text as they were.
+    if (position_ >= size_)
+        throw EAbort();
+    const auto* at = reinterpret_cast<const std::uint8_t*>(buffer_.data()) + position_;
+    std::uint8_t len = at[0];
+    if (static_cast<std::uint64_t>(position_) + 1 + len > size_)
+        throw EAbort();
+    if (!NoChecksum) {
+        checksum_[0] ^= len;
+        Fold(at + 1, len);
     }
-    text = std::move(s);
+    text.assign(reinterpret_cast<const char*>(at + 1), len);
+    position_ += 1u + len;
 }
 
 void THTMLRefStream::ReadChecksum() {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -101,29 +102,29 @@ std::vector<TOperatorRecord> ParseOperators(THTMLRefStream& reader, std::uint32_
 
 // The rules set of the name is updated in place (or added), so the rules of
 // an operator survive a reload; the name is appended with a fresh operand list.
-void ApplyOperator(TRefTarget& target, TTagType kind, const TOperatorRecord& op,
-                   TTypeLookup& lookup) {
+void ApplyOperator(TRefTarget& target, TTagType kind, TOperatorRecord&& op, TTypeLookup& lookup) {
     auto* set = static_cast<TOperatorRulesSet*>(OperatorRules(target, kind).AddRulesSet(op.Name));
-    set->Description = op.Description;
-    set->Template = op.Template;
+    set->Description = std::move(op.Description);
+    set->Template = std::move(op.Template);
     auto operands = std::make_unique<TAttrList>();
     TAttrList& list = *operands;
-    target.Ref.Tags(kind).Add(op.Name, std::move(operands));
-    for (const TOperandRecord& o : op.Operands) {
-        list.Add(o.Name, lookup(o.TypeName));
+    target.Ref.Tags(kind).Add(std::move(op.Name), std::move(operands));
+    for (TOperandRecord& o : op.Operands) {
         TOperandProp* prop = set->AddRule(o.Name);
         prop->Optional = o.Optional;
-        prop->Prefix = o.Prefix;
-        prop->Suffix = o.Suffix;
-        prop->Description = o.Description;
+        prop->Prefix = std::move(o.Prefix);
+        prop->Suffix = std::move(o.Suffix);
+        prop->Description = std::move(o.Description);
+        list.Add(std::move(o.Name), lookup(o.TypeName));
     }
 }
 
-void ReplaceOperators(TRefTarget& target, TTagType kind, const std::vector<TOperatorRecord>& ops) {
+void ReplaceOperators(TRefTarget& target, TTagType kind, std::vector<TOperatorRecord>&& ops) {
     target.Ref.Tags(kind).Clear();
-    TTypeLookup lookup(target.Types);
-    for (const TOperatorRecord& op : ops)
-        ApplyOperator(target, kind, op, lookup);
+    TTypeLookup own(target.Types);
+    TTypeLookup& lookup = LookupFor(target, own);
+    for (TOperatorRecord& op : ops)
+        ApplyOperator(target, kind, std::move(op), lookup);
 }
 
 void RefuseOperatorText(const std::string& text, const char* field, const std::string& op) {
@@ -199,8 +200,9 @@ void WriteOperators(TRefTarget& target, TTagType kind, THTMLRefStream& writer) {
 void ReadOperator(TRefTarget& target, THTMLRefStream& reader, TTagType kind) {
     OperatorRules(target, kind);  // refuses a kind without operators before reading
     TOperatorRecord op = ParseOperator(reader);
-    TTypeLookup lookup(target.Types);
-    ApplyOperator(target, kind, op, lookup);
+    TTypeLookup own(target.Types);
+    TTypeLookup& lookup = LookupFor(target, own);
+    ApplyOperator(target, kind, std::move(op), lookup);
 }
 
 void WriteOperator(TRefTarget& target, TTagType kind, int index, THTMLRefStream& writer) {
@@ -241,7 +243,7 @@ void LoadOperators(TRefTarget& target, const std::string& content, TTagType kind
     reader.ResetChecksum();
     std::vector<TOperatorRecord> ops = ParseOperators(reader, count);
 
-    ReplaceOperators(target, kind, ops);
+    ReplaceOperators(target, kind, std::move(ops));
     target.Ref.SetModified(kind, false);
 }
 
@@ -281,11 +283,12 @@ void LoadASP(TRefTarget& target, const std::string& content) {
     if (auto* entry = asp.Find(DirectivesEntry))
         asp.Delete(entry);
     auto list = std::make_unique<TAttrList>();
-    TTypeLookup lookup(target.Types);
-    for (const TDirectiveRecord& d : directives)
-        list->Add(d.Name, lookup(d.TypeName));
+    TTypeLookup own(target.Types);
+    TTypeLookup& lookup = LookupFor(target, own);
+    for (TDirectiveRecord& d : directives)
+        list->Add(std::move(d.Name), lookup(d.TypeName));
     asp.Add(DirectivesEntry, std::move(list));
-    ReplaceOperators(target, ttASPLang, ops);
+    ReplaceOperators(target, ttASPLang, std::move(ops));
     target.Ref.SetModified(ttASP, false);
 }
 

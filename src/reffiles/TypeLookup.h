@@ -1,5 +1,6 @@
 #pragma once
 #include "model/HashIndex.h"
+#include "reffiles/RefFiles.h"
 #include "types/PropTypeSupport.h"
 
 #include <string>
@@ -25,6 +26,7 @@ public:
         return found ? *found : nullptr;
     }
     TType* operator()(const std::string& name) { return Find(name); }
+    const TTypes& Types() const { return types_; }
 
 private:
     struct TNameOfType {
@@ -34,3 +36,9 @@ private:
     bool built_ = false;
     THashIndex<TType*, TNameOfType> index_{false};
 };
+
+// The lookup a reader of the target uses: the target's shared one when it
+// covers the target's collection, otherwise `own`.
+inline TTypeLookup& LookupFor(const TRefTarget& target, TTypeLookup& own) {
+    return target.Lookup != nullptr && &target.Lookup->Types() == &target.Types ? *target.Lookup : own;
+}

@@ -5,6 +5,7 @@
 #include "platform/Stream.h"
 #include "reffiles/RefFiles.h"
 #include "reffiles/RefSave.h"
+#include "reffiles/TypeLookup.h"
 #include "shell/Globals.h"
 #include "shell/Loading.h"
 #include "shell/Settings.h"
@@ -13,6 +14,7 @@
 #include "types/TypesFile.h"
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -47,23 +49,33 @@ void RebindModel(THTMLReference& model, const TTypes& old, const TTypes& fresh) 
 
 struct TStep {
     TRefFile file;
-    void (*load)(TGlobals& globals, const std::string& bytes);
+    void (*load)(TGlobals& globals, std::optional<TTypeLookup>& types, const std::string& bytes);
 };
 
+// The types do not change after their step, so the files after it share one
+// index of them instead of each indexing the whole collection again.
+void IntoTypes(TGlobals& globals, std::optional<TTypeLookup>& types, const std::string& bytes) {
+    types.reset();
+    ReloadTypes(globals, bytes);
+    types.emplace(*globals.HTMLTypes);
+}
+
 template <void (*Loader)(TRefTarget&, const std::string&)>
-void Into(TGlobals& globals, const std::string& bytes) {
+void Into(TGlobals& globals, std::optional<TTypeLookup>& types, const std::string& bytes) {
     TRefTarget target = RefTargetOf(globals);
+    if (types)
+        target.Lookup = &*types;
     Loader(target, bytes);
 }
 
-void IntoCompatibility(TGlobals& globals, const std::string& bytes) {
+void IntoCompatibility(TGlobals& globals, std::optional<TTypeLookup>&, const std::string& bytes) {
     TMemoryStream content(bytes);
     globals.HTMLRef->LoadCompatibility(content);
 }
 
 // Types first: every other reference names types.
 const TStep Steps[] = {
-    {TRefFile::Types, ReloadTypes},
+    {TRefFile::Types, IntoTypes},
     {TRefFile::HTML, Into<LoadHTML>},
     {TRefFile::CSS, Into<LoadCSS>},
     {TRefFile::ASP, Into<LoadASP>},
@@ -101,8 +113,9 @@ bool LoadAllReferences(TGlobals& globals, const TSettings& settings, TLoadContex
     globals.HTMLRef->Syntax = syntax.get();
     globals.HTMLSyntax = std::move(syntax);
 
+    std::optional<TTypeLookup> types;
     for (const TStep& step : Steps) {
-        auto load = [&](const std::string& bytes) { step.load(globals, bytes); };
+        auto load = [&](const std::string& bytes) { step.load(globals, types, bytes); };
         if (!LoadReferenceFile(context, settings.Path(step.file),
                                RefFileInfo(step.file).missingMessage, load))
             return false;
