@@ -4,13 +4,14 @@
 // factor of the walk and grow no faster than the data.
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
+#include "platform/Collation.h"
 #include "platform/Files.h"
 #include "platform/Stream.h"
 #include "platform/SystemInfo.h"
 #include "reffiles/RefFiles.h"
-#include "reffiles/TypeLookup.h"
 #include "reffiles/RefJson.h"
 #include "reffiles/RefStream.h"
+#include "reffiles/TypeLookup.h"
 #include "shell/Globals.h"
 #include "types/PropTypeSupport.h"
 #include "types/TypesFile.h"
@@ -18,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <map>
@@ -25,6 +27,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -95,6 +98,12 @@ json Enlarge(json doc, int factor, const std::set<std::string>& types) {
                 doc[array].push_back(std::move(record));
             }
         }
+        // The editor writes style properties and compatibility keys in their
+        // sorted order; the larger files are to look like files it wrote.
+        if (std::string_view(array) == "properties" || std::string_view(array) == "entries")
+            std::stable_sort(doc[array].begin(), doc[array].end(), [&](const json& a, const json& b) {
+                return Collation::LessText()(a[key].get<std::string>(), b[key].get<std::string>());
+            });
     }
     return doc;
 }

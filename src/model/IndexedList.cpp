@@ -36,7 +36,10 @@ std::size_t TNameHash::operator()(std::string_view s) const {
 bool TNameEqual::operator()(std::string_view a, std::string_view b) const {
     if (a.size() != b.size())
         return false;
-    return CaseSensitive ? a == b : Collation::CompareText(a, b) == 0;
+    // Names are mostly found in the case they were written in.
+    if (a == b)
+        return true;
+    return !CaseSensitive && Collation::CompareText(a, b) == 0;
 }
 
 TIndexedList::TIndexedList(bool caseSensitive) : index_(caseSensitive) {

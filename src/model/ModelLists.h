@@ -47,6 +47,7 @@ public:
 
     // Appended at the end without a duplicate check (the readers keep file content as it is).
     int Add(std::string name, TType* type);
+    void Reserve(std::size_t count) { items_.reserve(count); }
     void Rename(int i, std::string name);
     void Delete(int i);
     void Clear();
@@ -113,7 +114,9 @@ public:
     bool Add(std::string key, TValue value) {
         if (index_.Find(key))
             return false;
-        auto it = map_.emplace(std::move(key), std::move(value)).first;
+        // Files hold their keys in order: the end is then the place, found
+        // with one comparison instead of a walk of the tree.
+        auto it = map_.emplace_hint(map_.end(), std::move(key), std::move(value));
         index_.Insert(it);
         return true;
     }

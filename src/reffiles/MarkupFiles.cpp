@@ -18,6 +18,7 @@
 #include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -96,11 +97,20 @@ TTagRecord ReadRecord(THTMLRefStream& reader) {
     r.EndTag = reader.ReadByte();
     r.Structural = reader.ReadByte();
     r.DontInterpret = reader.ReadByte();
-    for (std::uint32_t i = 0, n = ReadCount(reader); i < n; ++i) {
+    // Never more room than the rest of the data could fill, whatever a
+    // damaged count says: an attribute takes two bytes at least, a rule three.
+    auto room = [&](std::uint32_t n, std::uint32_t minSize) {
+        return std::min<std::size_t>(n, (reader.Size() - reader.Position()) / minSize);
+    };
+    std::uint32_t n = ReadCount(reader);
+    r.Attributes.reserve(room(n, 2));
+    for (std::uint32_t i = 0; i < n; ++i) {
         std::string name = reader.ReadString();
         r.Attributes.emplace_back(std::move(name), reader.ReadString());
     }
-    for (std::uint32_t i = 0, n = ReadCount(reader); i < n; ++i) {
+    n = ReadCount(reader);
+    r.Rules.reserve(room(n, 3));
+    for (std::uint32_t i = 0; i < n; ++i) {
         std::uint8_t kind = reader.ReadByte();
         r.Rules.emplace_back(kind, reader.ReadString());
     }
@@ -118,6 +128,7 @@ void AddRecord(TTagRecord& r, TKindList& list, TRefRules& rules, TTypeLookup& ty
 
     auto attrs = std::make_unique<TTagList>();
     attrs->RulesLoaded = true;
+    attrs->Reserve(r.Attributes.size());
     for (auto& [name, typeName] : r.Attributes)
         attrs->Add(std::move(name), types.Find(typeName));
     list.Add(std::move(r.Name), std::move(attrs));

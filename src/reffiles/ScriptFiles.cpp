@@ -108,6 +108,7 @@ void ApplyOperator(TRefTarget& target, TTagType kind, TOperatorRecord&& op, TTyp
     set->Template = std::move(op.Template);
     auto operands = std::make_unique<TAttrList>();
     TAttrList& list = *operands;
+    list.Reserve(op.Operands.size());
     target.Ref.Tags(kind).Add(std::move(op.Name), std::move(operands));
     for (TOperandRecord& o : op.Operands) {
         TOperandProp* prop = set->AddRule(o.Name);
