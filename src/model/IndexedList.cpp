@@ -36,10 +36,24 @@ std::size_t TNameHash::operator()(std::string_view s) const {
 bool TNameEqual::operator()(std::string_view a, std::string_view b) const {
     if (a.size() != b.size())
         return false;
-    // Names are mostly found in the case they were written in.
-    if (a == b)
-        return true;
-    return !CaseSensitive && Collation::CompareText(a, b) == 0;
+    if (CaseSensitive)
+        return a == b;
+    const auto& fold = FoldTable();
+    // Names of one list often share a beginning ("attribute1", "attribute2"):
+    // the last byte tells most of them apart at once.
+    if (!a.empty()) {
+        const auto x = static_cast<unsigned char>(a.back());
+        const auto y = static_cast<unsigned char>(b.back());
+        if (x != y && fold[x] != fold[y])
+            return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x != y && fold[x] != fold[y])
+            return false;
+    }
+    return true;
 }
 
 TIndexedList::TIndexedList(bool caseSensitive) : index_(caseSensitive) {

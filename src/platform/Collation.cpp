@@ -45,6 +45,8 @@ int CompareText(std::string_view a, std::string_view b) {
     const auto& low = T().lower;
     std::size_t n = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] == b[i])
+            continue;
         int x = low[static_cast<unsigned char>(a[i])];
         int y = low[static_cast<unsigned char>(b[i])];
         if (x != y)

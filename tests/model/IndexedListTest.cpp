@@ -63,6 +63,50 @@ TEST(IndexedList, ExactCaseListKeepsCaseVariantsApart) {
     EXPECT_EQ(list.Find("ITEM"), nullptr);
 }
 
+TEST(IndexedList, SwapExchangesContentsWithTheirIndexesAndPositions) {
+    TIndexedList live, fresh;
+    TIndexedItem* old = Append(live, "old");
+    Append(live, "gone");
+    live.Extract(live.Find("gone")); // a hole, so that slots and positions differ
+    TIndexedItem* a = Append(fresh, "A");
+    TIndexedItem* b = Append(fresh, "b");
+    live.Swap(fresh);
+    EXPECT_EQ(live.Find("a"), a);
+    EXPECT_EQ(live.IndexOf(b), 1u);
+    EXPECT_EQ(live.Find("old"), nullptr);
+    EXPECT_EQ(fresh.Find("OLD"), old);
+    EXPECT_EQ(ByPosition(fresh), (std::vector<std::string>{"old"}));
+    // Both go on working as lists after the exchange.
+    Append(live, "c");
+    live.Extract(a);
+    EXPECT_EQ(ByPosition(live), (std::vector<std::string>{"b", "c"}));
+}
+
+TEST(NameEqual, MatchesUnderTheCollationOfTheList) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool caseless, exact;
+    } cases[] = {
+        {"attribute1", "attribute1", true, true},
+        {"attribute1", "attribute2", false, false}, // same beginning, last byte differs
+        {"attribute1", "bttribute1", false, false}, // same end, first byte differs
+        {"ATTRIBUTE1", "attribute1", true, false},
+        {"\xC9t\xC9", "\xE9t\xE9", true, false},     // accented letters have case
+        {"\x8A", "\x9A", true, false},               // and so do the extra Latin letters
+        {"\xD7", "\xF7", false, false},              // multiplication and division signs do not
+        {"ab", "abc", false, false},
+        {"", "", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(TNameEqual{false}(c.a, c.b), c.caseless);
+        EXPECT_EQ(TNameEqual{true}(c.a, c.b), c.exact);
+        if (c.caseless)
+            EXPECT_EQ(TNameHash{false}(c.a), TNameHash{false}(c.b));
+    }
+}
+
 TEST(IndexedList, PositionsStayRightThroughRemovalsAndCompaction) {
     TIndexedList list;
     std::vector<std::string> expected;

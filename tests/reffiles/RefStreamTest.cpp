@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 namespace {
 
 std::string Bytes(std::initializer_list<int> b) {
@@ -110,6 +113,42 @@ TEST(RefStreamRead, FailuresAbortAndLeaveThePosition) {
         EXPECT_THROW(c.op(r), EAbort) << c.name;
         EXPECT_EQ(r.Position(), before) << c.name;
     }
+}
+
+TEST(RefStreamRead, StringsOfEveryLengthFoldAsTheFormatSays) {
+    // The check value worked out byte by byte: the length into C[0], then byte
+    // i of the text into C[i % 4].
+    for (std::size_t length = 0; length <= 40; ++length) {
+        SCOPED_TRACE(length);
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i)
+            text += static_cast<char>(0x21 + (i * 37) % 200);
+        std::array<std::uint8_t, 4> check{};
+        check[0] ^= static_cast<std::uint8_t>(length);
+        for (std::size_t i = 0; i < length; ++i)
+            check[i % 4] ^= static_cast<std::uint8_t>(text[i]);
+        std::string bytes = static_cast<char>(length) + text +
+                            std::string(reinterpret_cast<const char*>(check.data()), 4);
+        EXPECT_EQ(Written([&](THTMLRefStream& w) {
+                      w.WriteShortString(text);
+                      w.WriteChecksum();
+                  }),
+                  bytes);
+        auto r = THTMLRefStream::CreateReader(bytes);
+        EXPECT_EQ(r.ReadString(), text);
+        EXPECT_NO_THROW(r.ReadChecksum());
+    }
+}
+
+TEST(RefStreamRead, AFailedStringLeavesTextAndCheckValueAlone) {
+    auto r = THTMLRefStream::CreateReader(Bytes({'x', 9, 'a', 'b', 'c'}));
+    r.ReadByte();
+    const auto check = r.Checksum();
+    std::string text = "kept";
+    EXPECT_THROW(r.ReadShortString(text), EAbort);
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(r.Checksum(), check);
+    EXPECT_EQ(r.Position(), 1u);
 }
 
 TEST(RefStreamRead, EmptyStringStillFoldsItsLength) {

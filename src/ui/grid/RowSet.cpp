@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -83,8 +84,15 @@ const TFieldValue& TCalcRow::Value(std::string_view field) const {
 }
 
 void TCalcRow::SetValue(std::string_view field, TFieldValue value) {
-    const int index = set_.FieldOrThrow(field);
-    const TFieldDef& def = set_.fields_[index];
+    SetValue(set_.FieldOrThrow(field), std::move(value));
+}
+
+const TFieldValue& TCalcRow::Value(int field) const {
+    return values_.at(field);
+}
+
+void TCalcRow::SetValue(int index, TFieldValue value) {
+    const TFieldDef& def = set_.fields_.at(index);
     if (!def.Calculated)
         throw std::logic_error("Only calculated fields are set in a calculation: " + def.Name);
     CheckFits(def, value);

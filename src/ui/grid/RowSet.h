@@ -102,6 +102,9 @@ public:
     std::string AsString(std::string_view field) const { return Value(field).AsString(); }
     int AsInteger(std::string_view field) const { return Value(field).AsInteger(); }
     void SetValue(std::string_view field, TFieldValue value);
+    // By field index, for calculations that run on every row of a large set.
+    const TFieldValue& Value(int field) const;
+    void SetValue(int field, TFieldValue value);
 
 private:
     friend class TRowSet;

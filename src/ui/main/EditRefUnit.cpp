@@ -333,24 +333,24 @@ void TfrmEditRef::CreateGrid() {
     rs.AddField({.Name = "TAGNAME", .Size = 255, .Calculated = true});
     rs.AddField({.Name = "FOLDER", .Size = 255, .Calculated = true});
     rs.SetOnCalcFields([](TCalcRow& row) {
-        const TFieldValue& kindValue = row.Value("TAGTYPE");
+        const TFieldValue& kindValue = row.Value(fldTAGTYPE);
         if (kindValue.IsNull())
             return;
         const int kind = kindValue.AsInteger();
         if (kind >= 0 && kind < static_cast<int>(TagTypeCount))
-            row.SetValue("SECTION", KindNames(static_cast<TTagType>(kind)));
-        const TFieldValue& tagValue = row.Value("TAG");
+            row.SetValue(fldSECTION, KindNames(static_cast<TTagType>(kind)));
+        const TFieldValue& tagValue = row.Value(fldTAG);
         const std::string_view tag = tagValue.Text();
         if (IsScriptKind(kind)) {
             const std::size_t slash = tag.rfind('\\');
             if (slash == std::string_view::npos) {
-                row.SetValue("TAGNAME", tagValue);
+                row.SetValue(fldTAGNAME, tagValue);
             } else {
-                row.SetValue("TAGNAME", tag.substr(slash + 1));
-                row.SetValue("FOLDER", tag.substr(0, slash + 1));
+                row.SetValue(fldTAGNAME, tag.substr(slash + 1));
+                row.SetValue(fldFOLDER, tag.substr(0, slash + 1));
             }
         } else {
-            row.SetValue("TAGNAME", tagValue);
+            row.SetValue(fldTAGNAME, tagValue);
         }
     });
 
@@ -452,6 +452,7 @@ void TfrmEditRef::AppendRows() {
     auto typeName = [](const TType* type) { return type != nullptr ? type->Name : std::string(); };
     TStringList names;
     TStringList attributes;
+    std::string key;
     for (int k = 0; k < GridKindCount; ++k) {
         const auto kind = static_cast<TTagType>(k);
         ref->GetTags(names, kind);
@@ -462,7 +463,12 @@ void TfrmEditRef::AppendRows() {
             // and stays in the model as it is.
             if (name.empty())
                 continue;
-            ref->GetAttributes(name, kind, attributes);
+            // The tag's own attributes: the "!" entries GetAttributes adds for the
+            // styles never get a row of their own, so they are not fetched.
+            attributes.Clear();
+            if (const TAttrList* list = ref->Tags(kind).FindObject(name))
+                for (const TAttr& a : *list)
+                    attributes.AddObject(a.Name, a.Type);
             attributes.Sort();
             bool appended = false;
             for (int j = 0; j < attributes.Count(); ++j) {
@@ -473,9 +479,12 @@ void TfrmEditRef::AppendRows() {
                 rs.SetValue(fldTAGTYPE, k);
                 rs.SetValue(fldTAG, name);
                 rs.SetValue(fldATTR, attribute);
-                rs.SetValue(fldCOMPAT, kind == ttHTML || kind == ttCSS
-                                           ? ref->GetCompatibility(name + "." + attribute) - 1
-                                           : -1);
+                int compat = -1;
+                if (kind == ttHTML || kind == ttCSS) {
+                    key.assign(name).append(1, '.').append(attribute);
+                    compat = ref->GetCompatibility(key) - 1;
+                }
+                rs.SetValue(fldCOMPAT, compat);
                 rs.SetValue(fldTYPE, typeName(ref->GetPathType(name, attribute, kind)));
                 rs.Post();
                 appended = true;
