@@ -104,6 +104,11 @@ public:
 
     // Compatibility.
     std::uint8_t GetCompatibility(std::string_view key) const;
+    // What GetCompatibility(key) answers for key = tag "." attribute, when the
+    // caller already holds GetPathType(tag, attribute, ttHTML): a grid fill
+    // asks this of every attribute and need not find each one twice.
+    std::uint8_t GetCompatibility(std::string_view key, std::size_t tagLength,
+                                  const TType* htmlPathType) const;
     void SetCompatibility(std::string_view key, std::uint8_t code);
     void GetCompatibilityList(std::vector<TCompatEntry>& list) const;
     // Reads a compatibility file; on any failure the list and CompatModified

@@ -96,7 +96,14 @@ bool TStringList::Find(const std::string& text, int& index) const {
 void TStringList::Sort() {
     if (sorted_ || Count() < 2)
         return;
-    QuickSort(0, Count() - 1);
+    // Lists often come in order already. The quicksort leaves a list whose
+    // entries strictly increase as it is (it may only reorder equal entries),
+    // so such a list needs no sort at all.
+    bool increasing = true;
+    for (int i = 1; i < Count() && increasing; ++i)
+        increasing = CompareStrings(items_[i - 1].text, items_[i].text) < 0;
+    if (!increasing)
+        QuickSort(0, Count() - 1);
 }
 
 // The classic in-place quicksort: not stable, and the order of equal entries

@@ -77,6 +77,26 @@ TEST(StringListSorting, SortKeepsObjectsWithTheirTexts) {
     EXPECT_EQ(list.Objects(2), &three);
 }
 
+TEST(StringListSorting, EqualEntriesComeOutAsTheQuicksortLeavesThem) {
+    // The order of entries that compare equal is what callers see: a list
+    // already in order but holding equal entries is still sorted as before.
+    struct Case {
+        std::vector<std::string> in, out;
+    } cases[] = {
+        {{"a", "A"}, {"A", "a"}},
+        {{"a", "b", "B"}, {"a", "B", "b"}},
+        {{"a", "b", "c", "d"}, {"a", "b", "c", "d"}},
+        {{"d", "C", "b", "A"}, {"A", "b", "C", "d"}},
+    };
+    for (const Case& c : cases) {
+        TStringList list;
+        for (const std::string& s : c.in)
+            list.Add(s);
+        list.Sort();
+        EXPECT_EQ(list.ToVector(), c.out) << c.in.front();
+    }
+}
+
 TEST(StringList, TextSplitsAtEveryLineBreakForm) {
     TStringList list;
     list.SetText("black\rgray\r\nsilver\nwhite");

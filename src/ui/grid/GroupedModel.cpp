@@ -173,7 +173,11 @@ void TGroupedModel::BuildLevel(TNode* parent, int* first, int* last, int level,
                                std::vector<int>& scratch) {
     const int levels = GroupLevels();
     if (level == levels) {
-        std::sort(first, last, [this](int a, int b) { return RowLess(a, b); });
+        // Rows mostly arrive in order; RowLess is a total order, so a run
+        // already in order is exactly what the sort would make of it.
+        const auto less = [this](int a, int b) { return RowLess(a, b); };
+        if (!std::is_sorted(first, last, less))
+            std::sort(first, last, less);
         parent->children.reserve(last - first);
         for (int* p = first; p != last; ++p) {
             TNode* leaf = NewNode();

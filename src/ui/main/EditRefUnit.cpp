@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -453,6 +454,13 @@ void TfrmEditRef::AppendRows() {
     TStringList names;
     TStringList attributes;
     std::string key;
+    // The type GetPathType falls back on; the types do not change during a fill.
+    std::optional<const TType*> caption;
+    auto captionType = [&]() -> const TType* {
+        if (!caption)
+            caption = ref->Types != nullptr ? FindType(*ref->Types, " Caption") : nullptr;
+        return *caption;
+    };
     for (int k = 0; k < GridKindCount; ++k) {
         const auto kind = static_cast<TTagType>(k);
         ref->GetTags(names, kind);
@@ -475,6 +483,16 @@ void TfrmEditRef::AppendRows() {
                 const std::string& attribute = attributes[j];
                 if (StartsWith(attribute, "!"))
                     continue;
+                // The attribute's own type is what GetPathType finds, unless the
+                // name is a path or the first of its name is another entry.
+                const bool plain =
+                    !attribute.empty() && attribute.find('.') == std::string::npos &&
+                    !(j > 0 && Collation::SameText(attributes[j - 1], attribute)) &&
+                    !(j + 1 < attributes.Count() && Collation::SameText(attributes[j + 1], attribute));
+                const TType* type = plain ? static_cast<const TType*>(attributes.Objects(j))
+                                          : ref->GetPathType(name, attribute, kind);
+                if (plain && type == nullptr)
+                    type = captionType();
                 rs.Append();
                 rs.SetValue(fldTAGTYPE, k);
                 rs.SetValue(fldTAG, name);
@@ -482,10 +500,12 @@ void TfrmEditRef::AppendRows() {
                 int compat = -1;
                 if (kind == ttHTML || kind == ttCSS) {
                     key.assign(name).append(1, '.').append(attribute);
-                    compat = ref->GetCompatibility(key) - 1;
+                    compat = (kind == ttHTML ? ref->GetCompatibility(key, name.size(), type)
+                                             : ref->GetCompatibility(key)) -
+                             1;
                 }
                 rs.SetValue(fldCOMPAT, compat);
-                rs.SetValue(fldTYPE, typeName(ref->GetPathType(name, attribute, kind)));
+                rs.SetValue(fldTYPE, typeName(type));
                 rs.Post();
                 appended = true;
             }
