@@ -44,6 +44,25 @@ TEST_F(Compatibility, CodeOfAKey) {
     EXPECT_EQ(untyped.GetCompatibility("TABLE.border"), 0);
 }
 
+TEST_F(Compatibility, TheGridFillsFormAnswersAsTheKeyDoes) {
+    // The caller splits the key after the tag and passes the attribute's type.
+    Tag("TABLE", ttHTML, {{"border", text}, {"frame", border}});
+    Tag("A.B", ttHTML, {{"c", text}});
+    ref.Compatibility.Add(".border", 5);
+    ref.Compatibility.Add("TABLE.frame", 3);
+    struct TCase {
+        std::string tag, attribute;
+    } cases[] = {
+        {"TABLE", "border"}, {"table", "FRAME"}, {"TABLE", "nosuch"}, {"A.B", "c"},
+        {"TABLE", "frame.color"}, {" ", " "}, {"TABLE", ""},
+    };
+    for (const TCase& c : cases) {
+        const std::string key = c.tag + "." + c.attribute;
+        const TType* type = ref.GetPathType(c.tag, c.attribute, ttHTML);
+        EXPECT_EQ(ref.GetCompatibility(key, c.tag.size(), type), ref.GetCompatibility(key)) << key;
+    }
+}
+
 TEST_F(Compatibility, SettingACodeStoresOneOnlyWhereItOverridesAGeneralEntry) {
     struct TStep {
         const char* key;
