@@ -73,6 +73,16 @@ public:
         used_ = 0;
     }
 
+    // Makes room for `count` names in all, so that filling the index up to
+    // there never grows the table again.
+    void Reserve(std::size_t count) {
+        std::size_t size = table_.empty() ? 16 : table_.size();
+        while (size < count * 2)
+            size *= 2;
+        if (size != table_.size())
+            Rehash(size);
+    }
+
 private:
     // A short name is copied into its slot, so that a probe usually reads
     // nothing but the slot.
@@ -107,9 +117,11 @@ private:
         }
     }
 
-    void Grow() {
+    void Grow() { Rehash(table_.empty() ? 16 : table_.size() * 2); }
+
+    void Rehash(std::size_t size) {
         std::vector<TSlot> old = std::move(table_);
-        table_.assign(old.empty() ? 16 : old.size() * 2, TSlot{});
+        table_.assign(size, TSlot{});
         const std::size_t mask = table_.size() - 1;
         for (TSlot& slot : old)
             if (slot.Used()) {

@@ -64,6 +64,12 @@ TIndexedList::~TIndexedList() {
     Clear();
 }
 
+void TIndexedList::Reserve(std::size_t count) {
+    slots_.reserve(count);
+    tree_.reserve(count + 1);
+    index_.Reserve(count);
+}
+
 void TIndexedList::Swap(TIndexedList& other) noexcept {
     slots_.swap(other.slots_);
     tree_.swap(other.tree_);

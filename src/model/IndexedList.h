@@ -64,6 +64,8 @@ public:
     // Exchanges the contents of two lists of the same collation; the items,
     // and everything that points at them, stay as they are.
     void Swap(TIndexedList& other) noexcept;
+    // Makes room for `count` items in all.
+    void Reserve(std::size_t count);
 
     class TIterator {
     public:
@@ -142,6 +144,7 @@ public:
     void Delete(TEntry* entry) { list_.Extract(entry); }
     void Clear() { list_.Clear(); }
     void Swap(TNameList& other) noexcept { list_.Swap(other.list_); }
+    void Reserve(std::size_t count) { list_.Reserve(count); }
 
     class TIterator {
     public:

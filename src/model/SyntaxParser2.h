@@ -197,6 +197,8 @@ public:
     // The first set of the name, or a new one.
     TRulesSet* AddRulesSet(const std::string& name);
     void DeleteRulesSet(std::string_view name);
+    // Makes room for `count` sets in all.
+    void Reserve(std::size_t count) { sets_.Reserve(count); }
     void RenameRulesSet(std::string_view oldName, const std::string& newName);
 
     // Every embracing or equivalent rule in the collection that names `name`.

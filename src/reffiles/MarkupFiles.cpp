@@ -74,6 +74,12 @@ const std::string& TypeName(const TType* type) {
 // ---- reading ----
 
 
+// How many records a count may stand for: never more than the rest of the
+// data could hold at `minSize` bytes each, whatever a damaged count says.
+std::size_t Plausible(std::uint32_t count, const THTMLRefStream& reader, std::uint32_t minSize) {
+    return std::min<std::size_t>(count, (reader.Size() - reader.Position()) / minSize);
+}
+
 std::uint32_t ReadCount(THTMLRefStream& reader) {
     // A negative count is as damaged as one past the data: as unsigned it
     // runs into the end of the data.
@@ -97,19 +103,15 @@ TTagRecord ReadRecord(THTMLRefStream& reader) {
     r.EndTag = reader.ReadByte();
     r.Structural = reader.ReadByte();
     r.DontInterpret = reader.ReadByte();
-    // Never more room than the rest of the data could fill, whatever a
-    // damaged count says: an attribute takes two bytes at least, a rule three.
-    auto room = [&](std::uint32_t n, std::uint32_t minSize) {
-        return std::min<std::size_t>(n, (reader.Size() - reader.Position()) / minSize);
-    };
+    // An attribute takes two bytes at least, a rule three.
     std::uint32_t n = ReadCount(reader);
-    r.Attributes.reserve(room(n, 2));
+    r.Attributes.reserve(Plausible(n, reader, 2));
     for (std::uint32_t i = 0; i < n; ++i) {
         std::string name = reader.ReadString();
         r.Attributes.emplace_back(std::move(name), reader.ReadString());
     }
     n = ReadCount(reader);
-    r.Rules.reserve(room(n, 3));
+    r.Rules.reserve(Plausible(n, reader, 3));
     for (std::uint32_t i = 0; i < n; ++i) {
         std::uint8_t kind = reader.ReadByte();
         r.Rules.emplace_back(kind, reader.ReadString());
@@ -383,6 +385,8 @@ template <class TEmit> void EmitSSIFile(TEmit& out, const THTMLReference& ref) {
 // Reads records of a name and its attribute list into `list`.
 void ReadAttrRecords(THTMLRefStream& reader, std::uint32_t count, TKindList& list,
                      TTypeLookup& types) {
+    // A record: its name, a count and the check value.
+    list.Reserve(list.Count() + Plausible(count, reader, 1 + 4 + 4));
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string name = reader.ReadString();
         auto attrs = std::make_unique<TAttrList>();
@@ -424,6 +428,10 @@ void LoadMarkup(TRefTarget& target, const std::string& content, TTagType kind) {
         throw EAbort();
     std::uint32_t count = reader.ReadRawU32();
     reader.ResetChecksum();
+    // A record: its name, three flags, two counts and the check value.
+    const std::size_t expected = Plausible(count, reader, 1 + 3 + 4 + 4 + 4) + 2;
+    list.Reserve(expected);
+    rules->Reserve(expected);
     for (std::uint32_t i = 0; i < count; ++i) {
         TTagRecord record = ReadRecord(reader);
         AddRecord(record, list, *rules, types);

@@ -122,6 +122,8 @@ void ApplyOperator(TRefTarget& target, TTagType kind, TOperatorRecord&& op, TTyp
 
 void ReplaceOperators(TRefTarget& target, TTagType kind, std::vector<TOperatorRecord>&& ops) {
     target.Ref.Tags(kind).Clear();
+    target.Ref.Tags(kind).Reserve(ops.size());
+    OperatorRules(target, kind).Reserve(OperatorRules(target, kind).Count() + ops.size());
     TTypeLookup own(target.Types);
     TTypeLookup& lookup = LookupFor(target, own);
     for (TOperatorRecord& op : ops)
