@@ -86,11 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Saving drops what it cannot store (types without a name), so the
     // bytes must be the same from the second save on, and every save must load.
-    std::string first = LoadedAndSaved(input);
-    // A collection without a single storable type saves as a file without
-    // records, which no load accepts (known, see README).
-    if (first.size() == 4)
+    std::string first;
+    try {
+        first = LoadedAndSaved(input);
+    } catch (const EError&) {
+        // A collection without a single storable type is refused: its file
+        // would hold no record, which no load accepts.
         return 0;
+    }
     std::string second = LoadedAndSaved(first);
     if (LoadedAndSaved(second) != second)
         std::abort();

@@ -156,6 +156,9 @@ inline constexpr const char* RefJsonUnknownLayout = "unknown file kind \"%s\" (k
 inline constexpr const char* RefJsonUnknownClass = "unknown type class \"%s\"";
 inline constexpr const char* RefJsonNoTypes =
     "a types file needs at least one type; the editor cannot load one without";
+inline constexpr const char* TypesFileWouldBeEmpty =
+    "The types file was not saved: it would hold no type, and a types file "
+    "without a type cannot be loaded again.";
 
 inline constexpr const char* RefToolDescription =
     "The lossless JSON form of Marovane's reference and index files";

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/Stream.h"
 #include "reffiles/RefStream.h"
+#include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 
 #include <algorithm>
@@ -89,7 +90,10 @@ public:
         t.Stored = true;
         writer_.WriteChecksum();
         pending_.pop_back();
+        ++written_;
     }
+
+    int Written() const { return written_; }
 
 private:
     bool Pending(const TType& t) const {
@@ -98,6 +102,7 @@ private:
 
     THTMLRefStream writer_;
     std::vector<const TType*> pending_;
+    int written_ = 0;
 };
 
 void ClearStored(TTypes& types) {
@@ -189,6 +194,10 @@ void SaveTypes(TTypes& types, TStream& target) {
             if (WrittenOnItsOwn(*t))
                 writer.Write(*t);
         }
+        // The reader takes at least one record: a file of none could be
+        // written, but never opened again.
+        if (writer.Written() == 0)
+            throw EError(Texts::TypesFileWouldBeEmpty);
     } catch (...) {
         ClearStored(types);
         throw;

@@ -22,7 +22,8 @@ void LoadTypes(TTypes& types, TStream& content);
 // Writes every type whose name begins with a character above the space, each
 // after the types it refers to; hidden types are written only when another
 // type needs them. Clears every Stored flag whatever happens, and Modified
-// when the writing succeeded. Target failures are passed on.
+// when the writing succeeded. Target failures are passed on. A collection
+// with no type to write is refused with EError: the file could not be read back.
 void SaveTypes(TTypes& types, TStream& target);
 
 // The types that must stand before `t` in the file, in file order: the

@@ -232,15 +232,34 @@ TEST_F(TypesFileTest, ReferencedTypesAreWrittenOnceJustBeforeTheirFirstUser) {
         EXPECT_FALSE(types->Items(i)->Stored);
 }
 
-TEST_F(TypesFileTest, EmptyCollectionIsTheFileCodeAloneAndCannotBeLoaded) {
-    auto types = NewTypes();
-    types->Add<TTZType>()->Name = " TimeZone";
-    types->Modified = true;
-    EXPECT_EQ(Save(*types), FileCodeBytes);
-    EXPECT_FALSE(types->Modified);
+TEST_F(TypesFileTest, ACollectionWithNothingToWriteIsRefusedNotSavedUnloadable) {
+    // The file code alone is what such a save would write, and the reader
+    // cannot take it back.
     auto loaded = NewTypes();
     EXPECT_THROW(Load(*loaded, FileCodeBytes), EAbort);
     EXPECT_EQ(loaded->Count(), 0);
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"only the time zone", {}},
+        {"one nameless type", {""}},
+        {"hidden types only", {" Caption", "\x1Fodd"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto types = NewTypes();
+        types->Add<TTZType>()->Name = " TimeZone";
+        for (const std::string& name : c.names)
+            DefineTextType(*types, name, "", false, -1, 1);
+        types->Modified = true;
+        TMemoryStream out;
+        EXPECT_THROW(SaveTypes(*types, out), EError);
+        EXPECT_TRUE(types->Modified);
+        for (int i = 0; i < types->Count(); ++i)
+            EXPECT_FALSE(types->Items(i)->Stored);
+    }
 }
 
 TEST_F(TypesFileTest, ArrayStoredWithAnEditorLoadsWithout) {
