@@ -216,22 +216,29 @@ void TGroupedModel::BuildLevel(TNode* parent, int* first, int* last, int level,
     }
     std::vector<int> order(buckets.size());
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
+    // Distinct values never compare equal, so values met in order need no sort.
+    const auto valueLess = [&](int a, int b) {
         return CompareGroupValue(*buckets[a].value, *buckets[b].value) < 0;
-    });
+    };
+    const bool inOrder = std::is_sorted(order.begin(), order.end(), valueLess);
+    if (!inOrder)
+        std::sort(order.begin(), order.end(), valueLess);
     int start = 0;
     for (int id : order) {
         buckets[id].start = start;
         start += buckets[id].count;
     }
-    // Stable scatter into the order of the groups, through the scratch area.
-    int* tmp = scratch.data();
-    std::vector<int> fill(buckets.size());
-    for (std::size_t id = 0; id < buckets.size(); ++id)
-        fill[id] = buckets[id].start;
-    for (int i = 0; i < n; ++i)
-        tmp[fill[bucketOf[i]]++] = first[i];
-    std::copy(tmp, tmp + n, first);
+    // Rows that arrive in one run per value, the runs in order, are in place.
+    if (!inOrder || !std::is_sorted(bucketOf.begin(), bucketOf.end())) {
+        // Stable scatter into the order of the groups, through the scratch area.
+        int* tmp = scratch.data();
+        std::vector<int> fill(buckets.size());
+        for (std::size_t id = 0; id < buckets.size(); ++id)
+            fill[id] = buckets[id].start;
+        for (int i = 0; i < n; ++i)
+            tmp[fill[bucketOf[i]]++] = first[i];
+        std::copy(tmp, tmp + n, first);
+    }
 
     parent->children.reserve(order.size());
     for (int id : order) {
