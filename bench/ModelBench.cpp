@@ -301,6 +301,53 @@ void BM_SetCompatibility(benchmark::State& state) {
     }
 }
 
+// The same lookups over a few tags spread through the whole list, so that at
+// both sizes what they touch stays in the cache: this shows the work of a
+// lookup itself, which the random order above hides behind memory latency.
+std::vector<std::string> FewTags(const TWorld& w) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 64; ++i)
+        names.push_back(TWorld::Name(i * (w.Count / 64)));
+    return names;
+}
+
+template <class TLookup> void LookupFewTags(benchmark::State& state, TLookup lookup) {
+    TWorld& w = World(static_cast<int>(state.range(0)));
+    const std::vector<std::string> names = FewTags(w);
+    std::size_t j = 0;
+    for (auto _ : state) {
+        lookup(w, names[j]);
+        j = (j + 1) % names.size();
+    }
+}
+
+void BM_FindTagFew(benchmark::State& state) {
+    LookupFewTags(state, [](TWorld& w, const std::string& name) {
+        benchmark::DoNotOptimize(w.ref.Tags(ttHTML).Find(name));
+        benchmark::DoNotOptimize(w.syntax.GetRules(ttHTML)->FindRulesSet(name));
+    });
+}
+
+void BM_HasAttributeFew(benchmark::State& state) {
+    LookupFewTags(state, [](TWorld& w, const std::string& name) {
+        benchmark::DoNotOptimize(w.ref.HasAttribute(name, "A2", ttHTML));
+    });
+}
+
+void BM_GetAttributesFew(benchmark::State& state) {
+    TStringList list;
+    LookupFewTags(state, [&](TWorld& w, const std::string& name) {
+        w.ref.GetAttributes(name, ttHTML, list);
+        benchmark::DoNotOptimize(list.Count());
+    });
+}
+
+void BM_GetCompatibilityFew(benchmark::State& state) {
+    LookupFewTags(state, [](TWorld& w, const std::string& name) {
+        benchmark::DoNotOptimize(w.ref.GetCompatibility(name + ".a1.y"));
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_FindTag)->Apply(Sizes);
@@ -308,6 +355,10 @@ BENCHMARK(BM_FindTagInListOrder)->Apply(Sizes);
 BENCHMARK(BM_HasAttribute)->Apply(Sizes);
 BENCHMARK(BM_GetAttributes)->Apply(Sizes);
 BENCHMARK(BM_GetCompatibility)->Apply(Sizes);
+BENCHMARK(BM_FindTagFew)->Apply(Sizes);
+BENCHMARK(BM_HasAttributeFew)->Apply(Sizes);
+BENCHMARK(BM_GetAttributesFew)->Apply(Sizes);
+BENCHMARK(BM_GetCompatibilityFew)->Apply(Sizes);
 BENCHMARK(BM_EnsureTag)->Apply(Sizes);
 BENCHMARK(BM_RenameTag)->Apply(Sizes);
 BENCHMARK(BM_DeleteTag)->Apply(Sizes);
