@@ -328,6 +328,22 @@ void TRowSet::Append() {
     InsertRow(true);
 }
 
+void TRowSet::AppendRecord(std::span<std::pair<int, TFieldValue>> values) {
+    for (const auto& [field, value] : values) {
+        const TFieldDef& def = fields_.at(field);
+        if (def.Calculated)
+            throw std::logic_error("A calculated field is set by the calculation: " + def.Name);
+        CheckFits(def, value);
+    }
+    InsertRow(true);
+    TRow& row = rows_[cur_];
+    for (auto& [field, value] : values)
+        row.values[field] = std::move(value);
+    row.calcDirty = true;
+    Notify(TNote::Changed, cur_);
+    Post();
+}
+
 void TRowSet::Insert() {
     InsertRow(false);
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -173,6 +175,10 @@ public:
     void SetValue(int field, TFieldValue value);
 
     void Append(); // the new row goes at the end
+    // A whole row at the end in one call: the same as Append, SetValue for
+    // each pair and Post, events included, for fills of many rows. The values
+    // are moved from; a wrong field or kind of value fails before the row exists.
+    void AppendRecord(std::span<std::pair<int, TFieldValue>> values);
     void Insert(); // the new row goes before the current row
     void Edit();
     void Post();   // nothing to do in browse state

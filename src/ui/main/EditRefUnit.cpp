@@ -493,10 +493,6 @@ void TfrmEditRef::AppendRows() {
                                           : ref->GetPathType(name, attribute, kind);
                 if (plain && type == nullptr)
                     type = captionType();
-                rs.Append();
-                rs.SetValue(fldTAGTYPE, k);
-                rs.SetValue(fldTAG, name);
-                rs.SetValue(fldATTR, attribute);
                 int compat = -1;
                 if (kind == ttHTML || kind == ttCSS) {
                     key.assign(name).append(1, '.').append(attribute);
@@ -504,16 +500,17 @@ void TfrmEditRef::AppendRows() {
                                              : ref->GetCompatibility(key)) -
                              1;
                 }
-                rs.SetValue(fldCOMPAT, compat);
-                rs.SetValue(fldTYPE, typeName(type));
-                rs.Post();
+                std::pair<int, TFieldValue> row[] = {
+                    {fldTAGTYPE, k},        {fldTAG, name},
+                    {fldATTR, attribute},   {fldCOMPAT, compat},
+                    {fldTYPE, typeName(type)},
+                };
+                rs.AppendRecord(row);
                 appended = true;
             }
             if (!appended) {
-                rs.Append();
-                rs.SetValue(fldTAGTYPE, k);
-                rs.SetValue(fldTAG, name);
-                rs.Post();
+                std::pair<int, TFieldValue> row[] = {{fldTAGTYPE, k}, {fldTAG, name}};
+                rs.AppendRecord(row);
             }
         }
     }
@@ -521,13 +518,14 @@ void TfrmEditRef::AppendRows() {
     names.Sort();
     for (int i = 0; i < names.Count(); ++i) {
         const std::string& style = names[i];
-        rs.Append();
-        rs.SetValue(fldTAG, Texts::PropertiesTag);
-        rs.SetValue(fldATTR, style);
-        rs.SetValue(fldTYPE, typeName(ref->GetPathType({}, "!" + style, ttCSS)));
-        rs.SetValue(fldCOMPAT, ref->GetCompatibility(".!" + style) - 1);
-        rs.SetValue(fldTAGTYPE, static_cast<int>(ttCSS));
-        rs.Post();
+        std::pair<int, TFieldValue> row[] = {
+            {fldTAG, Texts::PropertiesTag},
+            {fldATTR, style},
+            {fldTYPE, typeName(ref->GetPathType({}, "!" + style, ttCSS))},
+            {fldCOMPAT, ref->GetCompatibility(".!" + style) - 1},
+            {fldTAGTYPE, static_cast<int>(ttCSS)},
+        };
+        rs.AppendRecord(row);
     }
 }
 

@@ -266,6 +266,31 @@ TEST_F(RowSetTest, RequiredFieldsAreCheckedAfterBeforePost) {
     EXPECT_EQ(rs.StoredCount(), 4);
 }
 
+TEST_F(RowSetTest, AppendRecordIsAppendSetValueAndPostInOne) {
+    std::pair<int, TFieldValue> row[] = {{0, "d"}, {1, 4}};
+    rs.AppendRecord(row);
+    EXPECT_EQ(log, "before-scroll(b) new-row(-) after-insert(-) before-post(d) after-post(d)");
+    EXPECT_EQ(Names(), "a,b,c,d");
+    EXPECT_EQ(rs.State(), TRowSetState::Browse);
+    EXPECT_EQ(rs.AsString("UPPER"), "D");
+
+    // A missing required value stops at the post, as Post would.
+    log.clear();
+    std::pair<int, TFieldValue> unnamed[] = {{1, 5}};
+    EXPECT_EQ(ErrorOf([&] { rs.AppendRecord(unnamed); }), "Field 'Name' must have a value");
+    EXPECT_EQ(rs.State(), TRowSetState::Insert);
+    rs.Cancel();
+
+    // A calculated field or a value of the wrong kind fails before any row or event.
+    log.clear();
+    std::pair<int, TFieldValue> calculated[] = {{0, "e"}, {2, "E"}};
+    std::pair<int, TFieldValue> wrongKind[] = {{0, "e"}, {1, "five"}};
+    EXPECT_THROW(rs.AppendRecord(calculated), std::logic_error);
+    EXPECT_THROW(rs.AppendRecord(wrongKind), std::logic_error);
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(Names(), "a,b,c,d");
+}
+
 TEST(RowSet, RequiredMessageNamesTheFieldWithoutTitle) {
     TRowSet rs;
     rs.AddField({.Name = "TAG", .Size = 255, .Required = true});
