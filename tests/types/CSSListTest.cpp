@@ -95,6 +95,10 @@ TEST(StringListSorting, EqualEntriesComeOutAsTheQuicksortLeavesThem) {
         list.Sort();
         EXPECT_EQ(list.ToVector(), c.out) << c.in.front();
     }
+    // With case, byte order: capitals first.
+    TCaseSensitiveStringList exact{"b", "\xE9", "B", "a", "\xC9"};
+    exact.Sort();
+    EXPECT_EQ(exact.ToVector(), (std::vector<std::string>{"B", "a", "b", "\xC9", "\xE9"}));
 }
 
 TEST(StringList, TextSplitsAtEveryLineBreakForm) {
