@@ -102,8 +102,9 @@ TEST(NameEqual, MatchesUnderTheCollationOfTheList) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b);
         EXPECT_EQ(TNameEqual{false}(c.a, c.b), c.caseless);
         EXPECT_EQ(TNameEqual{true}(c.a, c.b), c.exact);
-        if (c.caseless)
+        if (c.caseless) {
             EXPECT_EQ(TNameHash{false}(c.a), TNameHash{false}(c.b));
+        }
     }
 }
 

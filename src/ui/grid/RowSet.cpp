@@ -5,6 +5,8 @@
 #include "shell/Texts.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -43,19 +45,82 @@ private:
 
 // ---- TFieldValue ----------------------------------------------------------
 
-TFieldValue::TFieldValue(std::string text) {
-    if (!text.empty())
-        v_ = std::move(text);
+TFieldValue::TFieldValue(std::string_view text) {
+    if (text.empty())
+        return;
+    if (text.size() <= ShortLength) {
+        kind_ = kShortText;
+        bytes_[0] = static_cast<char>(text.size());
+        text.copy(bytes_ + 1, text.size());
+        return;
+    }
+    if (text.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("Field value too long");
+    char* block = new char[text.size()];
+    text.copy(block, text.size());
+    kind_ = kLongText;
+    Put(LongSize, static_cast<std::uint32_t>(text.size()));
+    Put<const char*>(LongText, block);
+}
+
+TFieldValue::TFieldValue(const TFieldValue& other) {
+    if (other.kind_ == kLongText) {
+        *this = TFieldValue(other.Text());
+        return;
+    }
+    kind_ = other.kind_;
+    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+}
+
+TFieldValue::TFieldValue(TFieldValue&& other) noexcept {
+    kind_ = other.kind_;
+    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+    other.kind_ = kNull;
+}
+
+TFieldValue& TFieldValue::operator=(const TFieldValue& other) {
+    if (this != &other)
+        *this = TFieldValue(other);
+    return *this;
+}
+
+TFieldValue& TFieldValue::operator=(TFieldValue&& other) noexcept {
+    if (this != &other) {
+        Release();
+        kind_ = other.kind_;
+        std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+        other.kind_ = kNull;
+    }
+    return *this;
+}
+
+void TFieldValue::Release() noexcept {
+    if (kind_ == kLongText)
+        delete[] Get<const char*>(LongText);
+    kind_ = kNull;
+}
+
+bool TFieldValue::operator==(const TFieldValue& other) const {
+    if (IsText() || other.IsText())
+        return IsText() && other.IsText() && Text() == other.Text();
+    if (kind_ != other.kind_)
+        return false;
+    if (kind_ == kInteger)
+        return Get<int>(0) == other.Get<int>(0);
+    if (kind_ == kBoolean)
+        return bytes_[0] == other.bytes_[0];
+    return true;
 }
 
 std::string TFieldValue::AsString() const {
-    switch (v_.index()) {
-    case 1:
-        return std::get<1>(v_);
-    case 2:
-        return std::to_string(std::get<2>(v_));
-    case 3:
-        return std::get<3>(v_) ? "True" : "False";
+    switch (kind_) {
+    case kShortText:
+    case kLongText:
+        return std::string(Text());
+    case kInteger:
+        return std::to_string(Get<int>(0));
+    case kBoolean:
+        return bytes_[0] ? "True" : "False";
     default:
         return {};
     }
@@ -66,7 +131,7 @@ int TFieldValue::AsInteger() const {
         return 0;
     if (!IsInteger())
         throw std::logic_error("Field value is not an integer");
-    return std::get<2>(v_);
+    return Get<int>(0);
 }
 
 bool TFieldValue::AsBoolean() const {
@@ -74,7 +139,7 @@ bool TFieldValue::AsBoolean() const {
         return false;
     if (!IsBoolean())
         throw std::logic_error("Field value is not a boolean");
-    return std::get<3>(v_);
+    return bytes_[0] != 0;
 }
 
 // ---- TCalcRow -------------------------------------------------------------

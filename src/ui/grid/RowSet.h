@@ -1,11 +1,12 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 // The in-memory row set behind every editable grid: named fields, rows with a
@@ -67,31 +68,58 @@ struct TFieldDef {
 
 // A field value: empty (null), a text, an integer or a boolean. An empty text
 // is the null value, so a cleared text cell counts as "no value".
+// Sixteen bytes: a grid holds eight per row and tens of thousands of rows, so
+// short texts sit in the value itself and longer ones in one exact block.
 class TFieldValue {
 public:
-    TFieldValue() = default;
-    TFieldValue(std::string text);
-    TFieldValue(std::string_view text) : TFieldValue(std::string(text)) {}
-    TFieldValue(const char* text) : TFieldValue(std::string(text)) {}
-    TFieldValue(int number) : v_(number) {}
-    TFieldValue(bool flag) : v_(flag) {}
+    TFieldValue() noexcept = default;
+    TFieldValue(std::string_view text);
+    TFieldValue(const std::string& text) : TFieldValue(std::string_view(text)) {}
+    TFieldValue(const char* text) : TFieldValue(std::string_view(text)) {}
+    TFieldValue(int number) noexcept : kind_(kInteger) { Put(0, number); }
+    TFieldValue(bool flag) noexcept : kind_(kBoolean) { bytes_[0] = flag ? 1 : 0; }
+    TFieldValue(const TFieldValue& other);
+    TFieldValue(TFieldValue&& other) noexcept;
+    TFieldValue& operator=(const TFieldValue& other);
+    TFieldValue& operator=(TFieldValue&& other) noexcept;
+    ~TFieldValue() { Release(); }
 
-    bool IsNull() const { return v_.index() == 0; }
-    bool IsText() const { return v_.index() == 1; }
-    bool IsInteger() const { return v_.index() == 2; }
-    bool IsBoolean() const { return v_.index() == 3; }
+    bool IsNull() const { return kind_ == kNull; }
+    bool IsText() const { return kind_ == kShortText || kind_ == kLongText; }
+    bool IsInteger() const { return kind_ == kInteger; }
+    bool IsBoolean() const { return kind_ == kBoolean; }
     // Any value as text: integers in decimal, booleans "True"/"False", null "".
     std::string AsString() const;
     // The text itself, without a copy; empty unless the value is a text.
     std::string_view Text() const {
-        return IsText() ? std::string_view(std::get<1>(v_)) : std::string_view();
+        if (kind_ == kShortText)
+            return {bytes_ + 1, static_cast<std::size_t>(bytes_[0])};
+        if (kind_ == kLongText)
+            return {Get<const char*>(LongText), Get<std::uint32_t>(LongSize)};
+        return {};
     }
     int AsInteger() const;  // 0 when null; std::logic_error for another kind
     bool AsBoolean() const; // false when null; std::logic_error for another kind
-    bool operator==(const TFieldValue&) const = default;
+    bool operator==(const TFieldValue& other) const;
 
 private:
-    std::variant<std::monostate, std::string, int, bool> v_;
+    enum : char { kNull, kShortText, kLongText, kInteger, kBoolean };
+    // bytes_: a short text is its length, then its characters; a long text is
+    // its size at LongSize and its block at LongText; an integer its bytes.
+    static constexpr std::size_t ShortLength = 14;
+    static constexpr std::size_t LongSize = 1;
+    static constexpr std::size_t LongText = 7;
+
+    template <class T> T Get(std::size_t at) const {
+        T value;
+        std::memcpy(&value, bytes_ + at, sizeof value);
+        return value;
+    }
+    template <class T> void Put(std::size_t at, T value) { std::memcpy(bytes_ + at, &value, sizeof value); }
+    void Release() noexcept;
+
+    char kind_ = kNull;
+    char bytes_[1 + ShortLength] = {};
 };
 
 class TRowSet;

@@ -381,6 +381,34 @@ TEST(RowSet, FieldValues) {
     EXPECT_EQ(TFieldValue(""), TFieldValue());
     EXPECT_NE(TFieldValue(0), TFieldValue()); // zero is a value
     EXPECT_NE(TFieldValue("0"), TFieldValue(0));
+    EXPECT_NE(TFieldValue(1), TFieldValue(true));
+    EXPECT_NE(TFieldValue(0), TFieldValue(false));
+}
+
+TEST(RowSet, TextValuesOfEveryLengthCopyAndMoveWhole) {
+    // Short texts are kept in the value, longer ones in a block of their own.
+    for (std::size_t length : {1u, 13u, 14u, 15u, 16u, 300u}) {
+        SCOPED_TRACE(length);
+        std::string text(length, 'x');
+        text.front() = 'a';
+        text.back() = 'z';
+        TFieldValue value(text);
+        EXPECT_EQ(value.Text(), text);
+        TFieldValue copy = value;
+        EXPECT_EQ(copy, value);
+        TFieldValue moved = std::move(copy);
+        EXPECT_EQ(moved.Text(), text);
+        EXPECT_TRUE(copy.IsNull()); // NOLINT: a moved-from value is null
+        TFieldValue other("other");
+        other = moved;
+        EXPECT_EQ(other.Text(), text);
+        other = other; // NOLINT: self-assignment keeps the value
+        EXPECT_EQ(other.Text(), text);
+        other = TFieldValue(7);
+        EXPECT_EQ(other.AsInteger(), 7);
+        EXPECT_NE(TFieldValue(text + "!"), value);
+        EXPECT_EQ(value.AsString(), text);
+    }
 }
 
 TEST(RowSet, LongTextsAreKeptWhole) {
