@@ -72,44 +72,14 @@ TFieldValue::TFieldValue(const TFieldValue& other) {
     std::memcpy(bytes_, other.bytes_, sizeof bytes_);
 }
 
-TFieldValue::TFieldValue(TFieldValue&& other) noexcept {
-    kind_ = other.kind_;
-    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
-    other.kind_ = kNull;
-}
-
 TFieldValue& TFieldValue::operator=(const TFieldValue& other) {
     if (this != &other)
         *this = TFieldValue(other);
     return *this;
 }
 
-TFieldValue& TFieldValue::operator=(TFieldValue&& other) noexcept {
-    if (this != &other) {
-        Release();
-        kind_ = other.kind_;
-        std::memcpy(bytes_, other.bytes_, sizeof bytes_);
-        other.kind_ = kNull;
-    }
-    return *this;
-}
-
-void TFieldValue::Release() noexcept {
-    if (kind_ == kLongText)
-        delete[] Get<const char*>(LongText);
-    kind_ = kNull;
-}
-
-bool TFieldValue::operator==(const TFieldValue& other) const {
-    if (IsText() || other.IsText())
-        return IsText() && other.IsText() && Text() == other.Text();
-    if (kind_ != other.kind_)
-        return false;
-    if (kind_ == kInteger)
-        return Get<int>(0) == other.Get<int>(0);
-    if (kind_ == kBoolean)
-        return bytes_[0] == other.bytes_[0];
-    return true;
+void TFieldValue::FreeLong() noexcept {
+    delete[] Get<const char*>(LongText);
 }
 
 std::string TFieldValue::AsString() const {

@@ -79,9 +79,20 @@ public:
     TFieldValue(int number) noexcept : kind_(kInteger) { Put(0, number); }
     TFieldValue(bool flag) noexcept : kind_(kBoolean) { bytes_[0] = flag ? 1 : 0; }
     TFieldValue(const TFieldValue& other);
-    TFieldValue(TFieldValue&& other) noexcept;
+    TFieldValue(TFieldValue&& other) noexcept : kind_(other.kind_) {
+        std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+        other.kind_ = kNull;
+    }
     TFieldValue& operator=(const TFieldValue& other);
-    TFieldValue& operator=(TFieldValue&& other) noexcept;
+    TFieldValue& operator=(TFieldValue&& other) noexcept {
+        if (this != &other) {
+            Release();
+            kind_ = other.kind_;
+            std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+            other.kind_ = kNull;
+        }
+        return *this;
+    }
     ~TFieldValue() { Release(); }
 
     bool IsNull() const { return kind_ == kNull; }
@@ -100,7 +111,24 @@ public:
     }
     int AsInteger() const;  // 0 when null; std::logic_error for another kind
     bool AsBoolean() const; // false when null; std::logic_error for another kind
-    bool operator==(const TFieldValue& other) const;
+    bool operator==(const TFieldValue& other) const {
+        // A text is short or long by its length alone, so kinds that differ
+        // never hold the same value.
+        if (kind_ != other.kind_)
+            return false;
+        switch (kind_) {
+        case kShortText:
+            return std::memcmp(bytes_, other.bytes_, 1 + static_cast<std::size_t>(bytes_[0])) == 0;
+        case kLongText:
+            return Text() == other.Text();
+        case kInteger:
+            return Get<int>(0) == other.Get<int>(0);
+        case kBoolean:
+            return bytes_[0] == other.bytes_[0];
+        default:
+            return true;
+        }
+    }
 
 private:
     enum : char { kNull, kShortText, kLongText, kInteger, kBoolean };
@@ -116,7 +144,12 @@ private:
         return value;
     }
     template <class T> void Put(std::size_t at, T value) { std::memcpy(bytes_ + at, &value, sizeof value); }
-    void Release() noexcept;
+    void Release() noexcept {
+        if (kind_ == kLongText)
+            FreeLong();
+        kind_ = kNull;
+    }
+    void FreeLong() noexcept;
 
     char kind_ = kNull;
     char bytes_[1 + ShortLength] = {};
