@@ -18,7 +18,6 @@
 #include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -73,13 +72,6 @@ const std::string& TypeName(const TType* type) {
 
 // ---- reading ----
 
-
-// How many records a count may stand for: never more than the rest of the
-// data could hold at `minSize` bytes each, whatever a damaged count says.
-std::size_t Plausible(std::uint32_t count, const THTMLRefStream& reader, std::uint32_t minSize) {
-    return std::min<std::size_t>(count, (reader.Size() - reader.Position()) / minSize);
-}
-
 std::uint32_t ReadCount(THTMLRefStream& reader) {
     // A negative count is as damaged as one past the data: as unsigned it
     // runs into the end of the data.
@@ -105,13 +97,13 @@ TTagRecord ReadRecord(THTMLRefStream& reader) {
     r.DontInterpret = reader.ReadByte();
     // An attribute takes two bytes at least, a rule three.
     std::uint32_t n = ReadCount(reader);
-    r.Attributes.reserve(Plausible(n, reader, 2));
+    r.Attributes.reserve(reader.Plausible(n, 2));
     for (std::uint32_t i = 0; i < n; ++i) {
         std::string name = reader.ReadString();
         r.Attributes.emplace_back(std::move(name), reader.ReadString());
     }
     n = ReadCount(reader);
-    r.Rules.reserve(Plausible(n, reader, 3));
+    r.Rules.reserve(reader.Plausible(n, 3));
     for (std::uint32_t i = 0; i < n; ++i) {
         std::uint8_t kind = reader.ReadByte();
         r.Rules.emplace_back(kind, reader.ReadString());
@@ -386,7 +378,7 @@ template <class TEmit> void EmitSSIFile(TEmit& out, const THTMLReference& ref) {
 void ReadAttrRecords(THTMLRefStream& reader, std::uint32_t count, TKindList& list,
                      TTypeLookup& types) {
     // A record: its name, a count and the check value.
-    list.Reserve(list.Count() + Plausible(count, reader, 1 + 4 + 4));
+    list.Reserve(list.Count() + reader.Plausible(count, 1 + 4 + 4));
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string name = reader.ReadString();
         auto attrs = std::make_unique<TAttrList>();
@@ -429,7 +421,7 @@ void LoadMarkup(TRefTarget& target, const std::string& content, TTagType kind) {
     std::uint32_t count = reader.ReadRawU32();
     reader.ResetChecksum();
     // A record: its name, three flags, two counts and the check value.
-    const std::size_t expected = Plausible(count, reader, 1 + 3 + 4 + 4 + 4) + 2;
+    const std::size_t expected = reader.Plausible(count, 1 + 3 + 4 + 4 + 4) + 2;
     list.Reserve(expected);
     rules->Reserve(expected);
     for (std::uint32_t i = 0; i < count; ++i) {

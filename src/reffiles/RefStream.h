@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -71,6 +73,13 @@ public:
     std::uint32_t Position() const { return position_; }
     std::uint32_t Size() const { return size_; }
     bool AtEnd() const { return position_ >= size_; }
+    // How many of `count` records the rest of the data could hold at
+    // `minSize` bytes each: room reserved for what a damaged count claims
+    // never exceeds what the data could fill.
+    std::size_t Plausible(std::uint32_t count, std::uint32_t minSize) const {
+        const std::size_t fit = (size_ - std::min(position_, size_)) / minSize;
+        return count < fit ? count : fit;
+    }
     const std::array<std::uint8_t, 4>& Checksum() const { return checksum_; }
     const std::vector<std::pair<std::string, std::uint32_t>>& IndexList() const { return index_; }
 

@@ -44,10 +44,6 @@ constexpr std::uint32_t MinOperandSize = 6;  // five empty strings and the optio
 constexpr std::uint32_t MinOperatorSize = 3 + 2 + 4;
 constexpr std::uint32_t MinDirectiveSize = 2 + 4;
 
-std::size_t Plausible(std::uint32_t count, const THTMLRefStream& reader, std::uint32_t minSize) {
-    return std::min<std::size_t>(count, (reader.Size() - reader.Position()) / minSize);
-}
-
 std::uint32_t OperatorFileCode(TTagType kind) {
     switch (kind) {
     case ttJS:
@@ -66,7 +62,6 @@ TRefRules& OperatorRules(const TRefTarget& target, TTagType kind) {
     return *rules;
 }
 
-
 const std::string& TypeName(const TType* type) {
     static const std::string none;
     return type ? type->Name : none;
@@ -78,7 +73,7 @@ TOperatorRecord ParseOperator(THTMLRefStream& reader) {
     reader.ReadShortString(op.Description);
     reader.ReadShortString(op.Template);
     std::uint16_t count = reader.ReadWord();
-    op.Operands.reserve(Plausible(count, reader, MinOperandSize));
+    op.Operands.reserve(reader.Plausible(count, MinOperandSize));
     for (std::uint16_t i = 0; i < count; ++i) {
         TOperandRecord& o = op.Operands.emplace_back();
         reader.ReadShortString(o.Name);
@@ -94,7 +89,7 @@ TOperatorRecord ParseOperator(THTMLRefStream& reader) {
 
 std::vector<TOperatorRecord> ParseOperators(THTMLRefStream& reader, std::uint32_t count) {
     std::vector<TOperatorRecord> ops;
-    ops.reserve(Plausible(count, reader, MinOperatorSize));
+    ops.reserve(reader.Plausible(count, MinOperatorSize));
     for (std::uint32_t i = 0; i < count; ++i)
         ops.push_back(ParseOperator(reader));
     return ops;
@@ -270,7 +265,7 @@ void LoadASP(TRefTarget& target, const std::string& content) {
     std::uint32_t count = reader.ReadRawU32();
     reader.ResetChecksum();
     std::vector<TDirectiveRecord> directives;
-    directives.reserve(Plausible(count, reader, MinDirectiveSize));
+    directives.reserve(reader.Plausible(count, MinDirectiveSize));
     for (std::uint32_t i = 0; i < count; ++i) {
         TDirectiveRecord& d = directives.emplace_back();
         reader.ReadShortString(d.Name);
