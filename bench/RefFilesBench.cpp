@@ -91,7 +91,8 @@ json Enlarge(json doc, int factor, const std::set<std::string>& types) {
             continue;
         json original = doc[array];
         for (int copy = 1; copy < factor; ++copy) {
-            std::string suffix = "~" + std::to_string(copy);
+            std::string suffix = std::to_string(copy);
+            suffix.insert(suffix.begin(), '~');
             for (json record : original) {
                 record[key] = Suffixed(record[key].get<std::string>(), suffix);
                 RenameTypes(record, types, suffix);
