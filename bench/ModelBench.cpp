@@ -98,20 +98,29 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(5000)->Arg(50000);
 }
 
+// Runs `lookup` on the names in turn, round and round.
+template <class TLookup>
+void LookupEach(benchmark::State& state, TWorld& w, const std::vector<std::string>& names,
+                TLookup lookup) {
+    std::size_t j = 0;
+    for (auto _ : state) {
+        lookup(w, names[j]);
+        j = (j + 1) % names.size();
+    }
+}
+
+void FindTag(TWorld& w, const std::string& name) {
+    benchmark::DoNotOptimize(w.ref.Tags(ttHTML).Find(name));
+    benchmark::DoNotOptimize(w.syntax.GetRules(ttHTML)->FindRulesSet(name));
+}
+
 // Lookups of names in a random order: every probe lands somewhere new in memory.
 void BM_FindTag(benchmark::State& state) {
     TWorld& w = World(static_cast<int>(state.range(0)));
     std::vector<std::string> names;
     for (int i = 0; i < w.Count; ++i)
         names.push_back(TWorld::Name(w.Next()));
-    std::size_t j = 0;
-    for (auto _ : state) {
-        const std::string& name = names[j];
-        benchmark::DoNotOptimize(w.ref.Tags(ttHTML).Find(name));
-        benchmark::DoNotOptimize(w.syntax.GetRules(ttHTML)->FindRulesSet(name));
-        if (++j == names.size())
-            j = 0;
-    }
+    LookupEach(state, w, names, FindTag);
     state.counters["keys"] = static_cast<double>(w.ref.Compatibility.Count());
 }
 
@@ -121,14 +130,7 @@ void BM_FindTagInListOrder(benchmark::State& state) {
     std::vector<std::string> names;
     for (auto& entry : w.ref.Tags(ttHTML))
         names.push_back(entry.Name());
-    std::size_t j = 0;
-    for (auto _ : state) {
-        const std::string& name = names[j];
-        benchmark::DoNotOptimize(w.ref.Tags(ttHTML).Find(name));
-        benchmark::DoNotOptimize(w.syntax.GetRules(ttHTML)->FindRulesSet(name));
-        if (++j == names.size())
-            j = 0;
-    }
+    LookupEach(state, w, names, FindTag);
 }
 
 void BM_HasAttribute(benchmark::State& state) {
@@ -313,19 +315,11 @@ std::vector<std::string> FewTags(const TWorld& w) {
 
 template <class TLookup> void LookupFewTags(benchmark::State& state, TLookup lookup) {
     TWorld& w = World(static_cast<int>(state.range(0)));
-    const std::vector<std::string> names = FewTags(w);
-    std::size_t j = 0;
-    for (auto _ : state) {
-        lookup(w, names[j]);
-        j = (j + 1) % names.size();
-    }
+    LookupEach(state, w, FewTags(w), lookup);
 }
 
 void BM_FindTagFew(benchmark::State& state) {
-    LookupFewTags(state, [](TWorld& w, const std::string& name) {
-        benchmark::DoNotOptimize(w.ref.Tags(ttHTML).Find(name));
-        benchmark::DoNotOptimize(w.syntax.GetRules(ttHTML)->FindRulesSet(name));
-    });
+    LookupFewTags(state, FindTag);
 }
 
 void BM_HasAttributeFew(benchmark::State& state) {

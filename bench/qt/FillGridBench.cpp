@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QHash>
 #include <QStandardItemModel>
-#include <QStandardPaths>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
 
@@ -200,17 +199,3 @@ void BM_SelectionChange(benchmark::State& state) {
 BENCHMARK(BM_SelectionChange)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The window keeps its bar layout in the settings; not the user's.
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

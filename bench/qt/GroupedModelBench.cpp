@@ -2,7 +2,6 @@
 #include "ui/grid/GroupedView.h"
 #include "ui/grid/RowSet.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -105,15 +104,3 @@ static void BM_MoveOneRow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MoveOneRow)->Arg(50000)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 #include "types/SystemLists.h"
 #include "types/SystemListsBuild.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 // The start-up cost of the system lists and filters on this machine. A fresh
@@ -28,16 +27,3 @@ static void BM_BuildIntTables(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildIntTables)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    // The font list needs a GUI application; no display is needed for it.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -34,18 +34,10 @@ std::uint8_t THTMLReference::GetCompatibility(std::string_view key) const {
         return CompatCode::HTMLStandard;
     std::string_view tag = dot == std::string_view::npos ? std::string_view() : key.substr(0, dot);
     std::string_view rest = dot == std::string_view::npos ? key : key.substr(dot + 1);
-    // The general key ".rest", built without a heap string for the usual short key.
-    char general[256];
-    std::string longer;
-    std::string_view generalKey;
-    if (rest.size() < sizeof general) {
-        general[0] = '.';
-        rest.copy(general + 1, rest.size());
-        generalKey = std::string_view(general, rest.size() + 1);
-    } else {
-        longer = Joined(".", rest);
-        generalKey = longer;
-    }
+    // The general key ".rest": the key itself from its first "." on, when it has one.
+    std::string joined;
+    const std::string_view generalKey =
+        dot == std::string_view::npos ? std::string_view(joined = Joined(".", key)) : key.substr(dot);
     if (const std::uint8_t* code = Compatibility.Find(generalKey))
         return *code;
     return GetPathType(tag, rest, ttHTML) ? CompatCode::HTMLStandard : CompatCode::None;

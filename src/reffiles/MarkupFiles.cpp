@@ -144,12 +144,6 @@ bool AddBuiltInTag(TKindList& list, TRefRules& rules, TTypeLookup& types, const 
     return true;
 }
 
-// The live list takes the entries of `fresh`, objects and all, in order;
-// `fresh` is left with what the live list held.
-template <class TObject> void TakeOver(TNameList<TObject>& live, TNameList<TObject>& fresh) {
-    live.Swap(fresh);
-}
-
 std::uint32_t TagFileCode(TTagType kind) {
     switch (kind) {
     case ttHTML:
@@ -432,7 +426,7 @@ void LoadMarkup(TRefTarget& target, const std::string& content, TTagType kind) {
     bool xmlAdded =
         AddBuiltInTag(list, *rules, types, XmlTag, {"encoding", "standalone", "version"});
 
-    TakeOver(target.Ref.Tags(kind), list);
+    target.Ref.Tags(kind).Swap(list);
     target.Syntax.ReplaceRules(kind, std::move(rules));
     if (xmlAdded && kind == ttHTML)
         target.Ref.SetCompatibility(XmlTag, CompatCode::XHTML10);
@@ -494,9 +488,9 @@ void LoadCSS(TRefTarget& target, const std::string& content) {
 
     THTMLReference& ref = target.Ref;
     ref.Styles = std::move(styles);
-    TakeOver(ref.TagStyles, tagStyles);
+    ref.TagStyles.Swap(tagStyles);
     ref.SubStyles.Assign(subStyles);
-    TakeOver(ref.Tags(ttCSS), rules);
+    ref.Tags(ttCSS).Swap(rules);
     ref.SetModified(ttCSS, false);
 }
 
@@ -522,7 +516,7 @@ void LoadSSI(TRefTarget& target, const std::string& content) {
     reader.ResetChecksum();
     ReadAttrRecords(reader, count, commands, types);
 
-    TakeOver(target.Ref.Tags(ttSSI), commands);
+    target.Ref.Tags(ttSSI).Swap(commands);
     target.Ref.SetModified(ttSSI, false);
 }
 
