@@ -147,12 +147,22 @@ bool TGroupedModel::RowLess(int a, int b) const {
 // ---- Building -------------------------------------------------------------------
 
 TGroupedModel::TNode* TGroupedModel::NewNode() {
-    return &nodes_.emplace_back();
+    if (nodesUsed_ / NodesPerChunk == nodeChunks_.size())
+        nodeChunks_.push_back(std::make_unique<TNode[]>(NodesPerChunk));
+    TNode* node = &nodeChunks_[nodesUsed_ / NodesPerChunk][nodesUsed_ % NodesPerChunk];
+    ++nodesUsed_;
+    node->parent = nullptr;
+    node->pos = 0;
+    node->level = 0;
+    node->row = -1;
+    node->value = TFieldValue();
+    node->children.clear();
+    return node;
 }
 
 void TGroupedModel::Rebuild() {
     beginResetModel();
-    nodes_.clear();
+    nodesUsed_ = 0;
     root_ = NewNode();
     root_->level = -1;
     unsorted_ = 0;

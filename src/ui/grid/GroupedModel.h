@@ -2,8 +2,8 @@
 #include "ui/grid/RowSet.h"
 
 #include <QAbstractItemModel>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -168,7 +168,11 @@ private:
     TCellReadOnly readOnly_;
     IMessages* messages_ = nullptr;
 
-    std::deque<TNode> nodes_;  // every node of the current tree
+    // Every node of the current tree, in blocks that never move; a rebuild
+    // reuses the blocks (and the children lists' room) of the tree before.
+    static constexpr std::size_t NodesPerChunk = 4096;
+    std::vector<std::unique_ptr<TNode[]>> nodeChunks_;
+    std::size_t nodesUsed_ = 0;
     TNode* root_ = nullptr;
     std::vector<TNode*> rowNodes_;  // by row-set row
     TRowKey unsorted_ = 0;          // the edited row, left where it was until stored

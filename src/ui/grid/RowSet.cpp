@@ -123,7 +123,9 @@ void TCalcRow::SetValue(std::string_view field, TFieldValue value) {
 }
 
 const TFieldValue& TCalcRow::Value(int field) const {
-    return values_.at(field);
+    if (field < 0 || field >= set_.FieldCount())
+        throw std::out_of_range("No field " + std::to_string(field));
+    return values_[field];
 }
 
 void TCalcRow::SetValue(int index, TFieldValue value) {
@@ -144,6 +146,10 @@ int TRowSet::AddField(TFieldDef def) {
         throw std::logic_error("Missing or duplicate field name: " + def.Name);
     hasCalculated_ = hasCalculated_ || def.Calculated;
     fields_.push_back(std::move(def));
+    // The pool's rows are as wide as the fields.
+    chunks_.clear();
+    slotsUsed_ = 0;
+    freeSlots_.clear();
     return FieldCount() - 1;
 }
 
@@ -172,11 +178,12 @@ void TRowSet::SetOnCalcFields(TCalcFields calc) {
 
 void TRowSet::Calculate(const TRow& row) const {
     TLevel lock(locked_);
+    TFieldValue* values = Values(row);
     for (int i = 0; i < FieldCount(); ++i)
         if (fields_[i].Calculated)
-            row.values[i] = TFieldValue();
+            values[i] = TFieldValue();
     if (calc_) {
-        TCalcRow calcRow(*this, row.values);
+        TCalcRow calcRow(*this, values);
         calc_(calcRow);
     }
     row.calcDirty = false;
@@ -188,7 +195,7 @@ const TFieldValue& TRowSet::Value(int row, int field) const {
     const TRow& r = rows_.at(row);
     if (fields_.at(field).Calculated && r.calcDirty)
         Calculate(r);
-    return r.values[field];
+    return Values(r)[field];
 }
 
 const TRowSet::TRow& TRowSet::CurrentRow() const {
@@ -347,17 +354,42 @@ void TRowSet::SetValue(int field, TFieldValue value) {
     CheckFits(def, value);
     CurrentRow();
     CheckUnlocked();
-    if (rows_[cur_].values[field] == value)
+    if (Values(rows_[cur_])[field] == value)
         return;
     if (state_ == TRowSetState::Browse)
         Edit();
     TRow& row = rows_[cur_];
-    row.values[field] = std::move(value);
+    Values(row)[field] = std::move(value);
     row.calcDirty = true;
     Notify(TNote::Changed, cur_);
 }
 
 // ---- Row operations -------------------------------------------------------
+
+std::uint32_t TRowSet::NewSlot() {
+    if (!freeSlots_.empty()) {
+        const std::uint32_t slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        return slot;
+    }
+    if (slotsUsed_ == std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("Too many rows");
+    if (slotsUsed_ / RowsPerChunk == chunks_.size())
+        chunks_.push_back(std::make_unique<TFieldValue[]>(RowsPerChunk * fields_.size()));
+    return slotsUsed_++;
+}
+
+void TRowSet::FreeSlot(std::uint32_t slot) noexcept {
+    TFieldValue* values = Values(TRow{.slot = slot});
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        values[i] = TFieldValue();
+    // A removed row's slot comes back first, so slots stay few.
+    try {
+        freeSlots_.push_back(slot);
+    } catch (...) {
+        // The slot is lost to reuse, not its values.
+    }
+}
 
 void TRowSet::Append() {
     InsertRow(true);
@@ -372,8 +404,9 @@ void TRowSet::AppendRecord(std::span<std::pair<int, TFieldValue>> values) {
     }
     InsertRow(true);
     TRow& row = rows_[cur_];
+    TFieldValue* stored = Values(row);
     for (auto& [field, value] : values)
-        row.values[field] = std::move(value);
+        stored[field] = std::move(value);
     row.calcDirty = true;
     Notify(TNote::Changed, cur_);
     Post();
@@ -401,9 +434,14 @@ void TRowSet::InsertRow(bool append) {
         keysAscending_ = false;
     Notify(TNote::AboutToInsert, index);
     TRow row;
+    row.slot = NewSlot();
     row.key = nextKey_++;
-    row.values.resize(fields_.size());
-    rows_.insert(rows_.begin() + index, std::move(row));
+    try {
+        rows_.insert(rows_.begin() + index, row);
+    } catch (...) {
+        FreeSlot(row.slot);
+        throw;
+    }
     const TRowKey key = rows_[index].key;
     state_ = TRowSetState::Insert;
     cur_ = index;
@@ -432,15 +470,18 @@ void TRowSet::Edit() {
     Raise(evBeforeEdit, BeforeEdit);
     if (state_ != TRowSetState::Browse || CurrentKey() != key)
         throw EAbort();
-    saved_ = rows_[cur_];
+    const TRow& row = rows_[cur_];
+    const TFieldValue* values = Values(row);
+    saved_.assign(values, values + FieldCount());
+    savedCalcDirty_ = row.calcDirty;
     SetState(TRowSetState::Edit);
 }
 
 void TRowSet::CheckRequired() const {
-    const TRow& row = rows_[cur_];
+    const TFieldValue* values = Values(rows_[cur_]);
     for (int i = 0; i < FieldCount(); ++i) {
         const TFieldDef& def = fields_[i];
-        if (def.Required && !def.Calculated && row.values[i].IsNull()) {
+        if (def.Required && !def.Calculated && values[i].IsNull()) {
             const std::string_view text = Texts::FieldMustHaveValue;
             const std::size_t at = text.find("%s");
             throw EError(std::string(text.substr(0, at)) + def.DisplayName() +
@@ -459,7 +500,7 @@ void TRowSet::Post() {
     if (state_ != state || CurrentKey() != key)
         throw EAbort();
     CheckRequired();
-    saved_ = TRow();
+    saved_.clear();
     returnKey_ = 0;
     SetState(TRowSetState::Browse);
     Raise(evAfterPost, AfterPost);
@@ -470,8 +511,10 @@ void TRowSet::Cancel() {
         return;
     CheckUnlocked();
     if (state_ == TRowSetState::Edit) {
-        std::swap(rows_[cur_], saved_);
-        saved_ = TRow();
+        TRow& row = rows_[cur_];
+        std::move(saved_.begin(), saved_.end(), Values(row));
+        row.calcDirty = savedCalcDirty_;
+        saved_.clear();
         SetState(TRowSetState::Browse);
         Notify(TNote::Changed, cur_);
     } else {
@@ -485,6 +528,7 @@ void TRowSet::DiscardNewRow() {
     const TRowKey back = returnKey_;
     returnKey_ = 0;
     Notify(TNote::AboutToRemove, index);
+    FreeSlot(rows_[index].slot);
     rows_.erase(rows_.begin() + index);
     state_ = TRowSetState::Browse;
     const int found = FindKey(back, index);
@@ -512,10 +556,11 @@ void TRowSet::Delete() {
 
 void TRowSet::RemoveRow(int index) {
     Notify(TNote::AboutToRemove, index);
+    FreeSlot(rows_[index].slot);
     rows_.erase(rows_.begin() + index);
     const bool wasEditing = state_ != TRowSetState::Browse;
     state_ = TRowSetState::Browse;
-    saved_ = TRow();
+    saved_.clear();
     cur_ = std::min(index, RowCount() - 1);
     Notify(TNote::Removed, index);
     if (wasEditing)
@@ -526,7 +571,15 @@ void TRowSet::RemoveRow(int index) {
 void TRowSet::Clear() {
     CheckUnlocked();
     rows_.clear();
-    saved_ = TRow();
+    for (std::uint32_t slot = 0; slot < slotsUsed_; slot += RowsPerChunk) {
+        TFieldValue* chunk = chunks_[slot / RowsPerChunk].get();
+        const std::size_t used = std::min(slotsUsed_ - slot, RowsPerChunk) * fields_.size();
+        for (std::size_t i = 0; i < used; ++i)
+            chunk[i] = TFieldValue();
+    }
+    slotsUsed_ = 0;
+    freeSlots_.clear();
+    saved_.clear();
     returnKey_ = 0;
     keysAscending_ = true;
     state_ = TRowSetState::Browse;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -171,9 +172,9 @@ public:
 
 private:
     friend class TRowSet;
-    TCalcRow(const TRowSet& set, std::vector<TFieldValue>& values) : set_(set), values_(values) {}
+    TCalcRow(const TRowSet& set, TFieldValue* values) : set_(set), values_(values) {}
     const TRowSet& set_;
-    std::vector<TFieldValue>& values_;
+    TFieldValue* values_;
 };
 
 // Notifications for a view. They arrive after the change they describe, except
@@ -279,11 +280,12 @@ public:
 
 private:
     friend class TCalcRow;
+    // A row's values sit in the value pool at its slot, FieldCount() of them.
     struct TRow {
         TRowKey key = 0;
+        std::uint32_t slot = 0;
         // The calculated values are filled lazily by const readers.
         mutable bool calcDirty = true;
-        mutable std::vector<TFieldValue> values;
     };
     enum TEventId : unsigned {
         evNewRecord,
@@ -308,6 +310,12 @@ private:
 
     int FieldOrThrow(std::string_view name) const;
     const TRow& CurrentRow() const;
+    TFieldValue* Values(const TRow& row) const {
+        const std::size_t at = static_cast<std::size_t>(row.slot % RowsPerChunk) * fields_.size();
+        return chunks_[row.slot / RowsPerChunk].get() + at;
+    }
+    std::uint32_t NewSlot();
+    void FreeSlot(std::uint32_t slot) noexcept;
     void Calculate(const TRow& row) const;
     void CheckUnlocked() const;
     void Raise(TEventId id, const TRowEvent& slot);
@@ -325,11 +333,19 @@ private:
     TCalcFields calc_;
     bool hasCalculated_ = false;
     std::vector<TRow> rows_;
+    // The values of all rows in chunks that never move, so that a value read
+    // stays where it is while rows come and go. Slots of removed rows are
+    // reused; Clear keeps the chunks for the next fill.
+    static constexpr std::uint32_t RowsPerChunk = 1024;
+    std::vector<std::unique_ptr<TFieldValue[]>> chunks_;
+    std::uint32_t slotsUsed_ = 0; // slots from 0 on ever handed out since Clear
+    std::vector<std::uint32_t> freeSlots_;
     bool keysAscending_ = true; // lets IndexOfKey search by halves
     TRowKey nextKey_ = 1;
     int cur_ = -1;
     TRowSetState state_ = TRowSetState::Browse;
-    TRow saved_;             // the stored row while it is edited
+    std::vector<TFieldValue> saved_; // the stored row's values while it is edited
+    bool savedCalcDirty_ = true;
     TRowKey returnKey_ = 0;  // the row to go back to when an insert is cancelled
     unsigned running_ = 0;   // bit per event whose handler is running
     mutable int locked_ = 0; // inside a notification or a calculation

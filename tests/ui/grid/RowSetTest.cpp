@@ -602,6 +602,46 @@ TEST_F(RowSetTest, KeysStayWithTheirRows) {
     EXPECT_EQ(rs.IndexOfKey(b), -1);
 }
 
+// Rows share one value store: a removed row's place is reused, and a value
+// read stays valid while other rows come and go.
+TEST_F(RowSetTest, RowsKeepTheirOwnValuesAsOthersComeAndGo) {
+    rs.BeforeScroll = nullptr;
+    rs.BeforeDelete = nullptr;
+    const std::string longName(40, 'x');
+    rs.Last();
+    rs.SetValue("NAME", longName);
+    rs.SetValue("NUM", 7);
+    rs.Post();
+    const TFieldValue& held = rs.Value(2, 0);
+    rs.First();
+    rs.Delete(); // a: its place is free again
+    rs.Append(); // takes a's place and must not show a's values
+    EXPECT_TRUE(rs.IsNull("NAME"));
+    EXPECT_TRUE(rs.IsNull("NUM"));
+    rs.SetValue("NAME", "d");
+    rs.Post();
+    for (int i = 0; i < 3000; ++i) // past several blocks of the store
+        AddRow("r" + std::to_string(i));
+    EXPECT_EQ(held.Text(), longName);
+    EXPECT_EQ(rs.Value(1, 1).AsInteger(), 7);
+    EXPECT_EQ(rs.Value(rs.RowCount() - 1, 2).AsString(), "R2999");
+
+    // An edit cancelled gives back the long text and the calculated value.
+    rs.MoveTo(1);
+    rs.SetValue("NAME", "short");
+    EXPECT_EQ(rs.AsString("UPPER"), "SHORT");
+    rs.Cancel();
+    EXPECT_EQ(rs.AsString("NAME"), longName);
+    EXPECT_EQ(rs.AsString("UPPER"), Collation::UpperCase(longName));
+
+    rs.Clear();
+    AddRow("e");
+    rs.Append();
+    EXPECT_TRUE(rs.IsNull("NAME"));
+    EXPECT_TRUE(rs.IsNull("NUM"));
+    EXPECT_EQ(Names(), "e,-");
+}
+
 TEST(RowSet, CurrentRowAfterDeleteAndCancel) {
     struct Case {
         const char* name;
