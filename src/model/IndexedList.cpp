@@ -21,16 +21,30 @@ const std::array<unsigned char, 256>& FoldTable() {
 } // namespace
 
 std::size_t TNameHash::operator()(std::string_view s) const {
-    std::uint64_t h = 1469598103934665603ull; // FNV-1a
-    if (CaseSensitive) {
-        for (char c : s)
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    } else {
-        const auto& fold = FoldTable();
-        for (char c : s)
-            h = (h ^ fold[static_cast<unsigned char>(c)]) * 1099511628211ull;
-    }
-    return static_cast<std::size_t>(h ^ (h >> 29));
+    // Eight bytes at a time, one multiplication each: a byte-wise hash is a
+    // chain of dependent multiplications, and names are hashed on every lookup.
+    const auto& fold = FoldTable();
+    auto word = [&](const char* p, std::size_t n) {
+        std::uint64_t w = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto c = static_cast<unsigned char>(p[i]);
+            w |= static_cast<std::uint64_t>(CaseSensitive ? c : fold[c]) << (8 * i);
+        }
+        return w;
+    };
+    auto mix = [](std::uint64_t h) {
+        h *= 0xbf58476d1ce4e5b9ull;
+        return h ^ (h >> 31);
+    };
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ s.size();
+    const char* p = s.data();
+    std::size_t n = s.size();
+    for (; n >= 8; p += 8, n -= 8)
+        h = mix(h ^ word(p, 8));
+    if (n > 0)
+        h = mix(h ^ word(p, n));
+    h *= 0x94d049bb133111ebull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
 }
 
 bool TNameEqual::operator()(std::string_view a, std::string_view b) const {
