@@ -43,16 +43,23 @@ std::uint8_t THTMLReference::GetCompatibility(std::string_view key) const {
     return GetPathType(tag, rest, ttHTML) ? CompatCode::HTMLStandard : CompatCode::None;
 }
 
+TCompatHint THTMLReference::CompatHintFor(std::string_view tag) const {
+    return {.tagKeys = Compatibility.HasKeyWithPrefix(Joined(tag, ".")),
+            .generalKeys = Compatibility.HasKeyWithPrefix(".")};
+}
+
 std::uint8_t THTMLReference::GetCompatibility(std::string_view key, std::size_t tagLength,
-                                              const TType* htmlPathType) const {
+                                              const TType* htmlPathType, TCompatHint hint) const {
     // Only a key whose first "." follows the tag splits where the caller split it.
     if (tagLength >= key.size() || key[tagLength] != '.' ||
         key.substr(0, tagLength).find('.') != std::string_view::npos || IsBlank(key))
         return GetCompatibility(key);
-    if (const std::uint8_t* code = Compatibility.Find(key))
-        return *code;
-    if (const std::uint8_t* code = Compatibility.Find(key.substr(tagLength)))
-        return *code;
+    if (hint.tagKeys)
+        if (const std::uint8_t* code = Compatibility.Find(key))
+            return *code;
+    if (hint.generalKeys)
+        if (const std::uint8_t* code = Compatibility.Find(key.substr(tagLength)))
+            return *code;
     return htmlPathType ? CompatCode::HTMLStandard : CompatCode::None;
 }
 

@@ -168,6 +168,10 @@ public:
     typename TMap::iterator PrefixBegin(std::string_view prefix) {
         return map_.lower_bound(prefix);
     }
+    bool HasKeyWithPrefix(std::string_view prefix) const {
+        auto it = map_.lower_bound(prefix);
+        return it != map_.end() && HasPrefix(it->first, prefix);
+    }
     static bool HasPrefix(std::string_view key, std::string_view prefix) {
         return key.size() >= prefix.size() &&
                Collation::CompareText(key.substr(0, prefix.size()), prefix) == 0;

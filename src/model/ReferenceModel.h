@@ -17,6 +17,12 @@ class THTMLSyntaxParser2;
 class TTypes;
 class TType;
 
+// Which compatibility keys exist for the keys of one tag.
+struct TCompatHint {
+    bool tagKeys = true;     // a key begins with the tag and "."
+    bool generalKeys = true; // a key begins with "."
+};
+
 // A compatibility key with its code, as GetCompatibilityList hands them out.
 struct TCompatEntry {
     std::string Key;
@@ -107,8 +113,11 @@ public:
     // What GetCompatibility(key) answers for key = tag "." attribute, when the
     // caller already holds GetPathType(tag, attribute, ttHTML): a grid fill
     // asks this of every attribute and need not find each one twice.
+    // `hint`, from CompatHintFor(tag), lets it skip look-ups that cannot find
+    // anything.
     std::uint8_t GetCompatibility(std::string_view key, std::size_t tagLength,
-                                  const TType* htmlPathType) const;
+                                  const TType* htmlPathType, TCompatHint hint = {}) const;
+    TCompatHint CompatHintFor(std::string_view tag) const;
     void SetCompatibility(std::string_view key, std::uint8_t code);
     void GetCompatibilityList(std::vector<TCompatEntry>& list) const;
     // Reads a compatibility file; on any failure the list and CompatModified

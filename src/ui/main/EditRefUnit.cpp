@@ -478,6 +478,7 @@ void TfrmEditRef::AppendRows() {
                 for (const TAttr& a : *list)
                     attributes.AddObject(a.Name, a.Type);
             attributes.Sort();
+            const TCompatHint hint = kind == ttHTML ? ref->CompatHintFor(name) : TCompatHint{};
             bool appended = false;
             for (int j = 0; j < attributes.Count(); ++j) {
                 const std::string& attribute = attributes[j];
@@ -496,7 +497,7 @@ void TfrmEditRef::AppendRows() {
                 int compat = -1;
                 if (kind == ttHTML || kind == ttCSS) {
                     key.assign(name).append(1, '.').append(attribute);
-                    compat = (kind == ttHTML ? ref->GetCompatibility(key, name.size(), type)
+                    compat = (kind == ttHTML ? ref->GetCompatibility(key, name.size(), type, hint)
                                              : ref->GetCompatibility(key)) -
                              1;
                 }
