@@ -429,20 +429,25 @@ void TRowSet::InsertRow(bool append) {
             throw EAbort();
     }
     const int index = append || cur_ < 0 ? RowCount() : cur_;
+    // Memory is found before the views hear of the row: once announced, the
+    // insert cannot fail.
+    TRow row;
+    row.slot = NewSlot();
+    if (rows_.size() == rows_.capacity()) {
+        try {
+            rows_.reserve(std::max<std::size_t>(16, rows_.capacity() * 2));
+        } catch (...) {
+            FreeSlot(row.slot);
+            throw;
+        }
+    }
+    row.key = nextKey_++;
     returnKey_ = CurrentKey();
     if (index < RowCount())
         keysAscending_ = false;
     Notify(TNote::AboutToInsert, index);
-    TRow row;
-    row.slot = NewSlot();
-    row.key = nextKey_++;
-    try {
-        rows_.insert(rows_.begin() + index, row);
-    } catch (...) {
-        FreeSlot(row.slot);
-        throw;
-    }
-    const TRowKey key = rows_[index].key;
+    rows_.insert(rows_.begin() + index, row);
+    const TRowKey key = row.key;
     state_ = TRowSetState::Insert;
     cur_ = index;
     Notify(TNote::Inserted, index);
