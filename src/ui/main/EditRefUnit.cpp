@@ -450,7 +450,9 @@ void TfrmEditRef::AppendRows() {
     if (ref == nullptr)
         return;
     TRowSet& rs = *dsetHTMLRef;
-    auto typeName = [](const TType* type) { return type != nullptr ? type->Name : std::string(); };
+    auto typeName = [](const TType* type) {
+        return type != nullptr ? std::string_view(type->Name) : std::string_view();
+    };
     TStringList names;
     TStringList attributes;
     std::string key;
