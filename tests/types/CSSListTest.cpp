@@ -1,7 +1,12 @@
 #include "types/CSSList.h"
+#include "platform/Collation.h"
 #include "platform/Errors.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <utility>
 
 TEST(StringList2, NamesAndValues) {
     TStringList2 list{"Left=Align left", "right"};
@@ -99,6 +104,61 @@ TEST(StringListSorting, EqualEntriesComeOutAsTheQuicksortLeavesThem) {
     TCaseSensitiveStringList exact{"b", "\xE9", "B", "a", "\xC9"};
     exact.Sort();
     EXPECT_EQ(exact.ToVector(), (std::vector<std::string>{"B", "a", "b", "\xC9", "\xE9"}));
+}
+
+// The classic quicksort on the entries themselves, as the order of equal
+// entries is defined by it.
+template <class TCompare>
+void ClassicQuickSort(std::vector<std::pair<std::string, int>>& items, int l, int r,
+                      TCompare compare) {
+    int i, j;
+    do {
+        i = l;
+        j = r;
+        const std::string pivot = items[(l + r) / 2].first;
+        do {
+            while (compare(items[i].first, pivot) < 0)
+                ++i;
+            while (compare(items[j].first, pivot) > 0)
+                --j;
+            if (i <= j) {
+                std::swap(items[i], items[j]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (l < j)
+            ClassicQuickSort(items, l, j, compare);
+        l = i;
+    } while (i < r);
+}
+
+TEST(StringListSorting, EveryListComesOutAsTheClassicQuicksortLeavesIt) {
+    const std::string pieces[] = {"a", "A", "b", "B", "\xE9", "\xC9", "attrib"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        const bool exact = round % 2 == 1;
+        const int count = 2 + static_cast<int>(random() % 40);
+        std::vector<std::pair<std::string, int>> expected;
+        for (int k = 0; k < count; ++k) {
+            std::string text;
+            for (unsigned n = random() % 4; n > 0; --n)
+                text += pieces[random() % std::size(pieces)];
+            expected.emplace_back(text, k);
+        }
+        TStringList folded;
+        TCaseSensitiveStringList withCase;
+        TStringList& list = exact ? static_cast<TStringList&>(withCase) : folded;
+        auto tag = [](int k) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(k + 1)); };
+        for (const auto& [text, k] : expected)
+            list.AddObject(text, tag(k));
+        list.Sort();
+        ClassicQuickSort(expected, 0, count - 1, exact ? Collation::CompareStr : Collation::CompareText);
+        for (int k = 0; k < count; ++k) {
+            ASSERT_EQ(list[k], expected[k].first) << "round " << round << ", entry " << k;
+            ASSERT_EQ(list.Objects(k), tag(expected[k].second)) << "round " << round << ", entry " << k;
+        }
+    }
 }
 
 TEST(StringList, TextSplitsAtEveryLineBreakForm) {
