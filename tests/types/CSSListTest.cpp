@@ -134,7 +134,7 @@ void ClassicQuickSort(std::vector<std::pair<std::string, int>>& items, int l, in
 }
 
 TEST(StringListSorting, EveryListComesOutAsTheClassicQuicksortLeavesIt) {
-    const std::string pieces[] = {"a", "A", "b", "B", "\xE9", "\xC9", "attrib"};
+    const std::string pieces[] = {"a", "A", "b", "B", "\xE9", "\xC9", "attrib", std::string(1, '\0')};
     std::mt19937 random(7);
     for (int round = 0; round < 300; ++round) {
         const bool exact = round % 2 == 1;
