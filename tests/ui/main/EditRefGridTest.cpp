@@ -178,6 +178,29 @@ TEST_F(EditRefGrid, TagWithOnlyHiddenEntriesLooksLikeATagWithoutAttributes) {
         EXPECT_TRUE(Rows().Value(row, field).IsNull()) << field;
 }
 
+// A tag's attributes out of name order, two of them equal but for case: each
+// row shows the type a lookup of its name finds, which for both of the pair
+// is the first one's.
+TEST_F(EditRefGrid, AttributesOutOfOrderTakeTheTypesTheirNamesFind) {
+    w.Tag(ttXML, "mixed");
+    TAttrList& list = *w.Ref().Tags(ttXML).FindObject("mixed");
+    TType* url = FindType(*w.Ref().Types, "URL");
+    TType* text = FindType(*w.Ref().Types, "Text");
+    ASSERT_TRUE(url && text);
+    list.Add("Alpha", text);
+    list.Add("zeta", url);
+    list.Add("alpha", url);
+    list.Add("beta", url);
+    Window().FillGrid();
+    const QModelIndex tag = Node(Model(), "XML", "mixed");
+    TLines rows;
+    for (int r = 0; r < Model().rowCount(tag); ++r) {
+        const QModelIndex i = Model().index(r, 0, tag);
+        rows.push_back(Text(i.data()) + "|" + Text(i.siblingAtColumn(1).data()));
+    }
+    EXPECT_EQ(rows, (TLines{"Alpha|Text", "alpha|Text", "beta|URL", "zeta|URL"}));
+}
+
 TEST_F(EditRefGrid, EntryWithoutANameGetsNoRowAndBreaksNothing) {
     w.Tag(ttHTML, "");
     Window().FillGrid();
