@@ -208,21 +208,36 @@ void TGroupedModel::BuildLevel(TNode* parent, int* first, int* last, int level,
     const int field = groups_[level];
     const int n = static_cast<int>(last - first);
     std::vector<TBucket> buckets;
-    std::unordered_map<const TFieldValue*, int, TValueHash, TValueEqual> ids;
     std::vector<int> bucketOf(n);
-    const TFieldValue* previous = nullptr;
-    int previousId = -1;
-    for (int i = 0; i < n; ++i) {
+    // Rows mostly arrive in one run per value, the runs in increasing order:
+    // then every new run is a new value, and nothing needs looking up.
+    bool increasing = true;
+    for (int i = 0; i < n && increasing; ++i) {
         const TFieldValue& v = Value(first[i], field);
-        if (previous == nullptr || !(*previous == v)) {
-            auto [it, fresh] = ids.try_emplace(&v, static_cast<int>(buckets.size()));
-            if (fresh)
-                buckets.push_back({&v});
-            previous = &v;
-            previousId = it->second;
+        if (buckets.empty() || !(*buckets.back().value == v)) {
+            increasing = buckets.empty() || CompareGroupValue(*buckets.back().value, v) < 0;
+            buckets.push_back({&v});
         }
-        bucketOf[i] = previousId;
-        ++buckets[previousId].count;
+        bucketOf[i] = static_cast<int>(buckets.size()) - 1;
+        ++buckets.back().count;
+    }
+    if (!increasing) {
+        buckets.clear();
+        std::unordered_map<const TFieldValue*, int, TValueHash, TValueEqual> ids;
+        const TFieldValue* previous = nullptr;
+        int previousId = -1;
+        for (int i = 0; i < n; ++i) {
+            const TFieldValue& v = Value(first[i], field);
+            if (previous == nullptr || !(*previous == v)) {
+                auto [it, fresh] = ids.try_emplace(&v, static_cast<int>(buckets.size()));
+                if (fresh)
+                    buckets.push_back({&v});
+                previous = &v;
+                previousId = it->second;
+            }
+            bucketOf[i] = previousId;
+            ++buckets[previousId].count;
+        }
     }
     std::vector<int> order(buckets.size());
     std::iota(order.begin(), order.end(), 0);
@@ -230,7 +245,7 @@ void TGroupedModel::BuildLevel(TNode* parent, int* first, int* last, int level,
     const auto valueLess = [&](int a, int b) {
         return CompareGroupValue(*buckets[a].value, *buckets[b].value) < 0;
     };
-    const bool inOrder = std::is_sorted(order.begin(), order.end(), valueLess);
+    const bool inOrder = increasing || std::is_sorted(order.begin(), order.end(), valueLess);
     if (!inOrder)
         std::sort(order.begin(), order.end(), valueLess);
     int start = 0;
