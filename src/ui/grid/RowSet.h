@@ -119,7 +119,9 @@ public:
             return false;
         switch (kind_) {
         case kShortText:
-            return std::memcmp(bytes_, other.bytes_, 1 + static_cast<std::size_t>(bytes_[0])) == 0;
+            // The bytes after a short text are always zero, so the whole
+            // value compares in two words.
+            return std::memcmp(bytes_, other.bytes_, sizeof bytes_) == 0;
         case kLongText:
             return Text() == other.Text();
         case kInteger:
@@ -133,8 +135,10 @@ public:
 
 private:
     enum : char { kNull, kShortText, kLongText, kInteger, kBoolean };
-    // bytes_: a short text is its length, then its characters; a long text is
-    // its size at LongSize and its block at LongText; an integer its bytes.
+    // bytes_: a short text is its length, then its characters, then zeros; a
+    // long text is its size at LongSize and its block at LongText; an integer
+    // its bytes. Values are made whole and copied whole, so the unused bytes
+    // of a short text stay zero.
     static constexpr std::size_t ShortLength = 14;
     static constexpr std::size_t LongSize = 1;
     static constexpr std::size_t LongText = 7;

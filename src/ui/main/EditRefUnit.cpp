@@ -455,6 +455,7 @@ void TfrmEditRef::AppendRows() {
     };
     TStringList names;
     TStringList attributes;
+    std::vector<std::pair<std::string_view, TType*>> attrs; // one tag's, in name order
     std::string key;
     // The type GetPathType falls back on; the types do not change during a fill.
     std::optional<const TType*> caption;
@@ -475,25 +476,42 @@ void TfrmEditRef::AppendRows() {
                 continue;
             // The tag's own attributes: the "!" entries GetAttributes adds for the
             // styles never get a row of their own, so they are not fetched.
-            attributes.Clear();
+            attrs.clear();
+            bool increasing = true;
             if (const TAttrList* list = ref->Tags(kind).FindObject(name))
-                for (const TAttr& a : *list)
-                    attributes.AddObject(a.Name, a.Type);
-            attributes.Sort();
+                for (const TAttr& a : *list) {
+                    increasing = increasing && (attrs.empty() ||
+                                                Collation::CompareText(attrs.back().first, a.Name) < 0);
+                    attrs.emplace_back(a.Name, a.Type);
+                }
+            // Lists mostly come in name order and are taken as they are; the
+            // others are sorted as the string list sorts, which also decides
+            // the order of names that differ only in case.
+            if (!increasing) {
+                attributes.Clear();
+                for (const auto& [attribute, type] : attrs)
+                    attributes.AddObject(std::string(attribute), type);
+                attributes.Sort();
+                attrs.clear();
+                for (int j = 0; j < attributes.Count(); ++j)
+                    attrs.emplace_back(attributes[j], static_cast<TType*>(attributes.Objects(j)));
+            }
             const TCompatHint hint = kind == ttHTML ? ref->CompatHintFor(name) : TCompatHint{};
             bool appended = false;
-            for (int j = 0; j < attributes.Count(); ++j) {
-                const std::string& attribute = attributes[j];
+            for (std::size_t j = 0; j < attrs.size(); ++j) {
+                const std::string_view attribute = attrs[j].first;
                 if (StartsWith(attribute, "!"))
                     continue;
                 // The attribute's own type is what GetPathType finds, unless the
-                // name is a path or the first of its name is another entry.
+                // name is a path or the first of its name is another entry (which
+                // in increasing order none is).
                 const bool plain =
-                    !attribute.empty() && attribute.find('.') == std::string::npos &&
-                    !(j > 0 && Collation::SameText(attributes[j - 1], attribute)) &&
-                    !(j + 1 < attributes.Count() && Collation::SameText(attributes[j + 1], attribute));
-                const TType* type = plain ? static_cast<const TType*>(attributes.Objects(j))
-                                          : ref->GetPathType(name, attribute, kind);
+                    !attribute.empty() && attribute.find('.') == std::string_view::npos &&
+                    (increasing ||
+                     (!(j > 0 && Collation::SameText(attrs[j - 1].first, attribute)) &&
+                      !(j + 1 < attrs.size() && Collation::SameText(attrs[j + 1].first, attribute))));
+                const TType* type =
+                    plain ? attrs[j].second : ref->GetPathType(name, attribute, kind);
                 if (plain && type == nullptr)
                     type = captionType();
                 int compat = -1;

@@ -406,6 +406,13 @@ TEST(RowSet, TextValuesOfEveryLengthCopyAndMoveWhole) {
         EXPECT_EQ(other.Text(), text);
         other = TFieldValue(7);
         EXPECT_EQ(other.AsInteger(), 7);
+        // Whatever a value held before, an equal text compares equal.
+        other = TFieldValue(std::string(300, 'q'));
+        other = TFieldValue(text);
+        EXPECT_EQ(other, value);
+        other = TFieldValue(0x7f7f7f7f);
+        other = TFieldValue(text);
+        EXPECT_EQ(other, value);
         EXPECT_NE(TFieldValue(text + "!"), value);
         EXPECT_EQ(value.AsString(), text);
     }
