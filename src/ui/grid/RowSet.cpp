@@ -379,6 +379,23 @@ std::uint32_t TRowSet::NewSlot() {
     return slotsUsed_++;
 }
 
+// Memory is found before the views hear of a row: once announced, putting it
+// in its place cannot fail.
+TRowSet::TRow TRowSet::NewRow() {
+    TRow row;
+    row.slot = NewSlot();
+    if (rows_.size() == rows_.capacity()) {
+        try {
+            rows_.reserve(std::max<std::size_t>(16, rows_.capacity() * 2));
+        } catch (...) {
+            FreeSlot(row.slot);
+            throw;
+        }
+    }
+    row.key = nextKey_++;
+    return row;
+}
+
 void TRowSet::FreeSlot(std::uint32_t slot) noexcept {
     TFieldValue* values = Values(TRow{.slot = slot});
     for (std::size_t i = 0; i < fields_.size(); ++i)
@@ -402,6 +419,8 @@ void TRowSet::AppendRecord(std::span<std::pair<int, TFieldValue>> values) {
             throw std::logic_error("A calculated field is set by the calculation: " + def.Name);
         CheckFits(def, value);
     }
+    if (StoreQuietly(values))
+        return;
     InsertRow(true);
     TRow& row = rows_[cur_];
     TFieldValue* stored = Values(row);
@@ -410,6 +429,35 @@ void TRowSet::AppendRecord(std::span<std::pair<int, TFieldValue>> values) {
     row.calcDirty = true;
     Notify(TNote::Changed, cur_);
     Post();
+}
+
+// A fill with controls disabled and no row event attached: nothing could
+// observe the steps of Append, SetValue and Post, so the row is stored at
+// once, leaving exactly what they would. False, with nothing done, when an
+// event, a notification or a missing required value needs the full path.
+bool TRowSet::StoreQuietly(std::span<std::pair<int, TFieldValue>> values) {
+    if (disabled_ == 0 || state_ != TRowSetState::Browse || locked_ > 0 || running_ != 0 ||
+        OnNewRecord || AfterInsert || BeforePost || AfterPost || (cur_ >= 0 && BeforeScroll))
+        return false;
+    for (int f = 0; f < FieldCount(); ++f) {
+        if (!fields_[f].Required || fields_[f].Calculated)
+            continue;
+        bool present = false; // as the last value given for the field leaves it
+        for (const auto& [field, value] : values)
+            if (field == f)
+                present = !value.IsNull();
+        if (!present)
+            return false;
+    }
+    const TRow row = NewRow();
+    rows_.push_back(row);
+    TFieldValue* stored = Values(row);
+    for (auto& [field, value] : values)
+        stored[field] = std::move(value);
+    cur_ = RowCount() - 1;
+    returnKey_ = 0;
+    resetPending_ = true;
+    return true;
 }
 
 void TRowSet::Insert() {
@@ -429,19 +477,7 @@ void TRowSet::InsertRow(bool append) {
             throw EAbort();
     }
     const int index = append || cur_ < 0 ? RowCount() : cur_;
-    // Memory is found before the views hear of the row: once announced, the
-    // insert cannot fail.
-    TRow row;
-    row.slot = NewSlot();
-    if (rows_.size() == rows_.capacity()) {
-        try {
-            rows_.reserve(std::max<std::size_t>(16, rows_.capacity() * 2));
-        } catch (...) {
-            FreeSlot(row.slot);
-            throw;
-        }
-    }
-    row.key = nextKey_++;
+    const TRow row = NewRow();
     returnKey_ = CurrentKey();
     if (index < RowCount())
         keysAscending_ = false;

@@ -319,12 +319,14 @@ private:
         return chunks_[row.slot / RowsPerChunk].get() + at;
     }
     std::uint32_t NewSlot();
+    TRow NewRow();
     void FreeSlot(std::uint32_t slot) noexcept;
     void Calculate(const TRow& row) const;
     void CheckUnlocked() const;
     void Raise(TEventId id, const TRowEvent& slot);
     void Notify(TNote note, int index = -1);
     void InsertRow(bool append);
+    bool StoreQuietly(std::span<std::pair<int, TFieldValue>> values);
     void DiscardNewRow();
     void RemoveRow(int index);
     void SetCurrent(int index);

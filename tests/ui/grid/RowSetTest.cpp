@@ -291,6 +291,43 @@ TEST_F(RowSetTest, AppendRecordIsAppendSetValueAndPostInOne) {
     EXPECT_EQ(Names(), "a,b,c,d");
 }
 
+// A fill with controls disabled and no events stores rows without the
+// steps of Append and Post; it must leave what those steps leave.
+TEST(RowSet, AQuietFillLeavesWhatTheFullStepsLeave) {
+    struct TResets : IRowSetObserver {
+        int resets = 0;
+        void DataReset() override { ++resets; }
+    };
+    auto run = [](bool listened, std::string& outcome) {
+        TRows t;
+        t.rs.BeforeDelete = t.rs.BeforeEdit = t.rs.AfterCancel = nullptr;
+        t.rs.OnNewRecord = t.rs.AfterInsert = t.rs.BeforePost = t.rs.BeforeScroll = nullptr;
+        t.rs.AfterPost = listened ? TRowEvent([](TRowSet&) {}) : TRowEvent();
+        TResets resets;
+        t.rs.AddObserver(&resets);
+        t.rs.DisableControls();
+        std::pair<int, TFieldValue> full[] = {{1, 4}, {0, "dd"}};
+        std::pair<int, TFieldValue> renamed[] = {{0, "x"}, {0, "e"}};
+        std::pair<int, TFieldValue> cleared[] = {{0, "f"}, {0, TFieldValue()}};
+        t.rs.AppendRecord(full);
+        t.rs.AppendRecord(renamed);
+        const std::string error = ErrorOf([&] { t.rs.AppendRecord(cleared); });
+        const TRowSetState state = t.rs.State();
+        t.rs.Cancel();
+        t.rs.EnableControls();
+        outcome = t.Names() + " current " + TRows::Label(t.rs) + " upper " +
+                  t.rs.AsString("UPPER") + " num " + t.rs.Value(3, 1).AsString() + " keys " +
+                  std::to_string(t.rs.KeyAt(4) - t.rs.KeyAt(3)) + " error " + error + " state " +
+                  StateName(state) + " resets " + std::to_string(resets.resets);
+    };
+    std::string quiet, full;
+    run(false, quiet);
+    run(true, full);
+    EXPECT_EQ(quiet, full);
+    EXPECT_EQ(quiet, "a,b,c,dd,e current e upper E num 4 keys 1 error Field 'Name' must have a "
+                     "value state insert resets 1");
+}
+
 TEST(RowSet, RequiredMessageNamesTheFieldWithoutTitle) {
     TRowSet rs;
     rs.AddField({.Name = "TAG", .Size = 255, .Required = true});
