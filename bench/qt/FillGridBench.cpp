@@ -20,6 +20,7 @@
 #include <QTreeView>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -132,27 +133,26 @@ BENCHMARK(BM_FillGridAndPaint)->Unit(benchmark::kMillisecond);
 
 // The yardstick: the same rows, grouped the same way, put into a
 // QStandardItemModel tree with sorted groups and shown expanded.
-void BM_StandardItemTree(benchmark::State& state) {
-    TBenchWindow bench;
-    const TRowSet& rows = *bench.window->dsetHTMLRef;
-    struct TRow {
-        QString section, tag, attr, type, compat;
-    };
-    std::vector<TRow> data;
-    const int fSection = rows.FieldIndex("SECTION"), fTag = rows.FieldIndex("TAG"),
-              fAttr = rows.FieldIndex("ATTR"), fType = rows.FieldIndex("TYPE");
-    for (int r = 0; r < rows.RowCount(); ++r) {
-        auto text = [&](int f) { return ToQString(std::string(rows.Value(r, f).Text())); };
-        data.push_back({text(fSection), text(fTag), text(fAttr), text(fType), QString()});
+class TStandardItemTree {
+public:
+    explicit TStandardItemTree(const TBenchWindow& bench) {
+        const TRowSet& rows = *bench.window->dsetHTMLRef;
+        const int fSection = rows.FieldIndex("SECTION"), fTag = rows.FieldIndex("TAG"),
+                  fAttr = rows.FieldIndex("ATTR"), fType = rows.FieldIndex("TYPE");
+        for (int r = 0; r < rows.RowCount(); ++r) {
+            auto text = [&](int f) { return ToQString(std::string(rows.Value(r, f).Text())); };
+            data_.push_back({text(fSection), text(fTag), text(fAttr), text(fType), QString()});
+        }
+        view_.resize(bench.window->gridReference->size());
+        view_.show();
     }
-    QTreeView view;
-    view.resize(bench.window->gridReference->size());
-    view.show();
-    for (auto _ : state) {
-        auto* model = new QStandardItemModel(0, 3, &view);
+    std::size_t Rows() const { return data_.size(); }
+
+    void Fill() {
+        auto* model = new QStandardItemModel(0, 3, &view_);
         model->setSortRole(Qt::UserRole);
         QHash<QString, QStandardItem*> sections, tags;
-        for (const auto& row : data) {
+        for (const auto& row : data_) {
             QStandardItem*& section = sections[row.section];
             if (!section) {
                 section = new QStandardItem(row.section);
@@ -170,15 +170,54 @@ void BM_StandardItemTree(benchmark::State& state) {
             tag->appendRow({attr, new QStandardItem(row.type), new QStandardItem(row.compat)});
         }
         model->sort(0);
-        QAbstractItemModel* old = view.model();
-        view.setModel(model);
+        QAbstractItemModel* old = view_.model();
+        view_.setModel(model);
         delete old;
-        view.expandAll();
+        view_.expandAll();
         QApplication::processEvents();
     }
-    state.counters["rows"] = static_cast<double>(data.size());
+
+private:
+    struct TRow {
+        QString section, tag, attr, type, compat;
+    };
+    std::vector<TRow> data_;
+    QTreeView view_;
+};
+
+void BM_StandardItemTree(benchmark::State& state) {
+    TBenchWindow bench;
+    TStandardItemTree tree(bench);
+    for (auto _ : state)
+        tree.Fill();
+    state.counters["rows"] = static_cast<double>(tree.Rows());
 }
 BENCHMARK(BM_StandardItemTree)->Unit(benchmark::kMillisecond);
+
+// Both in turn, so that they run at the same speed of the machine, whose
+// speed changes over minutes: the ratio is the tree's time over FillGrid's.
+void BM_FillGridAgainstStandardItemTree(benchmark::State& state) {
+    TBenchWindow bench;
+    TStandardItemTree tree(bench);
+    using TClock = std::chrono::steady_clock;
+    TClock::duration fill{}, yardstick{};
+    constexpr int Fills = 5; // FillGrid is the quicker: timed more often per round
+    for (auto _ : state) {
+        const TClock::time_point start = TClock::now();
+        for (int i = 0; i < Fills; ++i)
+            bench.window->FillGrid();
+        const TClock::time_point middle = TClock::now();
+        tree.Fill();
+        fill += middle - start;
+        yardstick += TClock::now() - middle;
+    }
+    const double fillMs = std::chrono::duration<double, std::milli>(fill).count() / Fills;
+    const double treeMs = std::chrono::duration<double, std::milli>(yardstick).count();
+    state.counters["FillGrid_ms"] = fillMs / static_cast<double>(state.iterations());
+    state.counters["tree_ms"] = treeMs / static_cast<double>(state.iterations());
+    state.counters["ratio"] = treeMs / fillMs;
+}
+BENCHMARK(BM_FillGridAgainstStandardItemTree)->Unit(benchmark::kMillisecond);
 
 // Moving the selection between rows of different tags: the window's
 // selection-change handler runs on every move.
