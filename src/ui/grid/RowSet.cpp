@@ -149,6 +149,7 @@ int TRowSet::AddField(TFieldDef def) {
     // The pool's rows are as wide as the fields.
     chunks_.clear();
     slotsUsed_ = 0;
+    staleEnd_ = 0;
     freeSlots_.clear();
     return FieldCount() - 1;
 }
@@ -376,6 +377,11 @@ std::uint32_t TRowSet::NewSlot() {
         throw std::length_error("Too many rows");
     if (slotsUsed_ / RowsPerChunk == chunks_.size())
         chunks_.push_back(std::make_unique<TFieldValue[]>(RowsPerChunk * fields_.size()));
+    if (slotsUsed_ < staleEnd_) {
+        TFieldValue* values = Values(TRow{.slot = slotsUsed_});
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            values[i] = TFieldValue();
+    }
     return slotsUsed_++;
 }
 
@@ -612,12 +618,9 @@ void TRowSet::RemoveRow(int index) {
 void TRowSet::Clear() {
     CheckUnlocked();
     rows_.clear();
-    for (std::uint32_t slot = 0; slot < slotsUsed_; slot += RowsPerChunk) {
-        TFieldValue* chunk = chunks_[slot / RowsPerChunk].get();
-        const std::size_t used = std::min(slotsUsed_ - slot, RowsPerChunk) * fields_.size();
-        for (std::size_t i = 0; i < used; ++i)
-            chunk[i] = TFieldValue();
-    }
+    // The values of the rows cleared away are dropped when their places are
+    // used again, which the next fill touches anyway, not in a pass of their own.
+    staleEnd_ = std::max(staleEnd_, slotsUsed_);
     slotsUsed_ = 0;
     freeSlots_.clear();
     saved_.clear();

@@ -345,6 +345,7 @@ private:
     static constexpr std::uint32_t RowsPerChunk = 1024;
     std::vector<std::unique_ptr<TFieldValue[]>> chunks_;
     std::uint32_t slotsUsed_ = 0; // slots from 0 on ever handed out since Clear
+    std::uint32_t staleEnd_ = 0;  // slots below this may still hold cleared rows' values
     std::vector<std::uint32_t> freeSlots_;
     bool keysAscending_ = true; // lets IndexOfKey search by halves
     TRowKey nextKey_ = 1;

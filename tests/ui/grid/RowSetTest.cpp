@@ -678,12 +678,15 @@ TEST_F(RowSetTest, RowsKeepTheirOwnValuesAsOthersComeAndGo) {
     EXPECT_EQ(rs.AsString("NAME"), longName);
     EXPECT_EQ(rs.AsString("UPPER"), Collation::UpperCase(longName));
 
+    // After a clear the places are used again from the first; the third
+    // held the long name and the number.
     rs.Clear();
     AddRow("e");
+    AddRow("f");
     rs.Append();
     EXPECT_TRUE(rs.IsNull("NAME"));
     EXPECT_TRUE(rs.IsNull("NUM"));
-    EXPECT_EQ(Names(), "e,-");
+    EXPECT_EQ(Names(), "e,f,-");
 }
 
 TEST(RowSet, CurrentRowAfterDeleteAndCancel) {
