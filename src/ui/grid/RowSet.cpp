@@ -377,11 +377,8 @@ std::uint32_t TRowSet::NewSlot() {
         throw std::length_error("Too many rows");
     if (slotsUsed_ / RowsPerChunk == chunks_.size())
         chunks_.push_back(std::make_unique<TFieldValue[]>(RowsPerChunk * fields_.size()));
-    if (slotsUsed_ < staleEnd_) {
-        TFieldValue* values = Values(TRow{.slot = slotsUsed_});
-        for (std::size_t i = 0; i < fields_.size(); ++i)
-            values[i] = TFieldValue();
-    }
+    if (slotsUsed_ < staleEnd_)
+        ResetSlot(slotsUsed_);
     return slotsUsed_++;
 }
 
@@ -402,10 +399,14 @@ TRowSet::TRow TRowSet::NewRow() {
     return row;
 }
 
-void TRowSet::FreeSlot(std::uint32_t slot) noexcept {
-    TFieldValue* values = Values(TRow{.slot = slot});
+void TRowSet::ResetSlot(std::uint32_t slot) noexcept {
+    TFieldValue* values = SlotValues(slot);
     for (std::size_t i = 0; i < fields_.size(); ++i)
         values[i] = TFieldValue();
+}
+
+void TRowSet::FreeSlot(std::uint32_t slot) noexcept {
+    ResetSlot(slot);
     // A removed row's slot comes back first, so slots stay few.
     try {
         freeSlots_.push_back(slot);

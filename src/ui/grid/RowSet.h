@@ -314,10 +314,12 @@ private:
 
     int FieldOrThrow(std::string_view name) const;
     const TRow& CurrentRow() const;
-    TFieldValue* Values(const TRow& row) const {
-        const std::size_t at = static_cast<std::size_t>(row.slot % RowsPerChunk) * fields_.size();
-        return chunks_[row.slot / RowsPerChunk].get() + at;
+    TFieldValue* SlotValues(std::uint32_t slot) const {
+        const std::size_t at = static_cast<std::size_t>(slot % RowsPerChunk) * fields_.size();
+        return chunks_[slot / RowsPerChunk].get() + at;
     }
+    TFieldValue* Values(const TRow& row) const { return SlotValues(row.slot); }
+    void ResetSlot(std::uint32_t slot) noexcept;
     std::uint32_t NewSlot();
     TRow NewRow();
     void FreeSlot(std::uint32_t slot) noexcept;
