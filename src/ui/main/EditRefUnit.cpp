@@ -478,7 +478,14 @@ void TfrmEditRef::AppendRows() {
             // styles never get a row of their own, so they are not fetched.
             attrs.clear();
             bool increasing = true;
-            if (const TAttrList* list = ref->Tags(kind).FindObject(name))
+            // GetTags hands over each tag's own list; a name that is there
+            // more than once (equal but for case) shows the first one's, as a
+            // look-up by name finds it.
+            const TAttrList* list = static_cast<const TAttrList*>(names.Objects(i));
+            if ((i > 0 && Collation::SameText(names[i - 1], name)) ||
+                (i + 1 < names.Count() && Collation::SameText(names[i + 1], name)))
+                list = ref->Tags(kind).FindObject(name);
+            if (list != nullptr)
                 for (const TAttr& a : *list) {
                     increasing = increasing && (attrs.empty() ||
                                                 Collation::CompareText(attrs.back().first, a.Name) < 0);

@@ -201,6 +201,25 @@ TEST_F(EditRefGrid, AttributesOutOfOrderTakeTheTypesTheirNamesFind) {
     EXPECT_EQ(rows, (TLines{"Alpha|Text", "alpha|Text", "beta|URL", "zeta|URL"}));
 }
 
+// Two tags equal but for case are two groups, each showing what a lookup of
+// its name finds: the first tag's attributes.
+TEST_F(EditRefGrid, TagsEqualButForCaseShowTheFirstOnesAttributes) {
+    w.Tag(ttXML, "twin");
+    w.Ref().Tags(ttXML).FindObject("twin")->Add("first", nullptr);
+    auto second = std::make_unique<TAttrList>();
+    second->Add("second", nullptr);
+    w.Ref().Tags(ttXML).Add("TWIN", std::move(second));
+    w.Tag(ttXML, "twins");
+    w.Ref().Tags(ttXML).FindObject("twins")->Add("own", nullptr);
+    Window().FillGrid();
+    for (const char* tag : {"twin", "TWIN"}) {
+        const QModelIndex group = Node(Model(), "XML", tag);
+        ASSERT_EQ(Model().rowCount(group), 1) << tag;
+        EXPECT_EQ(Text(Model().index(0, 0, group).data()), "first") << tag;
+    }
+    EXPECT_EQ(Text(Model().index(0, 0, Node(Model(), "XML", "twins")).data()), "own");
+}
+
 TEST_F(EditRefGrid, EntryWithoutANameGetsNoRowAndBreaksNothing) {
     w.Tag(ttHTML, "");
     Window().FillGrid();
