@@ -196,26 +196,32 @@ BENCHMARK(BM_StandardItemTree)->Unit(benchmark::kMillisecond);
 
 // Both in turn, so that they run at the same speed of the machine, whose
 // speed changes over minutes: the ratio is the tree's time over FillGrid's.
+// A tree fill leaves part of its cost to the next one (timed alone, one right
+// after the FillGrids takes 87 ms, the one after it 220 ms), so the tree is
+// timed over two fills in a row.
 void BM_FillGridAgainstStandardItemTree(benchmark::State& state) {
     TBenchWindow bench;
     TStandardItemTree tree(bench);
     using TClock = std::chrono::steady_clock;
     TClock::duration fill{}, yardstick{};
-    constexpr int Fills = 5; // FillGrid is the quicker: timed more often per round
+    constexpr int Fills = 6, TreeFills = 2;
     for (auto _ : state) {
         const TClock::time_point start = TClock::now();
         for (int i = 0; i < Fills; ++i)
             bench.window->FillGrid();
         const TClock::time_point middle = TClock::now();
-        tree.Fill();
+        for (int i = 0; i < TreeFills; ++i)
+            tree.Fill();
         fill += middle - start;
         yardstick += TClock::now() - middle;
     }
-    const double fillMs = std::chrono::duration<double, std::milli>(fill).count() / Fills;
-    const double treeMs = std::chrono::duration<double, std::milli>(yardstick).count();
-    state.counters["FillGrid_ms"] = fillMs / static_cast<double>(state.iterations());
-    state.counters["tree_ms"] = treeMs / static_cast<double>(state.iterations());
-    state.counters["ratio"] = treeMs / fillMs;
+    auto ms = [&](TClock::duration d, int per) {
+        return std::chrono::duration<double, std::milli>(d).count() / per /
+               static_cast<double>(state.iterations());
+    };
+    state.counters["FillGrid_ms"] = ms(fill, Fills);
+    state.counters["tree_ms"] = ms(yardstick, TreeFills);
+    state.counters["ratio"] = ms(yardstick, TreeFills) / ms(fill, Fills);
 }
 BENCHMARK(BM_FillGridAgainstStandardItemTree)->Unit(benchmark::kMillisecond);
 
