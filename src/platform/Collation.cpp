@@ -66,10 +66,15 @@ int CompareStr(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
+void FoldInto(std::string_view text, char* out) {
+    const auto& low = T().lower;
+    for (char c : text)
+        *out++ = static_cast<char>(low[static_cast<unsigned char>(c)]);
+}
+
 std::string LowerCase(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
+    std::string out(s.size(), '\0');
+    FoldInto(s, out.data());
     return out;
 }
 

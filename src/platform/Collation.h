@@ -9,6 +9,8 @@ namespace Collation {
 
 unsigned char FoldByte(unsigned char c);
 unsigned char UpperByte(unsigned char c);
+// Writes the text folded to lower case to `out`, text.size() bytes.
+void FoldInto(std::string_view text, char* out);
 
 // <0, 0, >0 like strcmp.
 int CompareText(std::string_view a, std::string_view b);  // case-insensitive

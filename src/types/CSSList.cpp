@@ -4,6 +4,9 @@
 #include "platform/Errors.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <string_view>
 
 TStringList::TStringList(std::initializer_list<std::string> texts) {
     for (const auto& t : texts)
@@ -102,8 +105,44 @@ void TStringList::Sort() {
     bool increasing = true;
     for (int i = 1; i < Count() && increasing; ++i)
         increasing = CompareStrings(items_[i - 1].text, items_[i].text) < 0;
-    if (!increasing)
+    if (!increasing && !SortDistinct())
         QuickSort(0, Count() - 1);
+}
+
+// Sorts on keys folded once and compared as plain bytes, which order entries
+// as CompareStrings does. Only the order of equal entries is the quicksort's
+// own: a list that has any is left as it was (false) for the quicksort.
+bool TStringList::SortDistinct() {
+    const std::size_t n = items_.size();
+    std::size_t total = 0;
+    for (const TItem& item : items_)
+        total += item.text.size();
+    std::string folded(total, '\0');
+    std::vector<std::string_view> keys(n);
+    char* out = folded.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string& text = items_[i].text;
+        if (FoldsCase())
+            Collation::FoldInto(text, out);
+        else
+            text.copy(out, text.size());
+        keys[i] = std::string_view(out, text.size());
+        out += text.size();
+    }
+    std::vector<std::uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    // string_view compares chars as unsigned bytes, shorter first on a tie.
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    for (std::size_t i = 1; i < n; ++i)
+        if (keys[order[i - 1]] == keys[order[i]])
+            return false;
+    std::vector<TItem> sorted;
+    sorted.reserve(n);
+    for (std::uint32_t i : order)
+        sorted.push_back(std::move(items_[i]));
+    items_.swap(sorted);
+    return true;
 }
 
 // The classic in-place quicksort: not stable, and the order of equal entries

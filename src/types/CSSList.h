@@ -60,7 +60,10 @@ public:
 protected:
     // The order of sorted lists and searches; case-insensitive here.
     virtual int CompareStrings(const std::string& a, const std::string& b) const;
+    // Whether CompareStrings folds case; without folding it compares the bytes.
+    virtual bool FoldsCase() const { return true; }
     void QuickSort(int l, int r);
+    bool SortDistinct();
 
     struct TItem {
         std::string text;
@@ -90,4 +93,5 @@ public:
 
 protected:
     int CompareStrings(const std::string& a, const std::string& b) const override;
+    bool FoldsCase() const override { return false; }
 };

@@ -138,12 +138,17 @@ TEST(StringListSorting, EveryListComesOutAsTheClassicQuicksortLeavesIt) {
     std::mt19937 random(7);
     for (int round = 0; round < 300; ++round) {
         const bool exact = round % 2 == 1;
+        // Lists whose entries all differ (a number of their own at the end)
+        // as well as lists with entries equal but for case, or equal.
+        const bool distinct = round % 3 == 2;
         const int count = 2 + static_cast<int>(random() % 40);
         std::vector<std::pair<std::string, int>> expected;
         for (int k = 0; k < count; ++k) {
             std::string text;
             for (unsigned n = random() % 4; n > 0; --n)
                 text += pieces[random() % std::size(pieces)];
+            if (distinct)
+                text += std::to_string(k);
             expected.emplace_back(text, k);
         }
         TStringList folded;
