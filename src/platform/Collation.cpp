@@ -1,6 +1,8 @@
 #include "platform/Collation.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace Collation {
 namespace {
@@ -41,10 +43,28 @@ unsigned char UpperByte(unsigned char c) {
     return T().upper[c];
 }
 
+namespace {
+
+// Names compared in a sort often share a long beginning ("attribute1",
+// "attribute2"): equal bytes are skipped eight at a time.
+std::size_t CommonWords(std::string_view a, std::string_view b, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            break;
+    }
+    return i;
+}
+
+}  // namespace
+
 int CompareText(std::string_view a, std::string_view b) {
     const auto& low = T().lower;
-    std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = CommonWords(a, b, n); i < n; ++i) {
         if (a[i] == b[i])
             continue;
         int x = low[static_cast<unsigned char>(a[i])];
@@ -56,13 +76,10 @@ int CompareText(std::string_view a, std::string_view b) {
 }
 
 int CompareStr(std::string_view a, std::string_view b) {
-    std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        int x = static_cast<unsigned char>(a[i]);
-        int y = static_cast<unsigned char>(b[i]);
-        if (x != y)
-            return x - y;
-    }
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    if (n > 0)
+        if (const int c = std::memcmp(a.data(), b.data(), n))
+            return c;
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 

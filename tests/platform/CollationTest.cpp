@@ -25,6 +25,13 @@ TEST(Collation, CompareTextAndCompareStr) {
         {"z", "\xE0", -1, -1},             // high letters sort after ASCII
         {"_", "a", -1, -1},                // '_' (0x5F) before 'a' when folded...
         {"_", "A", -1, 1},                 // ...but after 'A' by bytes
+        // Past the first eight bytes, and equal eight-byte runs that differ in case.
+        {"attribute1", "attribute2", -1, -1},
+        {"ATTRIBUTES-long-b", "attributes-long-A", 1, -1},
+        {"abcdefgh\xE9", "abcdefghz", 1, 1},
+        {"abcdefghijklmnop", "ABCDEFGHIJKLMNOP", 0, 1},
+        {"abcdefgh", "abcdefghi", -1, -1},
+        {"abcdefghijklmnoq", "abcdefghijklmnop", 1, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Sign(Collation::CompareText(c.a, c.b)), c.text) << c.a << " / " << c.b;
