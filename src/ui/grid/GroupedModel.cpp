@@ -104,8 +104,9 @@ void TGroupedModel::SetGroupStyle(TGroupStyle style) {
     style_ = std::move(style);
 }
 
-void TGroupedModel::SetReadOnly(TCellReadOnly readOnly) {
+void TGroupedModel::SetReadOnly(TCellReadOnly readOnly, std::vector<int> fields) {
     readOnly_ = std::move(readOnly);
+    readOnlyFields_ = std::move(fields);
 }
 
 int TGroupedModel::FieldOfColumn(int column) const {
@@ -768,7 +769,10 @@ Qt::ItemFlags TGroupedModel::flags(const QModelIndex& index) const {
         return f;
     f |= Qt::ItemNeverHasChildren;
     const int field = columns_[index.column()];
-    if (!rows_.Field(field).Calculated && !(readOnly_ && readOnly_(n->row, field)))
+    const bool ask = readOnly_ && (readOnlyFields_.empty() ||
+                                   std::find(readOnlyFields_.begin(), readOnlyFields_.end(),
+                                             field) != readOnlyFields_.end());
+    if (!rows_.Field(field).Calculated && !(ask && readOnly_(n->row, field)))
         f |= Qt::ItemIsEditable;
     return f;
 }

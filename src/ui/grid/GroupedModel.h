@@ -63,7 +63,10 @@ public:
     // on changes (colours switched off), repainting the view is enough.
     void SetGroupCaption(TGroupCaption caption);
     void SetGroupStyle(TGroupStyle style);
-    void SetReadOnly(TCellReadOnly readOnly);
+    // The read-only hook is asked for the cells of these fields only (of all
+    // fields when none are named): the view asks for the flags of every row
+    // it lays out.
+    void SetReadOnly(TCellReadOnly readOnly, std::vector<int> fields = {});
     // Where refusals with a text are reported; a plain Qt message box when unset.
     void SetMessages(IMessages* messages) { messages_ = messages; }
 
@@ -166,6 +169,7 @@ private:
     TGroupCaption caption_;
     TGroupStyle style_;
     TCellReadOnly readOnly_;
+    std::vector<int> readOnlyFields_;
     IMessages* messages_ = nullptr;
 
     // Every node of the current tree, in blocks that never move; a rebuild

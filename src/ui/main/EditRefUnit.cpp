@@ -384,7 +384,8 @@ void TfrmEditRef::CreateGrid() {
                                      : gridReference->palette().color(QPalette::ButtonText));
         return {};
     });
-    mdlReference->SetReadOnly([this](int row, int field) { return CellReadOnly(row, field); });
+    mdlReference->SetReadOnly([this](int row, int field) { return CellReadOnly(row, field); },
+                              {fldTYPE, fldCOMPAT});
 
     splitMain = new QSplitter(Qt::Horizontal, this);
     gridReference = new TGroupedView(splitMain);

@@ -368,6 +368,13 @@ TEST(GroupedModelEdit, ReadOnlyCellsByTheHook) {
     EXPECT_FALSE(model.setData(na, QStringLiteral("Text")));
     EXPECT_EQ(rows.rs.State(), TRowSetState::Browse);
     EXPECT_EQ(rows.rs.Value(0, R::TYPE).AsString(), "N/A");
+
+    // A hook named for some fields is asked for those only.
+    model.SetReadOnly([](int, int) { return true; }, {R::TYPE});
+    const QModelIndex y = model.IndexOfKey(rows.rs.KeyAt(1), 0);
+    EXPECT_TRUE(model.flags(y) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(y.siblingAtColumn(1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model.flags(y.siblingAtColumn(2)) & Qt::ItemIsEditable);
 }
 
 TEST(GroupedModelEdit, RefusedValuesAreReportedAndChangeNothing) {
