@@ -156,7 +156,7 @@ TGroupedModel::TNode* TGroupedModel::NewNode() {
     node->pos = 0;
     node->level = 0;
     node->row = -1;
-    node->value = TFieldValue();
+    node->value.Clear();
     node->children.clear();
     return node;
 }

@@ -180,9 +180,10 @@ void TRowSet::SetOnCalcFields(TCalcFields calc) {
 void TRowSet::Calculate(const TRow& row) const {
     TLevel lock(locked_);
     TFieldValue* values = Values(row);
-    for (int i = 0; i < FieldCount(); ++i)
+    const int count = FieldCount();
+    for (int i = 0; i < count; ++i)
         if (fields_[i].Calculated)
-            values[i] = TFieldValue();
+            values[i].Clear();
     if (calc_) {
         TCalcRow calcRow(*this, values);
         calc_(calcRow);
@@ -401,8 +402,9 @@ TRowSet::TRow TRowSet::NewRow() {
 
 void TRowSet::ResetSlot(std::uint32_t slot) noexcept {
     TFieldValue* values = SlotValues(slot);
-    for (std::size_t i = 0; i < fields_.size(); ++i)
-        values[i] = TFieldValue();
+    const std::size_t count = fields_.size();
+    for (std::size_t i = 0; i < count; ++i)
+        values[i].Clear();
 }
 
 void TRowSet::FreeSlot(std::uint32_t slot) noexcept {

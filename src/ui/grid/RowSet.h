@@ -95,6 +95,11 @@ public:
         return *this;
     }
     ~TFieldValue() { Release(); }
+    // Null again, as a fresh value.
+    void Clear() noexcept {
+        Release();
+        std::memset(bytes_, 0, sizeof bytes_);
+    }
 
     bool IsNull() const { return kind_ == kNull; }
     bool IsText() const { return kind_ == kShortText || kind_ == kLongText; }
