@@ -107,6 +107,21 @@ void TGroupedModel::SetGroupStyle(TGroupStyle style) {
 void TGroupedModel::SetReadOnly(TCellReadOnly readOnly, std::vector<int> fields) {
     readOnly_ = std::move(readOnly);
     readOnlyFields_ = std::move(fields);
+    KnowColumns();
+}
+
+// The view asks the flags of each row several times as it lays the rows out:
+// what they depend on besides the row is worked out once.
+void TGroupedModel::KnowColumns() {
+    columnKinds_.clear();
+    for (int field : columns_) {
+        const bool ask = readOnly_ && (readOnlyFields_.empty() ||
+                                       std::find(readOnlyFields_.begin(), readOnlyFields_.end(),
+                                                 field) != readOnlyFields_.end());
+        columnKinds_.push_back(rows_.Field(field).Calculated ? TColumnKind::Calculated
+                               : ask                         ? TColumnKind::AskHook
+                                                             : TColumnKind::Editable);
+    }
 }
 
 int TGroupedModel::FieldOfColumn(int column) const {
@@ -163,6 +178,9 @@ TGroupedModel::TNode* TGroupedModel::NewNode() {
 
 void TGroupedModel::Rebuild() {
     beginResetModel();
+    // Fields are defined while there are no rows: any change of them comes
+    // before the rebuild that brings rows.
+    KnowColumns();
     nodesUsed_ = 0;
     root_ = NewNode();
     root_->level = -1;
@@ -280,10 +298,6 @@ void TGroupedModel::BuildLevel(TNode* parent, int* first, int* last, int level,
 }
 
 // ---- Tree helpers -----------------------------------------------------------------
-
-TGroupedModel::TNode* TGroupedModel::NodeOf(const QModelIndex& index) const {
-    return index.isValid() ? static_cast<TNode*>(index.internalPointer()) : root_;
-}
 
 QModelIndex TGroupedModel::IndexOfNode(const TNode* node, int column) const {
     if (node == nullptr || node == root_ || node->parent == nullptr)
@@ -768,11 +782,16 @@ Qt::ItemFlags TGroupedModel::flags(const QModelIndex& index) const {
     if (n->level < GroupLevels())
         return f;
     f |= Qt::ItemNeverHasChildren;
-    const int field = columns_[index.column()];
-    const bool ask = readOnly_ && (readOnlyFields_.empty() ||
-                                   std::find(readOnlyFields_.begin(), readOnlyFields_.end(),
-                                             field) != readOnlyFields_.end());
-    if (!rows_.Field(field).Calculated && !(ask && readOnly_(n->row, field)))
+    switch (columnKinds_[index.column()]) {
+    case TColumnKind::Calculated:
+        break;
+    case TColumnKind::AskHook:
+        if (!readOnly_(n->row, columns_[index.column()]))
+            f |= Qt::ItemIsEditable;
+        break;
+    case TColumnKind::Editable:
         f |= Qt::ItemIsEditable;
+        break;
+    }
     return f;
 }

@@ -139,7 +139,10 @@ private:
     void CurrentChanged(int index) override;
     void StateChanged() override;
 
-    TNode* NodeOf(const QModelIndex& index) const;
+    TNode* NodeOf(const QModelIndex& index) const {
+        return index.isValid() ? static_cast<TNode*>(index.internalPointer()) : root_;
+    }
+    void KnowColumns();
     QModelIndex IndexOfNode(const TNode* node, int column = 0) const;
     TNode* NewNode();
     void BuildLevel(TNode* parent, int* first, int* last, int level, std::vector<int>& scratch);
@@ -170,6 +173,8 @@ private:
     TGroupStyle style_;
     TCellReadOnly readOnly_;
     std::vector<int> readOnlyFields_;
+    enum class TColumnKind : unsigned char { Calculated, AskHook, Editable };
+    std::vector<TColumnKind> columnKinds_; // by column, for the flags of data rows
     IMessages* messages_ = nullptr;
 
     // Every node of the current tree, in blocks that never move; a rebuild

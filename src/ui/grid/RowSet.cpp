@@ -144,7 +144,11 @@ int TRowSet::AddField(TFieldDef def) {
         throw std::logic_error("Fields are defined before the first row");
     if (def.Name.empty() || FieldIndex(def.Name) >= 0)
         throw std::logic_error("Missing or duplicate field name: " + def.Name);
-    hasCalculated_ = hasCalculated_ || def.Calculated;
+    const int index = FieldCount();
+    if (def.Calculated)
+        calculated_.push_back(index);
+    else if (def.Required)
+        required_.push_back(index);
     fields_.push_back(std::move(def));
     // The pool's rows are as wide as the fields.
     chunks_.clear();
@@ -180,10 +184,8 @@ void TRowSet::SetOnCalcFields(TCalcFields calc) {
 void TRowSet::Calculate(const TRow& row) const {
     TLevel lock(locked_);
     TFieldValue* values = Values(row);
-    const int count = FieldCount();
-    for (int i = 0; i < count; ++i)
-        if (fields_[i].Calculated)
-            values[i].Clear();
+    for (int field : calculated_)
+        values[field].Clear();
     if (calc_) {
         TCalcRow calcRow(*this, values);
         calc_(calcRow);
@@ -448,9 +450,7 @@ bool TRowSet::StoreQuietly(std::span<std::pair<int, TFieldValue>> values) {
     if (disabled_ == 0 || state_ != TRowSetState::Browse || locked_ > 0 || running_ != 0 ||
         OnNewRecord || AfterInsert || BeforePost || AfterPost || (cur_ >= 0 && BeforeScroll))
         return false;
-    for (int f = 0; f < FieldCount(); ++f) {
-        if (!fields_[f].Required || fields_[f].Calculated)
-            continue;
+    for (int f : required_) {
         bool present = false; // as the last value given for the field leaves it
         for (const auto& [field, value] : values)
             if (field == f)
@@ -529,9 +529,9 @@ void TRowSet::Edit() {
 
 void TRowSet::CheckRequired() const {
     const TFieldValue* values = Values(rows_[cur_]);
-    for (int i = 0; i < FieldCount(); ++i) {
+    for (int i : required_) {
         const TFieldDef& def = fields_[i];
-        if (def.Required && !def.Calculated && values[i].IsNull()) {
+        if (values[i].IsNull()) {
             const std::string_view text = Texts::FieldMustHaveValue;
             const std::size_t at = text.find("%s");
             throw EError(std::string(text.substr(0, at)) + def.DisplayName() +

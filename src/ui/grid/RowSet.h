@@ -344,7 +344,8 @@ private:
 
     std::vector<TFieldDef> fields_;
     TCalcFields calc_;
-    bool hasCalculated_ = false;
+    std::vector<int> calculated_; // the calculated fields
+    std::vector<int> required_;   // the fields a stored row must have, calculated ones aside
     std::vector<TRow> rows_;
     // The values of all rows in chunks that never move, so that a value read
     // stays where it is while rows come and go. Slots of removed rows are
