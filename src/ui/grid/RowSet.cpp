@@ -50,8 +50,22 @@ TFieldValue::TFieldValue(std::string_view text) {
         return;
     if (text.size() <= ShortLength) {
         kind_ = kShortText;
-        bytes_[0] = static_cast<char>(text.size());
-        text.copy(bytes_ + 1, text.size());
+        const std::size_t n = text.size();
+        bytes_[0] = static_cast<char>(n);
+        // Two fixed-size copies that may overlap instead of a call per value:
+        // grids make tens of thousands of short values at a time.
+        char* to = bytes_ + 1;
+        const char* from = text.data();
+        if (n >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + n - 8, from + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + n - 4, from + n - 4, 4);
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                to[i] = from[i];
+        }
         return;
     }
     if (text.size() > std::numeric_limits<std::uint32_t>::max())
@@ -195,7 +209,7 @@ void TRowSet::Calculate(const TRow& row) const {
 
 // ---- Reading --------------------------------------------------------------
 
-const TFieldValue& TRowSet::Value(int row, int field) const {
+const TFieldValue& TRowSet::ValueSlow(int row, int field) const {
     const TRow& r = rows_.at(row);
     if (fields_.at(field).Calculated && r.calcDirty)
         Calculate(r);

@@ -225,7 +225,16 @@ public:
     int StoredCount() const { return RowCount() - (state_ == TRowSetState::Insert ? 1 : 0); }
     TRowKey KeyAt(int row) const { return rows_.at(row).key; }
     int IndexOfKey(TRowKey key) const; // -1 when there is none
-    const TFieldValue& Value(int row, int field) const;
+    const TFieldValue& Value(int row, int field) const {
+        // Inline for the plain case: a grid reads every row's values on a rebuild.
+        if (static_cast<std::size_t>(row) < rows_.size() &&
+            static_cast<std::size_t>(field) < fields_.size()) {
+            const TRow& r = rows_[row];
+            if (!r.calcDirty || !fields_[field].Calculated)
+                return Values(r)[field];
+        }
+        return ValueSlow(row, field);
+    }
     // First row from `from` on for which `match(row)` holds, or -1.
     int FindRow(const std::function<bool(int row)>& match, int from = 0) const;
     void Reserve(int rows) { rows_.reserve(rows); }
@@ -329,6 +338,7 @@ private:
     TRow NewRow();
     void FreeSlot(std::uint32_t slot) noexcept;
     void Calculate(const TRow& row) const;
+    const TFieldValue& ValueSlow(int row, int field) const;
     void CheckUnlocked() const;
     void Raise(TEventId id, const TRowEvent& slot);
     void Notify(TNote note, int index = -1);

@@ -424,11 +424,11 @@ TEST(RowSet, FieldValues) {
 
 TEST(RowSet, TextValuesOfEveryLengthCopyAndMoveWhole) {
     // Short texts are kept in the value, longer ones in a block of their own.
-    for (std::size_t length : {1u, 13u, 14u, 15u, 16u, 300u}) {
+    for (std::size_t length : {1u, 3u, 4u, 7u, 8u, 9u, 13u, 14u, 15u, 16u, 300u}) {
         SCOPED_TRACE(length);
-        std::string text(length, 'x');
-        text.front() = 'a';
-        text.back() = 'z';
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i)
+            text += static_cast<char>('a' + i % 26);
         TFieldValue value(text);
         EXPECT_EQ(value.Text(), text);
         TFieldValue copy = value;
