@@ -12,21 +12,13 @@
 
 namespace {
 
-bool Fits(const TFieldDef& def, const TFieldValue& value) {
-    switch (def.Kind) {
-    case TFieldKind::Text:
-        return value.IsNull() || value.IsText();
-    case TFieldKind::Integer:
-        return value.IsNull() || value.IsInteger();
-    case TFieldKind::Boolean:
-        return value.IsNull() || value.IsBoolean();
-    }
-    return false;
+[[noreturn]] void WrongKind(const TFieldDef& def) {
+    throw std::logic_error("Value of the wrong kind for field " + def.Name);
 }
 
 void CheckFits(const TFieldDef& def, const TFieldValue& value) {
-    if (!Fits(def, value))
-        throw std::logic_error("Value of the wrong kind for field " + def.Name);
+    if (!FitsKind(def.Kind, value))
+        WrongKind(def);
 }
 
 // Counts a nesting level for as long as it lives.
@@ -77,13 +69,9 @@ TFieldValue::TFieldValue(std::string_view text) {
     Put<const char*>(LongText, block);
 }
 
-TFieldValue::TFieldValue(const TFieldValue& other) {
-    if (other.kind_ == kLongText) {
-        *this = TFieldValue(other.Text());
-        return;
-    }
-    kind_ = other.kind_;
-    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+void TFieldValue::CopyLong(const TFieldValue& other) {
+    kind_ = kNull; // until the block is there
+    *this = TFieldValue(other.Text());
 }
 
 TFieldValue& TFieldValue::operator=(const TFieldValue& other) {
@@ -110,12 +98,10 @@ std::string TFieldValue::AsString() const {
     }
 }
 
-int TFieldValue::AsInteger() const {
+int TFieldValue::NotInteger() const {
     if (IsNull())
         return 0;
-    if (!IsInteger())
-        throw std::logic_error("Field value is not an integer");
-    return Get<int>(0);
+    throw std::logic_error("Field value is not an integer");
 }
 
 bool TFieldValue::AsBoolean() const {
@@ -136,18 +122,15 @@ void TCalcRow::SetValue(std::string_view field, TFieldValue value) {
     SetValue(set_.FieldOrThrow(field), std::move(value));
 }
 
-const TFieldValue& TCalcRow::Value(int field) const {
-    if (field < 0 || field >= set_.FieldCount())
-        throw std::out_of_range("No field " + std::to_string(field));
-    return values_[field];
+void TRowSet::NoField(int field) const {
+    throw std::out_of_range("No field " + std::to_string(field));
 }
 
-void TCalcRow::SetValue(int index, TFieldValue value) {
-    const TFieldDef& def = set_.fields_.at(index);
+void TRowSet::NotCalculated(int field) const {
+    const TFieldDef& def = fields_.at(field);
     if (!def.Calculated)
         throw std::logic_error("Only calculated fields are set in a calculation: " + def.Name);
-    CheckFits(def, value);
-    values_[index] = std::move(value);
+    WrongKind(def);
 }
 
 // ---- Fields ---------------------------------------------------------------

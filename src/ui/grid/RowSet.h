@@ -79,7 +79,12 @@ public:
     TFieldValue(const char* text) : TFieldValue(std::string_view(text)) {}
     TFieldValue(int number) noexcept : kind_(kInteger) { Put(0, number); }
     TFieldValue(bool flag) noexcept : kind_(kBoolean) { bytes_[0] = flag ? 1 : 0; }
-    TFieldValue(const TFieldValue& other);
+    TFieldValue(const TFieldValue& other) : kind_(other.kind_) {
+        if (kind_ == kLongText)
+            CopyLong(other);
+        else
+            std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+    }
     TFieldValue(TFieldValue&& other) noexcept : kind_(other.kind_) {
         std::memcpy(bytes_, other.bytes_, sizeof bytes_);
         other.kind_ = kNull;
@@ -115,7 +120,9 @@ public:
             return {Get<const char*>(LongText), Get<std::uint32_t>(LongSize)};
         return {};
     }
-    int AsInteger() const;  // 0 when null; std::logic_error for another kind
+    int AsInteger() const { // 0 when null; std::logic_error for another kind
+        return kind_ == kInteger ? Get<int>(0) : NotInteger();
+    }
     bool AsBoolean() const; // false when null; std::logic_error for another kind
     bool operator==(const TFieldValue& other) const {
         // A text is short or long by its length alone, so kinds that differ
@@ -160,10 +167,25 @@ private:
         kind_ = kNull;
     }
     void FreeLong() noexcept;
+    void CopyLong(const TFieldValue& other);
+    int NotInteger() const;
 
     char kind_ = kNull;
     char bytes_[1 + ShortLength] = {};
 };
+
+// Whether a field of the kind can hold the value.
+inline bool FitsKind(TFieldKind kind, const TFieldValue& value) {
+    switch (kind) {
+    case TFieldKind::Text:
+        return value.IsNull() || value.IsText();
+    case TFieldKind::Integer:
+        return value.IsNull() || value.IsInteger();
+    case TFieldKind::Boolean:
+        return value.IsNull() || value.IsBoolean();
+    }
+    return false;
+}
 
 class TRowSet;
 
@@ -339,6 +361,15 @@ private:
     void FreeSlot(std::uint32_t slot) noexcept;
     void Calculate(const TRow& row) const;
     const TFieldValue& ValueSlow(int row, int field) const;
+    [[noreturn]] void NoField(int field) const;
+    // That a calculation may set the field to the value; throws otherwise.
+    void CheckCalculated(int field, const TFieldValue& value) const {
+        if (static_cast<std::size_t>(field) >= fields_.size())
+            NoField(field);
+        if (!fields_[field].Calculated || !FitsKind(fields_[field].Kind, value))
+            NotCalculated(field);
+    }
+    [[noreturn]] void NotCalculated(int field) const;
     void CheckUnlocked() const;
     void Raise(TEventId id, const TRowEvent& slot);
     void Notify(TNote note, int index = -1);
@@ -379,6 +410,17 @@ private:
     std::vector<IRowSetObserver*> observers_;
     bool observersDirty_ = false;
 };
+
+// Inline: the calculation runs for every row of a grid on a rebuild.
+inline const TFieldValue& TCalcRow::Value(int field) const {
+    if (static_cast<std::size_t>(field) >= set_.fields_.size())
+        set_.NoField(field);
+    return values_[field];
+}
+inline void TCalcRow::SetValue(int field, TFieldValue value) {
+    set_.CheckCalculated(field, value);
+    values_[field] = std::move(value);
+}
 
 // Disables the controls of a row set for its lifetime.
 class TDisabledControls {

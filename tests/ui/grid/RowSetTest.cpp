@@ -365,6 +365,13 @@ TEST_F(RowSetTest, CalculatedFieldsFollowTheRow) {
     // Only calculated fields are set by the calculation.
     rs.SetOnCalcFields([](TCalcRow& row) { row.SetValue("NAME", "z"); });
     EXPECT_THROW(rs.Value(0, 2), std::logic_error);
+    // By index as well, with a value of the kind of the field, of a field there is.
+    rs.SetOnCalcFields([](TCalcRow& row) { row.SetValue(2, TFieldValue(5)); });
+    EXPECT_THROW(rs.Value(0, 2), std::logic_error);
+    rs.SetOnCalcFields([](TCalcRow& row) { row.SetValue(2, row.Value(99)); });
+    EXPECT_THROW(rs.Value(0, 2), std::out_of_range);
+    rs.SetOnCalcFields([](TCalcRow& row) { row.SetValue(99, TFieldValue("x")); });
+    EXPECT_THROW(rs.Value(0, 2), std::out_of_range);
     // ...and it must not change the row set.
     rs.SetOnCalcFields([this](TCalcRow&) { rs.Append(); });
     EXPECT_THROW(rs.AsString("UPPER"), std::logic_error);
