@@ -334,12 +334,19 @@ void TfrmEditRef::CreateGrid() {
     rs.AddField({.Name = "TAGNAME", .Size = 255, .Calculated = true});
     rs.AddField({.Name = "FOLDER", .Size = 255, .Calculated = true});
     rs.SetOnCalcFields([](TCalcRow& row) {
+        // Made once: every row of the grid gets one.
+        static const std::vector<TFieldValue> sections = [] {
+            std::vector<TFieldValue> names;
+            for (std::size_t k = 0; k < TagTypeCount; ++k)
+                names.emplace_back(KindNames(static_cast<TTagType>(k)));
+            return names;
+        }();
         const TFieldValue& kindValue = row.Value(fldTAGTYPE);
         if (kindValue.IsNull())
             return;
         const int kind = kindValue.AsInteger();
         if (kind >= 0 && kind < static_cast<int>(TagTypeCount))
-            row.SetValue(fldSECTION, KindNames(static_cast<TTagType>(kind)));
+            row.SetValue(fldSECTION, sections[kind]);
         const TFieldValue& tagValue = row.Value(fldTAG);
         const std::string_view tag = tagValue.Text();
         if (IsScriptKind(kind)) {
