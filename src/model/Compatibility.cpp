@@ -43,9 +43,13 @@ std::uint8_t THTMLReference::GetCompatibility(std::string_view key) const {
     return GetPathType(tag, rest, ttHTML) ? CompatCode::HTMLStandard : CompatCode::None;
 }
 
-TCompatHint THTMLReference::CompatHintFor(std::string_view tag) const {
+TCompatHint THTMLReference::CompatHint() const {
+    return {.tagKeys = true, .generalKeys = Compatibility.HasKeyWithPrefix(".")};
+}
+
+TCompatHint THTMLReference::CompatHintFor(std::string_view tag, TCompatHint shared) const {
     return {.tagKeys = Compatibility.HasKeyWithPrefix(Joined(tag, ".")),
-            .generalKeys = Compatibility.HasKeyWithPrefix(".")};
+            .generalKeys = shared.generalKeys};
 }
 
 std::uint8_t THTMLReference::GetCompatibility(std::string_view key, std::size_t tagLength,

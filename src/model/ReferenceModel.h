@@ -117,7 +117,10 @@ public:
     // anything.
     std::uint8_t GetCompatibility(std::string_view key, std::size_t tagLength,
                                   const TType* htmlPathType, TCompatHint hint = {}) const;
-    TCompatHint CompatHintFor(std::string_view tag) const;
+    TCompatHint CompatHintFor(std::string_view tag) const { return CompatHintFor(tag, CompatHint()); }
+    // The part of the hint every tag shares, worked out once for many tags.
+    TCompatHint CompatHint() const;
+    TCompatHint CompatHintFor(std::string_view tag, TCompatHint shared) const;
     void SetCompatibility(std::string_view key, std::uint8_t code);
     void GetCompatibilityList(std::vector<TCompatEntry>& list) const;
     // Reads a compatibility file; on any failure the list and CompatModified

@@ -472,6 +472,7 @@ void TfrmEditRef::AppendRows() {
             caption = ref->Types != nullptr ? FindType(*ref->Types, " Caption") : nullptr;
         return *caption;
     };
+    const TCompatHint sharedHint = ref->CompatHint();
     for (int k = 0; k < GridKindCount; ++k) {
         const auto kind = static_cast<TTagType>(k);
         ref->GetTags(names, kind);
@@ -511,7 +512,9 @@ void TfrmEditRef::AppendRows() {
                 for (int j = 0; j < attributes.Count(); ++j)
                     attrs.emplace_back(attributes[j], static_cast<TType*>(attributes.Objects(j)));
             }
-            const TCompatHint hint = kind == ttHTML ? ref->CompatHintFor(name) : TCompatHint{};
+            const TCompatHint hint =
+                kind == ttHTML ? ref->CompatHintFor(name, sharedHint) : TCompatHint{};
+            const TFieldValue tagValue(name); // copied into each of its rows
             bool appended = false;
             for (std::size_t j = 0; j < attrs.size(); ++j) {
                 const std::string_view attribute = attrs[j].first;
@@ -537,7 +540,7 @@ void TfrmEditRef::AppendRows() {
                              1;
                 }
                 std::pair<int, TFieldValue> row[] = {
-                    {fldTAGTYPE, k},        {fldTAG, name},
+                    {fldTAGTYPE, k},        {fldTAG, tagValue},
                     {fldATTR, attribute},   {fldCOMPAT, compat},
                     {fldTYPE, typeName(type)},
                 };
@@ -545,7 +548,7 @@ void TfrmEditRef::AppendRows() {
                 appended = true;
             }
             if (!appended) {
-                std::pair<int, TFieldValue> row[] = {{fldTAGTYPE, k}, {fldTAG, name}};
+                std::pair<int, TFieldValue> row[] = {{fldTAGTYPE, k}, {fldTAG, tagValue}};
                 rs.AppendRecord(row);
             }
         }
