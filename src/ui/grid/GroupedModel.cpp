@@ -219,6 +219,14 @@ void TGroupedModel::BuildLevel(TNode* parent, int* first, int* last, int level,
         }
         return;
     }
+    // Rows mostly come in one run per value: the rows are read once, into
+    // runs, and all else is worked out on the runs.
+    struct TRun {
+        const TFieldValue* value;
+        int start;
+        int count;
+        int bucket;
+    };
     struct TBucket {
         const TFieldValue* value;
         int count = 0;
@@ -226,36 +234,31 @@ void TGroupedModel::BuildLevel(TNode* parent, int* first, int* last, int level,
     };
     const int field = groups_[level];
     const int n = static_cast<int>(last - first);
-    std::vector<TBucket> buckets;
-    std::vector<int> bucketOf(n);
-    // Rows mostly arrive in one run per value, the runs in increasing order:
-    // then every new run is a new value, and nothing needs looking up.
-    bool increasing = true;
-    for (int i = 0; i < n && increasing; ++i) {
+    std::vector<TRun> runs;
+    for (int i = 0; i < n; ++i) {
         const TFieldValue& v = Value(first[i], field);
-        if (buckets.empty() || !(*buckets.back().value == v)) {
-            increasing = buckets.empty() || CompareGroupValue(*buckets.back().value, v) < 0;
-            buckets.push_back({&v});
-        }
-        bucketOf[i] = static_cast<int>(buckets.size()) - 1;
-        ++buckets.back().count;
+        if (runs.empty() || !(*runs.back().value == v))
+            runs.push_back({&v, i, 0, static_cast<int>(runs.size())});
+        ++runs.back().count;
     }
-    if (!increasing) {
-        buckets.clear();
+    // Runs in increasing order of their values are each a group of their own,
+    // already in place: nothing needs looking up or moving.
+    bool increasing = true;
+    for (std::size_t r = 1; r < runs.size() && increasing; ++r)
+        increasing = CompareGroupValue(*runs[r - 1].value, *runs[r].value) < 0;
+    std::vector<TBucket> buckets;
+    if (increasing) {
+        buckets.reserve(runs.size());
+        for (const TRun& run : runs)
+            buckets.push_back({run.value, run.count});
+    } else {
         std::unordered_map<const TFieldValue*, int, TValueHash, TValueEqual> ids;
-        const TFieldValue* previous = nullptr;
-        int previousId = -1;
-        for (int i = 0; i < n; ++i) {
-            const TFieldValue& v = Value(first[i], field);
-            if (previous == nullptr || !(*previous == v)) {
-                auto [it, fresh] = ids.try_emplace(&v, static_cast<int>(buckets.size()));
-                if (fresh)
-                    buckets.push_back({&v});
-                previous = &v;
-                previousId = it->second;
-            }
-            bucketOf[i] = previousId;
-            ++buckets[previousId].count;
+        for (TRun& run : runs) {
+            auto [it, fresh] = ids.try_emplace(run.value, static_cast<int>(buckets.size()));
+            if (fresh)
+                buckets.push_back({run.value});
+            run.bucket = it->second;
+            buckets[run.bucket].count += run.count;
         }
     }
     std::vector<int> order(buckets.size());
@@ -264,23 +267,24 @@ void TGroupedModel::BuildLevel(TNode* parent, int* first, int* last, int level,
     const auto valueLess = [&](int a, int b) {
         return CompareGroupValue(*buckets[a].value, *buckets[b].value) < 0;
     };
-    const bool inOrder = increasing || std::is_sorted(order.begin(), order.end(), valueLess);
-    if (!inOrder)
+    if (!increasing && !std::is_sorted(order.begin(), order.end(), valueLess))
         std::sort(order.begin(), order.end(), valueLess);
     int start = 0;
     for (int id : order) {
         buckets[id].start = start;
         start += buckets[id].count;
     }
-    // Rows that arrive in one run per value, the runs in order, are in place.
-    if (!inOrder || !std::is_sorted(bucketOf.begin(), bucketOf.end())) {
-        // Stable scatter into the order of the groups, through the scratch area.
+    if (!increasing) {
+        // Stable scatter of the runs into the order of the groups, through the
+        // scratch area.
         int* tmp = scratch.data();
         std::vector<int> fill(buckets.size());
         for (std::size_t id = 0; id < buckets.size(); ++id)
             fill[id] = buckets[id].start;
-        for (int i = 0; i < n; ++i)
-            tmp[fill[bucketOf[i]]++] = first[i];
+        for (const TRun& run : runs) {
+            std::copy(first + run.start, first + run.start + run.count, tmp + fill[run.bucket]);
+            fill[run.bucket] += run.count;
+        }
         std::copy(tmp, tmp + n, first);
     }
 
