@@ -146,6 +146,10 @@ int TRowSet::AddField(TFieldDef def) {
         calculated_.push_back(index);
     else if (def.Required)
         required_.push_back(index);
+    accepts_.push_back(def.Calculated                      ? 0u
+                       : def.Kind == TFieldKind::Text    ? TFieldValue::TextBits()
+                       : def.Kind == TFieldKind::Integer ? TFieldValue::IntegerBits()
+                                                         : TFieldValue::BooleanBits());
     fields_.push_back(std::move(def));
     // The pool's rows are as wide as the fields.
     chunks_.clear();
@@ -420,13 +424,19 @@ void TRowSet::Append() {
     InsertRow(true);
 }
 
+void TRowSet::RefuseValue(int field, const TFieldValue& value) const {
+    const TFieldDef& def = fields_.at(field);
+    if (def.Calculated)
+        throw std::logic_error("A calculated field is set by the calculation: " + def.Name);
+    CheckFits(def, value);
+    throw std::logic_error("Value refused for field " + def.Name);
+}
+
 void TRowSet::AppendRecord(std::span<std::pair<int, TFieldValue>> values) {
-    for (const auto& [field, value] : values) {
-        const TFieldDef& def = fields_.at(field);
-        if (def.Calculated)
-            throw std::logic_error("A calculated field is set by the calculation: " + def.Name);
-        CheckFits(def, value);
-    }
+    for (const auto& [field, value] : values)
+        if (static_cast<std::size_t>(field) >= accepts_.size() ||
+            !(accepts_[field] & value.KindBit()))
+            RefuseValue(field, value);
     if (StoreQuietly(values))
         return;
     InsertRow(true);

@@ -166,6 +166,12 @@ private:
             FreeLong();
         kind_ = kNull;
     }
+    friend class TRowSet;
+    // One bit per kind of value, for masks of the kinds a field accepts.
+    unsigned KindBit() const { return 1u << kind_; }
+    static unsigned TextBits() { return 1u << kNull | 1u << kShortText | 1u << kLongText; }
+    static unsigned IntegerBits() { return 1u << kNull | 1u << kInteger; }
+    static unsigned BooleanBits() { return 1u << kNull | 1u << kBoolean; }
     void FreeLong() noexcept;
     void CopyLong(const TFieldValue& other);
     int NotInteger() const;
@@ -387,6 +393,9 @@ private:
     TCalcFields calc_;
     std::vector<int> calculated_; // the calculated fields
     std::vector<int> required_;   // the fields a stored row must have, calculated ones aside
+    // By field, the kinds of value a row may be given (none for calculated fields).
+    std::vector<unsigned> accepts_;
+    [[noreturn]] void RefuseValue(int field, const TFieldValue& value) const;
     std::vector<TRow> rows_;
     // The values of all rows in chunks that never move, so that a value read
     // stays where it is while rows come and go. Slots of removed rows are
