@@ -2,7 +2,10 @@
 
 #include "platform/Collation.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -20,29 +23,55 @@ const std::array<unsigned char, 256>& FoldTable() {
 
 } // namespace
 
+namespace {
+
+constexpr std::uint64_t Ones = 0x0101010101010101ull;
+constexpr std::uint64_t Highs = 0x8080808080808080ull;
+
+// Up to eight bytes of a name as one word, the first byte lowest.
+std::uint64_t Word(const char* p, std::size_t n) {
+    if (n == 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+    std::uint64_t w = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    return w;
+}
+
+// The word with every byte folded as the collation folds it. Names are mostly
+// ASCII, where only 'A'-'Z' change: those eight bytes are folded at once.
+std::uint64_t FoldWord(std::uint64_t w) {
+    if ((w & Highs) == 0) {
+        // The high bit of a byte comes on where the byte is at least 'A', and
+        // where it is past 'Z'; no sum carries into the next byte.
+        const std::uint64_t fromA = w + (0x80 - 'A') * Ones;
+        const std::uint64_t pastZ = w + (0x80 - 'Z' - 1) * Ones;
+        return w | ((fromA & ~pastZ & Highs) >> 2);
+    }
+    const auto& fold = FoldTable();
+    std::uint64_t folded = 0;
+    for (int i = 0; i < 8; ++i)
+        folded |= static_cast<std::uint64_t>(fold[(w >> (8 * i)) & 0xFF]) << (8 * i);
+    return folded;
+}
+
+} // namespace
+
 std::size_t TNameHash::operator()(std::string_view s) const {
     // Eight bytes at a time, one multiplication each: a byte-wise hash is a
     // chain of dependent multiplications, and names are hashed on every lookup.
-    const auto& fold = FoldTable();
-    auto word = [&](const char* p, std::size_t n) {
-        std::uint64_t w = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto c = static_cast<unsigned char>(p[i]);
-            w |= static_cast<std::uint64_t>(CaseSensitive ? c : fold[c]) << (8 * i);
-        }
-        return w;
-    };
     auto mix = [](std::uint64_t h) {
         h *= 0xbf58476d1ce4e5b9ull;
         return h ^ (h >> 31);
     };
     std::uint64_t h = 0x9e3779b97f4a7c15ull ^ s.size();
-    const char* p = s.data();
-    std::size_t n = s.size();
-    for (; n >= 8; p += 8, n -= 8)
-        h = mix(h ^ word(p, 8));
-    if (n > 0)
-        h = mix(h ^ word(p, n));
+    for (std::size_t at = 0; at < s.size(); at += 8) {
+        const std::uint64_t w = Word(s.data() + at, std::min<std::size_t>(8, s.size() - at));
+        h = mix(h ^ (CaseSensitive ? w : FoldWord(w)));
+    }
     h *= 0x94d049bb133111ebull;
     return static_cast<std::size_t>(h ^ (h >> 32));
 }
@@ -52,19 +81,11 @@ bool TNameEqual::operator()(std::string_view a, std::string_view b) const {
         return false;
     if (CaseSensitive)
         return a == b;
-    const auto& fold = FoldTable();
-    // Names of one list often share a beginning ("attribute1", "attribute2"):
-    // the last byte tells most of them apart at once.
-    if (!a.empty()) {
-        const auto x = static_cast<unsigned char>(a.back());
-        const auto y = static_cast<unsigned char>(b.back());
-        if (x != y && fold[x] != fold[y])
-            return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto x = static_cast<unsigned char>(a[i]);
-        const auto y = static_cast<unsigned char>(b[i]);
-        if (x != y && fold[x] != fold[y])
+    for (std::size_t at = 0; at < a.size(); at += 8) {
+        const std::size_t n = std::min<std::size_t>(8, a.size() - at);
+        const std::uint64_t x = Word(a.data() + at, n);
+        const std::uint64_t y = Word(b.data() + at, n);
+        if (x != y && FoldWord(x) != FoldWord(y))
             return false;
     }
     return true;

@@ -1,10 +1,12 @@
 #include "model/IndexedList.h"
 #include "model/ModelLists.h"
+#include "platform/Collation.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,12 @@ TEST(NameEqual, MatchesUnderTheCollationOfTheList) {
         {"\xD7", "\xF7", false, false},              // multiplication and division signs do not
         {"ab", "abc", false, false},
         {"", "", true, true},
+        // Past the first eight bytes, and the bytes beside the letters.
+        {"Attribute-Long-Name", "attribute-long-NAME", true, false},
+        {"prefixes\xC9SUFFIX", "PREFIXES\xE9suffix", true, false},
+        {"@[`{@[`{x", "@[`{@[`{X", true, false},
+        {"@", "`", false, false},
+        {"[[[[[[[[", "{{{{{{{{", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b);
@@ -104,6 +112,40 @@ TEST(NameEqual, MatchesUnderTheCollationOfTheList) {
         EXPECT_EQ(TNameEqual{true}(c.a, c.b), c.exact);
         if (c.caseless) {
             EXPECT_EQ(TNameHash{false}(c.a), TNameHash{false}(c.b));
+        }
+    }
+}
+
+// Names that match get one hash, and matching is the collation's own
+// equality, over random names of every length from bytes near the letters.
+TEST(NameEqual, AgreesWithTheCollationOverRandomNames) {
+    const std::string bytes = "aAzZ@[`{\xC0\xE0\xDE\xFE\xD7\xF7\x8A\x9A\x9F\xFF" "0\x7F";
+    std::mt19937 random(11);
+    auto name = [&](std::size_t length) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i)
+            text += bytes[random() % bytes.size()];
+        return text;
+    };
+    for (int round = 0; round < 4000; ++round) {
+        const std::string a = name(random() % 20);
+        std::string b = a;
+        // The same name with some bytes changed in case or replaced.
+        for (char& c : b) {
+            const unsigned pick = random() % 4;
+            if (pick == 0)
+                c = static_cast<char>(Collation::UpperByte(static_cast<unsigned char>(c)));
+            else if (pick == 1)
+                c = static_cast<char>(Collation::FoldByte(static_cast<unsigned char>(c)));
+            else if (pick == 2 && random() % 8 == 0)
+                c = bytes[random() % bytes.size()];
+        }
+        SCOPED_TRACE(::testing::PrintToString(a) + " / " + ::testing::PrintToString(b));
+        const bool same = Collation::SameText(a, b);
+        ASSERT_EQ(TNameEqual{false}(a, b), same);
+        ASSERT_EQ(TNameEqual{true}(a, b), a == b);
+        if (same) {
+            ASSERT_EQ(TNameHash{false}(a), TNameHash{false}(b));
         }
     }
 }
