@@ -376,6 +376,8 @@ private:
             NotCalculated(field);
     }
     [[noreturn]] void NotCalculated(int field) const;
+    // Throws what a row given this value for the field is refused with.
+    [[noreturn]] void RefuseValue(int field, const TFieldValue& value) const;
     void CheckUnlocked() const;
     void Raise(TEventId id, const TRowEvent& slot);
     void Notify(TNote note, int index = -1);
@@ -395,7 +397,6 @@ private:
     std::vector<int> required_;   // the fields a stored row must have, calculated ones aside
     // By field, the kinds of value a row may be given (none for calculated fields).
     std::vector<unsigned> accepts_;
-    [[noreturn]] void RefuseValue(int field, const TFieldValue& value) const;
     std::vector<TRow> rows_;
     // The values of all rows in chunks that never move, so that a value read
     // stays where it is while rows come and go. Slots of removed rows are
