@@ -60,7 +60,8 @@ public:
 protected:
     // The order of sorted lists and searches; case-insensitive here.
     virtual int CompareStrings(const std::string& a, const std::string& b) const;
-    // Whether CompareStrings folds case; without folding it compares the bytes.
+    // Whether CompareStrings folds case; without folding it compares the
+    // bytes. Sort relies on it: a list with any other order sorts its own way.
     virtual bool FoldsCase() const { return true; }
     void QuickSort(int l, int r);
     bool SortDistinct();
