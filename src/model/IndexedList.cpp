@@ -35,10 +35,21 @@ std::uint64_t Word(const char* p, std::size_t n) {
         std::memcpy(&w, p, 8);
         return w;
     }
-    std::uint64_t w = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-    return w;
+    // Two loads that may overlap: the bytes both hold are the same, so they
+    // can be joined with an or.
+    if (n >= 4) {
+        std::uint32_t low, high;
+        std::memcpy(&low, p, 4);
+        std::memcpy(&high, p + n - 4, 4);
+        return low | static_cast<std::uint64_t>(high) << (8 * (n - 4));
+    }
+    if (n >= 2) {
+        std::uint16_t low, high;
+        std::memcpy(&low, p, 2);
+        std::memcpy(&high, p + n - 2, 2);
+        return low | static_cast<std::uint64_t>(high) << (8 * (n - 2));
+    }
+    return n == 1 ? static_cast<unsigned char>(p[0]) : 0;
 }
 
 // The word with every byte folded as the collation folds it. Names are mostly
