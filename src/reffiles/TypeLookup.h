@@ -3,6 +3,7 @@
 #include "reffiles/RefFiles.h"
 #include "types/PropTypeSupport.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -17,13 +18,22 @@ public:
     TType* Find(const std::string& name) {
         if (name.empty())
             return nullptr;
+        // The same few names come again and again, spelt the same way: the
+        // answers for the last ones are kept by their exact bytes.
+        TRecent& recent = recent_[RecentSlot(name)];
+        if (recent.type != nullptr && recent.name == name)
+            return recent.type;
         if (!built_) {
             for (int i = 0; i < types_.Count(); ++i)
                 index_.Insert(types_.Items(i));
             built_ = true;
         }
         TType** found = index_.Find(name);
-        return found ? *found : nullptr;
+        if (found == nullptr)
+            return nullptr;
+        recent.name = name;
+        recent.type = *found;
+        return *found;
     }
     TType* operator()(const std::string& name) { return Find(name); }
     const TTypes& Types() const { return types_; }
@@ -32,7 +42,20 @@ private:
     struct TNameOfType {
         std::string_view operator()(const TType* t) const { return t->Name; }
     };
+    struct TRecent {
+        std::string name;
+        TType* type = nullptr;
+    };
+    static std::size_t RecentSlot(const std::string& name) {
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(name[i]); };
+        const std::size_t h = name.size() * 31 + byte(0) * 7 + byte(name.size() / 2) * 131 +
+                              byte(name.size() - 1);
+        return h % RecentCount;
+    }
+    static constexpr std::size_t RecentCount = 64;
+
     const TTypes& types_;
+    std::array<TRecent, RecentCount> recent_;
     bool built_ = false;
     THashIndex<TType*, TNameOfType> index_{false};
 };
