@@ -21,10 +21,6 @@ const std::array<unsigned char, 256>& FoldTable() {
     return table;
 }
 
-} // namespace
-
-namespace {
-
 constexpr std::uint64_t Ones = 0x0101010101010101ull;
 constexpr std::uint64_t Highs = 0x8080808080808080ull;
 
