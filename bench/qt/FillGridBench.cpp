@@ -198,7 +198,9 @@ BENCHMARK(BM_StandardItemTree)->Unit(benchmark::kMillisecond);
 // speed changes over minutes: the ratio is the tree's time over FillGrid's.
 // A tree fill leaves part of its cost to the next one (timed alone, one right
 // after the FillGrids takes 87 ms, the one after it 220 ms), so the tree is
-// timed over two fills in a row.
+// timed over two fills in a row. FillGrid's six include the first after the
+// tree, which finds its data out of the caches and pays for glibc sorting the
+// blocks the tree freed.
 void BM_FillGridAgainstStandardItemTree(benchmark::State& state) {
     TBenchWindow bench;
     TStandardItemTree tree(bench);
