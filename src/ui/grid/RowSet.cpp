@@ -17,7 +17,7 @@ namespace {
 }
 
 void CheckFits(const TFieldDef& def, const TFieldValue& value) {
-    if (!FitsKind(def.Kind, value))
+    if (!value.Fits(def.Kind))
         WrongKind(def);
 }
 
@@ -146,10 +146,7 @@ int TRowSet::AddField(TFieldDef def) {
         calculated_.push_back(index);
     else if (def.Required)
         required_.push_back(index);
-    accepts_.push_back(def.Calculated                      ? 0u
-                       : def.Kind == TFieldKind::Text    ? TFieldValue::TextBits()
-                       : def.Kind == TFieldKind::Integer ? TFieldValue::IntegerBits()
-                                                         : TFieldValue::BooleanBits());
+    accepts_.push_back(def.Calculated ? 0u : TFieldValue::KindsFor(def.Kind));
     fields_.push_back(std::move(def));
     // The pool's rows are as wide as the fields.
     chunks_.clear();

@@ -110,6 +110,8 @@ public:
     bool IsText() const { return kind_ == kShortText || kind_ == kLongText; }
     bool IsInteger() const { return kind_ == kInteger; }
     bool IsBoolean() const { return kind_ == kBoolean; }
+    // Whether a field of the kind can hold the value (null fits every kind).
+    bool Fits(TFieldKind kind) const { return (KindsFor(kind) & KindBit()) != 0; }
     // Any value as text: integers in decimal, booleans "True"/"False", null "".
     std::string AsString() const;
     // The text itself, without a copy; empty unless the value is a text.
@@ -167,11 +169,19 @@ private:
         kind_ = kNull;
     }
     friend class TRowSet;
-    // One bit per kind of value, for masks of the kinds a field accepts.
+    // One bit per kind of value, and the bits of the kinds a field holds.
     unsigned KindBit() const { return 1u << kind_; }
-    static unsigned TextBits() { return 1u << kNull | 1u << kShortText | 1u << kLongText; }
-    static unsigned IntegerBits() { return 1u << kNull | 1u << kInteger; }
-    static unsigned BooleanBits() { return 1u << kNull | 1u << kBoolean; }
+    static unsigned KindsFor(TFieldKind kind) {
+        switch (kind) {
+        case TFieldKind::Text:
+            return 1u << kNull | 1u << kShortText | 1u << kLongText;
+        case TFieldKind::Integer:
+            return 1u << kNull | 1u << kInteger;
+        case TFieldKind::Boolean:
+            return 1u << kNull | 1u << kBoolean;
+        }
+        return 0;
+    }
     void FreeLong() noexcept;
     void CopyLong(const TFieldValue& other);
     int NotInteger() const;
@@ -179,19 +189,6 @@ private:
     char kind_ = kNull;
     char bytes_[1 + ShortLength] = {};
 };
-
-// Whether a field of the kind can hold the value.
-inline bool FitsKind(TFieldKind kind, const TFieldValue& value) {
-    switch (kind) {
-    case TFieldKind::Text:
-        return value.IsNull() || value.IsText();
-    case TFieldKind::Integer:
-        return value.IsNull() || value.IsInteger();
-    case TFieldKind::Boolean:
-        return value.IsNull() || value.IsBoolean();
-    }
-    return false;
-}
 
 class TRowSet;
 
@@ -372,7 +369,7 @@ private:
     void CheckCalculated(int field, const TFieldValue& value) const {
         if (static_cast<std::size_t>(field) >= fields_.size())
             NoField(field);
-        if (!fields_[field].Calculated || !FitsKind(fields_[field].Kind, value))
+        if (!fields_[field].Calculated || !value.Fits(fields_[field].Kind))
             NotCalculated(field);
     }
     [[noreturn]] void NotCalculated(int field) const;
