@@ -40,9 +40,10 @@ void CheckIndex(int index, std::size_t count) {
 
 // ---- TTagRule ----
 
-TTagRule::TTagRule(TTagRulesSet* owner, std::string name)
-    : TRefRule(owner), name_(std::move(name)) {
-    Rules().IndexRule(this);
+TTagRule::TTagRule(TTagRulesSet* owner, std::string name, std::uint8_t kind)
+    : TRefRule(owner), name_(std::move(name)), kind_(kind) {
+    if (IsTagRule())
+        Rules().IndexRule(this);
 }
 
 TTagRule::~TTagRule() {
@@ -120,7 +121,11 @@ void TTagRulesSet::Rename(const std::string& newName) {
 }
 
 TTagRule* TTagRulesSet::AddRule(const std::string& name) {
-    rules_.push_back(std::make_unique<TTagRule>(this, name));
+    return AddRule(name, rkEmbracing);
+}
+
+TTagRule* TTagRulesSet::AddRule(std::string name, std::uint8_t kind) {
+    rules_.push_back(std::make_unique<TTagRule>(this, std::move(name), kind));
     return rules_.back().get();
 }
 

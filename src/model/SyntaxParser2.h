@@ -51,7 +51,7 @@ protected:
 // collection's index of tag rules follows.
 class TTagRule : public TRefRule {
 public:
-    TTagRule(TTagRulesSet* owner, std::string name);
+    TTagRule(TTagRulesSet* owner, std::string name, std::uint8_t kind = rkEmbracing);
     ~TTagRule() override;
 
     const std::string& Name() const { return name_; }
@@ -130,6 +130,10 @@ public:
     void Rename(const std::string& newName) override;
     // A new rule of kind 0, appended (no duplicate check).
     TTagRule* AddRule(const std::string& name) override;
+    // A new rule of that kind, appended: a rule read with its kind is
+    // indexed as what it is, not as a tag rule first.
+    TTagRule* AddRule(std::string name, std::uint8_t kind);
+    void ReserveRules(std::size_t count) { rules_.reserve(count); }
     // Removes every attribute rule of that name.
     void DeleteProp(std::string_view name) override;
     // Every attribute rule of the old name gets the new one.
@@ -164,6 +168,7 @@ public:
     void RenameProp(std::string_view oldName, const std::string& newName) override;
     TOperandProp* FindOperand(std::string_view name) const;
     void DeleteOperand(int index);
+    void ReserveRules(std::size_t count) { operands_.reserve(count); }
 
 private:
     void RemoveOperand(const TOperandProp* op);

@@ -79,53 +79,51 @@ std::uint32_t ReadCount(THTMLRefStream& reader) {
 }
 
 // One record of a tag file, read whole (check value included) before it
-// touches anything.
+// touches anything. The attribute list is made as the record is read: the
+// types file is loaded first, so a type name is looked up where it is read.
 struct TTagRecord {
     std::string Name;
     std::uint8_t EndTag = 0;
     std::uint8_t Structural = 0;
     std::uint8_t DontInterpret = 0;
-    std::vector<std::pair<std::string, std::string>> Attributes;  // name, type name
-    std::vector<std::pair<std::uint8_t, std::string>> Rules;      // kind, name
+    std::unique_ptr<TTagList> Attributes;
+    std::vector<std::pair<std::uint8_t, std::string>> Rules;  // kind, name
 };
 
-TTagRecord ReadRecord(THTMLRefStream& reader) {
-    TTagRecord r;
+// `r` is reused from record to record (its rules keep their room).
+void ReadRecord(THTMLRefStream& reader, TTypeLookup& types, TTagRecord& r) {
     reader.ReadShortString(r.Name);
     r.EndTag = reader.ReadByte();
     r.Structural = reader.ReadByte();
     r.DontInterpret = reader.ReadByte();
     // An attribute takes two bytes at least, a rule three.
     std::uint32_t n = ReadCount(reader);
-    r.Attributes.reserve(reader.Plausible(n, 2));
+    r.Attributes = std::make_unique<TTagList>();
+    r.Attributes->RulesLoaded = true;
+    r.Attributes->Reserve(reader.Plausible(n, 2));
     for (std::uint32_t i = 0; i < n; ++i) {
         std::string name = reader.ReadString();
-        r.Attributes.emplace_back(std::move(name), reader.ReadString());
+        r.Attributes->Add(std::move(name), types.Find(reader.ReadShortView()));
     }
     n = ReadCount(reader);
+    r.Rules.clear();
     r.Rules.reserve(reader.Plausible(n, 3));
     for (std::uint32_t i = 0; i < n; ++i) {
         std::uint8_t kind = reader.ReadByte();
         r.Rules.emplace_back(kind, reader.ReadString());
     }
     reader.ReadChecksum();
-    return r;
 }
 
-void AddRecord(TTagRecord& r, TKindList& list, TRefRules& rules, TTypeLookup& types) {
+void AddRecord(TTagRecord& r, TKindList& list, TRefRules& rules) {
     auto* set = static_cast<TTagRulesSet*>(rules.Add(r.Name));
     set->EndTag = r.EndTag;
     set->Structural = r.Structural;
     set->DontInterpret = r.DontInterpret;
+    set->ReserveRules(r.Rules.size());
     for (auto& [kind, name] : r.Rules)
-        set->AddRule(name)->SetRuleKind(kind);
-
-    auto attrs = std::make_unique<TTagList>();
-    attrs->RulesLoaded = true;
-    attrs->Reserve(r.Attributes.size());
-    for (auto& [name, typeName] : r.Attributes)
-        attrs->Add(std::move(name), types.Find(typeName));
-    list.Add(std::move(r.Name), std::move(attrs));
+        set->AddRule(std::move(name), kind);
+    list.Add(std::move(r.Name), std::move(r.Attributes));
 }
 
 // Adds the entry with its three attributes and a rules set unless the list
@@ -378,7 +376,7 @@ void ReadAttrRecords(THTMLRefStream& reader, std::uint32_t count, TKindList& lis
         auto attrs = std::make_unique<TAttrList>();
         for (std::uint32_t a = 0, n = ReadCount(reader); a < n; ++a) {
             std::string attr = reader.ReadString();
-            attrs->Add(std::move(attr), types.Find(reader.ReadString()));
+            attrs->Add(std::move(attr), types.Find(reader.ReadShortView()));
         }
         reader.ReadChecksum();
         list.Add(std::move(name), std::move(attrs));
@@ -391,10 +389,10 @@ void ReadAttrRecords(THTMLRefStream& reader, std::uint32_t count, TKindList& lis
 
 void ReadTagRecord(TRefTarget& target, TTagType kind, THTMLRefStream& reader) {
     TRefRules& rules = TagRulesOf(target, kind);
-    TTagRecord record = ReadRecord(reader);
     TTypeLookup own(target.Types);
-    TTypeLookup& types = LookupFor(target, own);
-    AddRecord(record, target.Ref.Tags(kind), rules, types);
+    TTagRecord record;
+    ReadRecord(reader, LookupFor(target, own), record);
+    AddRecord(record, target.Ref.Tags(kind), rules);
 }
 
 void LoadMarkup(TRefTarget& target, const std::string& content, TTagType kind) {
@@ -418,9 +416,10 @@ void LoadMarkup(TRefTarget& target, const std::string& content, TTagType kind) {
     const std::size_t expected = reader.Plausible(count, 1 + 3 + 4 + 4 + 4) + 2;
     list.Reserve(expected);
     rules->Reserve(expected);
+    TTagRecord record;
     for (std::uint32_t i = 0; i < count; ++i) {
-        TTagRecord record = ReadRecord(reader);
-        AddRecord(record, list, *rules, types);
+        ReadRecord(reader, types, record);
+        AddRecord(record, list, *rules);
     }
     AddBuiltInTag(list, *rules, types, DoctypeTag, {"dtd", "type", "uri"});
     bool xmlAdded =
@@ -468,7 +467,7 @@ void LoadCSS(TRefTarget& target, const std::string& content) {
     reader.ResetChecksum();
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string style = reader.ReadString();
-        styles.Add(style, types.Find(reader.ReadString()));
+        styles.Add(style, types.Find(reader.ReadShortView()));
         for (std::uint32_t t = 0, n = ReadCount(reader); t < n; ++t) {
             std::string tag = reader.ReadString();
             TStyleSet* set = tagStyles.FindObject(tag);

@@ -76,9 +76,9 @@ void THTMLRefStream::ReadRaw(void* dest, std::uint32_t n) {
     position_ += n;
 }
 
-void THTMLRefStream::ReadShortString(std::string& text) {
+std::string_view THTMLRefStream::ReadShortView() {
     // Checked whole before anything is taken: a failed read leaves the
-    // stream, its check value and the text as they were.
+    // stream and its check value as they were.
     if (position_ >= size_)
         throw EAbort();
     const auto* at = reinterpret_cast<const std::uint8_t*>(buffer_.data()) + position_;
@@ -89,8 +89,13 @@ void THTMLRefStream::ReadShortString(std::string& text) {
         checksum_[0] ^= len;
         Fold(at + 1, len);
     }
-    text.assign(reinterpret_cast<const char*>(at + 1), len);
     position_ += 1u + len;
+    return {reinterpret_cast<const char*>(at + 1), len};
+}
+
+void THTMLRefStream::ReadShortString(std::string& text) {
+    // The text changes only once the read has succeeded.
+    text.assign(ReadShortView());
 }
 
 void THTMLRefStream::ReadChecksum() {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,9 @@ public:
     void ReadBytes(void* dest, std::uint32_t n);
     void ReadRaw(void* dest, std::uint32_t n);
     void ReadShortString(std::string& text);
+    // The same read, the text left in the reader's buffer: valid while the
+    // reader lives, for texts that are looked up rather than kept.
+    std::string_view ReadShortView();
     void ReadChecksum();
 
     void WriteBytes(const void* src, std::uint32_t n);

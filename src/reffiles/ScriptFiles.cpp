@@ -24,8 +24,10 @@ namespace {
 constexpr const char* DirectivesEntry = "@ASP";
 constexpr std::size_t MaxOperands = 0xFFFF;
 
+// The types file is loaded first, so a record holds the type its name finds.
 struct TOperandRecord {
-    std::string Name, TypeName, Prefix, Suffix, Description;
+    std::string Name, Prefix, Suffix, Description;
+    TType* Type = nullptr;
     bool Optional = false;
 };
 
@@ -35,7 +37,8 @@ struct TOperatorRecord {
 };
 
 struct TDirectiveRecord {
-    std::string Name, TypeName;
+    std::string Name;
+    TType* Type = nullptr;
 };
 
 // The smallest size of each record, so that a count read from a damaged file
@@ -67,7 +70,7 @@ const std::string& TypeName(const TType* type) {
     return type ? type->Name : none;
 }
 
-TOperatorRecord ParseOperator(THTMLRefStream& reader) {
+TOperatorRecord ParseOperator(THTMLRefStream& reader, TTypeLookup& lookup) {
     TOperatorRecord op;
     reader.ReadShortString(op.Name);
     reader.ReadShortString(op.Description);
@@ -77,7 +80,7 @@ TOperatorRecord ParseOperator(THTMLRefStream& reader) {
     for (std::uint16_t i = 0; i < count; ++i) {
         TOperandRecord& o = op.Operands.emplace_back();
         reader.ReadShortString(o.Name);
-        reader.ReadShortString(o.TypeName);
+        o.Type = lookup(reader.ReadShortView());
         o.Optional = reader.ReadByte() != 0;
         reader.ReadShortString(o.Prefix);
         reader.ReadShortString(o.Suffix);
@@ -87,23 +90,25 @@ TOperatorRecord ParseOperator(THTMLRefStream& reader) {
     return op;
 }
 
-std::vector<TOperatorRecord> ParseOperators(THTMLRefStream& reader, std::uint32_t count) {
+std::vector<TOperatorRecord> ParseOperators(THTMLRefStream& reader, std::uint32_t count,
+                                            TTypeLookup& lookup) {
     std::vector<TOperatorRecord> ops;
     ops.reserve(reader.Plausible(count, MinOperatorSize));
     for (std::uint32_t i = 0; i < count; ++i)
-        ops.push_back(ParseOperator(reader));
+        ops.push_back(ParseOperator(reader, lookup));
     return ops;
 }
 
 // The rules set of the name is updated in place (or added), so the rules of
 // an operator survive a reload; the name is appended with a fresh operand list.
-void ApplyOperator(TRefTarget& target, TTagType kind, TOperatorRecord&& op, TTypeLookup& lookup) {
+void ApplyOperator(TRefTarget& target, TTagType kind, TOperatorRecord&& op) {
     auto* set = static_cast<TOperatorRulesSet*>(OperatorRules(target, kind).AddRulesSet(op.Name));
     set->Description = std::move(op.Description);
     set->Template = std::move(op.Template);
     auto operands = std::make_unique<TAttrList>();
     TAttrList& list = *operands;
     list.Reserve(op.Operands.size());
+    set->ReserveRules(static_cast<std::size_t>(set->RuleCount()) + op.Operands.size());
     target.Ref.Tags(kind).Add(std::move(op.Name), std::move(operands));
     for (TOperandRecord& o : op.Operands) {
         TOperandProp* prop = set->AddRule(o.Name);
@@ -111,7 +116,7 @@ void ApplyOperator(TRefTarget& target, TTagType kind, TOperatorRecord&& op, TTyp
         prop->Prefix = std::move(o.Prefix);
         prop->Suffix = std::move(o.Suffix);
         prop->Description = std::move(o.Description);
-        list.Add(std::move(o.Name), lookup(o.TypeName));
+        list.Add(std::move(o.Name), o.Type);
     }
 }
 
@@ -119,10 +124,8 @@ void ReplaceOperators(TRefTarget& target, TTagType kind, std::vector<TOperatorRe
     target.Ref.Tags(kind).Clear();
     target.Ref.Tags(kind).Reserve(ops.size());
     OperatorRules(target, kind).Reserve(OperatorRules(target, kind).Count() + ops.size());
-    TTypeLookup own(target.Types);
-    TTypeLookup& lookup = LookupFor(target, own);
     for (TOperatorRecord& op : ops)
-        ApplyOperator(target, kind, std::move(op), lookup);
+        ApplyOperator(target, kind, std::move(op));
 }
 
 void RefuseOperatorText(const std::string& text, const char* field, const std::string& op) {
@@ -197,10 +200,9 @@ void WriteOperators(TRefTarget& target, TTagType kind, THTMLRefStream& writer) {
 
 void ReadOperator(TRefTarget& target, THTMLRefStream& reader, TTagType kind) {
     OperatorRules(target, kind);  // refuses a kind without operators before reading
-    TOperatorRecord op = ParseOperator(reader);
     TTypeLookup own(target.Types);
-    TTypeLookup& lookup = LookupFor(target, own);
-    ApplyOperator(target, kind, std::move(op), lookup);
+    TOperatorRecord op = ParseOperator(reader, LookupFor(target, own));
+    ApplyOperator(target, kind, std::move(op));
 }
 
 void WriteOperator(TRefTarget& target, TTagType kind, int index, THTMLRefStream& writer) {
@@ -239,7 +241,8 @@ void LoadOperators(TRefTarget& target, const std::string& content, TTagType kind
         throw EAbort();
     std::uint32_t count = reader.ReadRawU32();
     reader.ResetChecksum();
-    std::vector<TOperatorRecord> ops = ParseOperators(reader, count);
+    TTypeLookup own(target.Types);
+    std::vector<TOperatorRecord> ops = ParseOperators(reader, count, LookupFor(target, own));
 
     ReplaceOperators(target, kind, std::move(ops));
     target.Ref.SetModified(kind, false);
@@ -264,27 +267,27 @@ void LoadASP(TRefTarget& target, const std::string& content) {
         throw EAbort();
     std::uint32_t count = reader.ReadRawU32();
     reader.ResetChecksum();
+    TTypeLookup own(target.Types);
+    TTypeLookup& lookup = LookupFor(target, own);
     std::vector<TDirectiveRecord> directives;
     directives.reserve(reader.Plausible(count, MinDirectiveSize));
     for (std::uint32_t i = 0; i < count; ++i) {
         TDirectiveRecord& d = directives.emplace_back();
         reader.ReadShortString(d.Name);
-        reader.ReadShortString(d.TypeName);
+        d.Type = lookup(reader.ReadShortView());
         reader.ReadChecksum();
     }
     std::vector<TOperatorRecord> ops;
     // Files written before the language operators existed end here.
     if (code == FileCode::ASP && !reader.AtEnd())
-        ops = ParseOperators(reader, reader.ReadRawU32());
+        ops = ParseOperators(reader, reader.ReadRawU32(), lookup);
 
     TKindList& asp = target.Ref.Tags(ttASP);
     if (auto* entry = asp.Find(DirectivesEntry))
         asp.Delete(entry);
     auto list = std::make_unique<TAttrList>();
-    TTypeLookup own(target.Types);
-    TTypeLookup& lookup = LookupFor(target, own);
     for (TDirectiveRecord& d : directives)
-        list->Add(std::move(d.Name), lookup(d.TypeName));
+        list->Add(std::move(d.Name), d.Type);
     asp.Add(DirectivesEntry, std::move(list));
     ReplaceOperators(target, ttASPLang, std::move(ops));
     target.Ref.SetModified(ttASP, false);

@@ -15,7 +15,7 @@ class TTypeLookup {
 public:
     explicit TTypeLookup(const TTypes& types) : types_(types) {}
 
-    TType* Find(const std::string& name) {
+    TType* Find(std::string_view name) {
         if (name.empty())
             return nullptr;
         // The same few names come again and again, spelt the same way: the
@@ -35,7 +35,7 @@ public:
         recent.type = *found;
         return *found;
     }
-    TType* operator()(const std::string& name) { return Find(name); }
+    TType* operator()(std::string_view name) { return Find(name); }
     const TTypes& Types() const { return types_; }
 
 private:
@@ -46,7 +46,7 @@ private:
         std::string name;
         TType* type = nullptr;
     };
-    static std::size_t RecentSlot(const std::string& name) {
+    static std::size_t RecentSlot(std::string_view name) {
         const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(name[i]); };
         const std::size_t h = name.size() * 31 + byte(0) * 7 + byte(name.size() / 2) * 131 +
                               byte(name.size() - 1);

@@ -17,7 +17,7 @@ void TStringList::SetString(int i, const std::string& text) {
     items_.at(i).text = text;
 }
 
-int TStringList::AddObject(const std::string& text, void* object) {
+int TStringList::AddObject(std::string text, void* object) {
     int index = Count();
     if (sorted_ && Find(text, index)) {
         if (Duplicates == TDuplicates::Ignore)
@@ -25,7 +25,7 @@ int TStringList::AddObject(const std::string& text, void* object) {
         if (Duplicates == TDuplicates::Error)
             throw EError("String list does not allow duplicates");
     }
-    items_.insert(items_.begin() + index, TItem{text, object});
+    items_.insert(items_.begin() + index, TItem{std::move(text), object});
     return index;
 }
 

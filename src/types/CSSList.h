@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 // A list of texts, each with an optional non-owning object pointer, optionally
@@ -25,8 +26,9 @@ public:
 
     // Sorted lists insert at the sorted place and apply the duplicates policy
     // (Ignore returns the existing index, Error throws EError).
-    int Add(const std::string& text) { return AddObject(text, nullptr); }
-    int AddObject(const std::string& text, void* object);
+    int Add(std::string text) { return AddObject(std::move(text), nullptr); }
+    int AddObject(std::string text, void* object);
+    void Reserve(std::size_t count) { items_.reserve(count); }
     // Refused (EError) on a sorted list.
     void Insert(int index, const std::string& text, void* object = nullptr);
     void Delete(int index);

@@ -124,6 +124,8 @@ void TListType::Load(THTMLRefStream& reader) {
         values = std::make_unique<TStringList2>();
     if (SystemList == 0) {
         int n = ReadCount(reader);
+        // A value takes its length byte at least.
+        values->Reserve(reader.Plausible(static_cast<std::uint32_t>(n), 1));
         for (int i = 0; i < n; ++i)
             values->Add(reader.ReadString());
     }

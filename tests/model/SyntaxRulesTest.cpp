@@ -11,10 +11,10 @@ TTagRulesSet* TagSet(TRefRules& rules, const std::string& name) {
     return static_cast<TTagRulesSet*>(rules.AddRulesSet(name));
 }
 
+// As the readers add them: with their kind from the start (the tests that
+// change a kind afterwards call SetRuleKind themselves).
 TTagRule* AddRule(TTagRulesSet* set, const std::string& name, std::uint8_t kind) {
-    TTagRule* rule = set->AddRule(name);
-    rule->SetRuleKind(kind);
-    return rule;
+    return set->AddRule(name, kind);
 }
 
 // "kind:name" for every rule of a set, in order.
