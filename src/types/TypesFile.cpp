@@ -13,17 +13,16 @@
 namespace {
 
 constexpr const char* TimeZoneTypeName = " TimeZone";
-// Beyond this a size is not trusted for reserving: the text grows as it is read.
+// Beyond this a stream's size is not trusted: the text grows as it is read.
 constexpr std::uint64_t MaxReserve = 256u << 20;
 
 std::string ReadAll(TStream& content) {
-    std::string bytes;
-    // Room for what the stream says is left, so the text is not copied as it
-    // grows; a source that delivers more or less is still read to its end.
+    // What the stream says is left is read straight into the text; a source
+    // that delivers more or less is still read to its end.
     const auto size = content.Size();
     const auto left = size - std::min(size, content.Position());
-    if (left <= MaxReserve)
-        bytes.reserve(static_cast<std::size_t>(left));
+    std::string bytes(left <= MaxReserve ? static_cast<std::size_t>(left) : 0, '\0');
+    bytes.resize(bytes.empty() ? 0 : content.Read(bytes.data(), bytes.size()));
     char buffer[65536];
     for (;;) {
         std::size_t got = content.Read(buffer, sizeof buffer);

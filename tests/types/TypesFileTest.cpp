@@ -177,6 +177,40 @@ TEST_F(TypesFileTest, EveryKindReadsBackEqualAndSavesToTheSameBytes) {
     EXPECT_TRUE(lang->Values->Empty()); // values of a system list are not stored
 }
 
+// A source whose size is not what it delivers, or that delivers a little
+// at a time: the file is still read to its end, and only to its end.
+class TUnevenStream : public TMemoryStream {
+public:
+    TUnevenStream(std::string bytes, std::int64_t sizeError, std::size_t piece)
+        : TMemoryStream(std::move(bytes)), sizeError_(sizeError), piece_(piece) {}
+    std::size_t Read(void* data, std::size_t n) override {
+        return TMemoryStream::Read(data, std::min(n, piece_));
+    }
+    std::uint64_t Size() const override { return TMemoryStream::Size() + sizeError_; }
+
+private:
+    std::int64_t sizeError_;
+    std::size_t piece_;
+};
+
+TEST_F(TypesFileTest, TheWholeSourceIsReadWhateverItsSizeSays) {
+    auto original = NewTypes();
+    BuildEveryKind(*original);
+    const std::string bytes = Save(*original);
+    const auto whole = static_cast<std::int64_t>(bytes.size());
+    struct TCase {
+        std::int64_t sizeError;
+        std::size_t piece;
+    } cases[] = {{0, bytes.size()}, {0, 7},  {-whole, 1000}, {-10, bytes.size()},
+                 {10, 3},           {1 << 30, 4096}};
+    for (const TCase& c : cases) {
+        auto loaded = NewTypes();
+        TUnevenStream in(bytes, c.sizeError, c.piece);
+        LoadTypes(*loaded, in);
+        EXPECT_EQ(Save(*loaded), bytes) << c.sizeError << " " << c.piece;
+    }
+}
+
 // A record made of the pieces written one call each (the kind number, then
 // the body), followed by its check value: every call folds its bytes into
 // the four check bytes from the first one on.
