@@ -34,10 +34,11 @@ void WriteSeparator(THTMLRefStream& w, const std::string& separator) {
 
 // Types are stored by name; an empty name is no type, whatever the
 // collection holds under it.
-TType* Bind(const TTypes& types, const std::string& name) {
+TType* Bind(const TTypes& types, std::string_view name) {
     if (name.empty())
         return nullptr;
-    return types.ReadingIndex ? types.ReadingIndex->Find(name) : FindType(types, name);
+    return types.ReadingIndex ? types.ReadingIndex->Find(name)
+                              : FindType(types, std::string(name));
 }
 
 std::string NameOf(const TType* t) {
@@ -189,7 +190,7 @@ void TArrayType::Load(THTMLRefStream& reader) {
     Separator = ReadSeparator(reader);
     AllowDuplicates = ReadFlag(reader);
     GroupSize = reader.ReadByte();
-    ElementType = Bind(Owner(), reader.ReadString());
+    ElementType = Bind(Owner(), reader.ReadShortView());
 }
 
 void TArrayType::Store(THTMLRefStream& writer) const {
@@ -210,7 +211,7 @@ void TFunctionType::Load(THTMLRefStream& reader) {
     int n = ReadCount(reader);
     for (int i = 0; i < n; ++i) {
         std::string name = reader.ReadString();
-        Parameters.AddObject(name, Bind(Owner(), reader.ReadString()));
+        Parameters.AddObject(std::move(name), Bind(Owner(), reader.ReadShortView()));
     }
 }
 
@@ -231,11 +232,11 @@ void TUnionType::Load(THTMLRefStream& reader) {
     int n = ReadCount(reader);
     for (int i = 0; i < n; ++i) {
         std::string name = reader.ReadString();
-        Members.AddObject(name, Bind(Owner(), reader.ReadString()));
+        Members.AddObject(std::move(name), Bind(Owner(), reader.ReadShortView()));
     }
     ShowAsSubproperties = ReadFlag(reader);
     Separator = ReadSeparator(reader);
-    DefaultType = Bind(Owner(), reader.ReadString());
+    DefaultType = Bind(Owner(), reader.ReadShortView());
 }
 
 void TUnionType::Store(THTMLRefStream& writer) const {

@@ -133,7 +133,7 @@ void TTypeNameIndex::Sync() {
         first_.Insert(types_.Items(indexed_));
 }
 
-TType* TTypeNameIndex::Find(const std::string& name) {
+TType* TTypeNameIndex::Find(std::string_view name) {
     Sync();
     TType** found = first_.Find(name);
     return found ? *found : nullptr;

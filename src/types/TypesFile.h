@@ -41,7 +41,7 @@ void ForEachStoredDependency(const TType& t, const std::function<void(TType*)>& 
 class TTypeNameIndex {
 public:
     explicit TTypeNameIndex(const TTypes& types) : types_(types) {}
-    TType* Find(const std::string& name);
+    TType* Find(std::string_view name);
 
 private:
     void Sync();
