@@ -19,6 +19,8 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -363,17 +365,29 @@ void BM_BareWalk(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * TotalBytes(files));
 }
 
+// Bytes the heap has handed out and not yet taken back.
+double HeapInUse() {
+    return static_cast<double>(mallinfo2().uordblks);
+}
+
 void BM_LoadAll(benchmark::State& state) {
     const TFileSet& files = Files(static_cast<int>(state.range(0)));
+    double heap = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const double before = HeapInUse();
+        state.ResumeTiming();
         auto loaded = std::make_unique<TLoaded>(files);
         benchmark::DoNotOptimize(loaded.get());
         // Freeing is timed apart: it is the exit's cost, not the start-up's.
         state.PauseTiming();
+        heap = HeapInUse() - before;
         loaded.reset();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * TotalBytes(files));
+    // What the loaded model holds, against the bytes of its files.
+    state.counters["heap_per_file_byte"] = heap / static_cast<double>(TotalBytes(files));
 }
 
 void BM_FreeAll(benchmark::State& state) {
