@@ -168,10 +168,24 @@ private:
 
 // The index of a short list kept in a vector: lists of a few entries are
 // scanned, longer ones get a map of each name's first position, rebuilt
-// after a change that moves positions.
+// after a change that moves positions. Most lists stay short, so the map is
+// made only when one is first searched past the scan limit; a copy or a move
+// starts without it.
 class TFirstPositionIndex {
 public:
     static constexpr int ScanLimit = 16;
+
+    TFirstPositionIndex() = default;
+    TFirstPositionIndex(const TFirstPositionIndex&) {}
+    TFirstPositionIndex(TFirstPositionIndex&&) noexcept {}
+    TFirstPositionIndex& operator=(const TFirstPositionIndex&) {
+        Invalidate();
+        return *this;
+    }
+    TFirstPositionIndex& operator=(TFirstPositionIndex&&) noexcept {
+        Invalidate();
+        return *this;
+    }
 
     template <class TNameAt> int Find(std::string_view name, int count, TNameAt nameAt) const {
         if (count <= ScanLimit) {
@@ -181,26 +195,22 @@ public:
                     return i;
             return -1;
         }
-        if (!valid_) {
-            map_.clear();
+        if (!map_) {
+            map_ = std::make_unique<TNameMap<int>>();
+            map_->reserve(static_cast<std::size_t>(count));
             for (int i = 0; i < count; ++i)
-                map_.try_emplace(std::string(nameAt(i)), i);
-            valid_ = true;
+                map_->try_emplace(std::string(nameAt(i)), i);
         }
-        auto it = map_.find(name);
-        return it == map_.end() ? -1 : it->second;
+        auto it = map_->find(name);
+        return it == map_->end() ? -1 : it->second;
     }
     // A name appended at `position` keeps the map valid.
     void Appended(std::string_view name, int position) {
-        if (valid_)
-            map_.try_emplace(std::string(name), position);
+        if (map_)
+            map_->try_emplace(std::string(name), position);
     }
-    void Invalidate() {
-        valid_ = false;
-        map_.clear();
-    }
+    void Invalidate() { map_.reset(); }
 
 private:
-    mutable TNameMap<int> map_;
-    mutable bool valid_ = false;
+    mutable std::unique_ptr<TNameMap<int>> map_;  // none until needed, and after a change
 };

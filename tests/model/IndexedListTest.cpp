@@ -195,6 +195,30 @@ TEST(AttrList, LongListsFindTheFirstNameAfterEveryKindOfChange) {
     EXPECT_THROW(list.Delete(41), std::out_of_range);
 }
 
+TEST(StyleSet, CopiesAndMovesFindTheirOwnNames) {
+    TStyleSet set;
+    for (int i = 0; i < 30; ++i)
+        set.Add("p" + std::to_string(i));
+    EXPECT_EQ(set.IndexOf("P7"), 7);  // long enough to be searched through its map
+
+    TStyleSet copy = set;
+    copy.Rename(7, "moved");
+    copy.Add("p7");
+    EXPECT_EQ(copy.IndexOf("p7"), 30);
+    EXPECT_EQ(set.IndexOf("p7"), 7);
+    set.Add("late");
+    EXPECT_EQ(copy.IndexOf("late"), -1);
+
+    TStyleSet moved = std::move(copy);
+    EXPECT_EQ(moved.IndexOf("MOVED"), 7);
+    set = moved;
+    EXPECT_EQ(set.IndexOf("p7"), 30);
+    EXPECT_EQ(set.IndexOf("late"), -1);
+    moved = TStyleSet();
+    EXPECT_EQ(moved.IndexOf("p7"), -1);
+    EXPECT_EQ(set.IndexOf("moved"), 7);
+}
+
 TEST(SortedList, StaysSortedAndFindsEveryKeyThroughRandomEdits) {
     TCompatList list;
     std::map<std::string, std::uint8_t, Collation::LessText> expected;
