@@ -51,7 +51,7 @@ protected:
 // collection's index of tag rules follows.
 class TTagRule : public TRefRule {
 public:
-    TTagRule(TTagRulesSet* owner, std::string name, std::uint8_t kind = rkEmbracing);
+    TTagRule(TTagRulesSet* owner, std::string name, std::uint8_t kind);
     ~TTagRule() override;
 
     const std::string& Name() const { return name_; }

@@ -34,17 +34,6 @@ const Tables& T() {
     return tables;
 }
 
-}  // namespace
-
-unsigned char FoldByte(unsigned char c) {
-    return T().lower[c];
-}
-unsigned char UpperByte(unsigned char c) {
-    return T().upper[c];
-}
-
-namespace {
-
 // Names compared in a sort often share a long beginning ("attribute1",
 // "attribute2"): equal bytes are skipped eight at a time.
 std::size_t CommonWords(std::string_view a, std::string_view b, std::size_t n) {
@@ -60,6 +49,13 @@ std::size_t CommonWords(std::string_view a, std::string_view b, std::size_t n) {
 }
 
 }  // namespace
+
+unsigned char FoldByte(unsigned char c) {
+    return T().lower[c];
+}
+unsigned char UpperByte(unsigned char c) {
+    return T().upper[c];
+}
 
 int CompareText(std::string_view a, std::string_view b) {
     const auto& low = T().lower;

@@ -26,6 +26,26 @@ std::size_t TMemoryStream::Read(void* data, std::size_t n) {
     return k;
 }
 
+namespace {
+// Beyond this a stream's size is not trusted: the text grows as it is read.
+constexpr std::uint64_t MaxReadAtOnce = 256u << 20;
+}  // namespace
+
+std::uint64_t BytesLeft(const TStream& stream) {
+    const std::uint64_t size = stream.Size();
+    return size - std::min(size, stream.Position());
+}
+
+std::string ReadRest(TStream& stream) {
+    const std::uint64_t left = BytesLeft(stream);
+    std::string bytes(left <= MaxReadAtOnce ? static_cast<std::size_t>(left) : 0, '\0');
+    bytes.resize(bytes.empty() ? 0 : stream.Read(bytes.data(), bytes.size()));
+    char buffer[65536];
+    while (std::size_t got = stream.Read(buffer, sizeof buffer))
+        bytes.append(buffer, got);
+    return bytes;
+}
+
 TFileStream::TFileStream(const std::string& path, TMode mode) : path_(path) {
     file_ = std::fopen(path.c_str(), mode == TMode::Read ? "rb" : "wb");
     if (!file_)

@@ -17,6 +17,13 @@ public:
     virtual std::uint64_t Size() const = 0;
 };
 
+// The bytes the stream says are left after its position.
+std::uint64_t BytesLeft(const TStream& stream);
+// Everything from the position to the end, read in one piece as far as the
+// stream's size says; a stream that delivers more or less is still read to
+// its end.
+std::string ReadRest(TStream& stream);
+
 // Growable bytes in memory.
 class TMemoryStream : public TStream {
 public:

@@ -8,13 +8,10 @@
 #include <limits>
 
 THTMLRefStream THTMLRefStream::CreateReader(TStream& source) {
-    std::uint64_t size = source.Size() - std::min(source.Size(), source.Position());
-    if (size > std::numeric_limits<std::uint32_t>::max())
+    if (BytesLeft(source) > std::numeric_limits<std::uint32_t>::max())
         throw EAbort();  // positions are 32-bit: such a file cannot be a reference
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    std::size_t got = size ? source.Read(bytes.data(), bytes.size()) : 0;
-    bytes.resize(got);  // a source that delivers less holds less data, never zero padding
-    return CreateReader(std::move(bytes));
+    // A source that delivers less holds less data, never zero padding.
+    return CreateReader(ReadRest(source));
 }
 
 THTMLRefStream THTMLRefStream::CreateReader(std::string bytes) {

@@ -13,25 +13,6 @@
 namespace {
 
 constexpr const char* TimeZoneTypeName = " TimeZone";
-// Beyond this a stream's size is not trusted: the text grows as it is read.
-constexpr std::uint64_t MaxReserve = 256u << 20;
-
-std::string ReadAll(TStream& content) {
-    // What the stream says is left is read straight into the text; a source
-    // that delivers more or less is still read to its end.
-    const auto size = content.Size();
-    const auto left = size - std::min(size, content.Position());
-    std::string bytes(left <= MaxReserve ? static_cast<std::size_t>(left) : 0, '\0');
-    bytes.resize(bytes.empty() ? 0 : content.Read(bytes.data(), bytes.size()));
-    char buffer[65536];
-    for (;;) {
-        std::size_t got = content.Read(buffer, sizeof buffer);
-        if (got == 0)
-            break;
-        bytes.append(buffer, got);
-    }
-    return bytes;
-}
 
 // While records are read, their type references go through an index of the
 // collection's names: a large file names thousands of types.
@@ -153,7 +134,7 @@ void ForEachStoredDependency(const TType& t, const std::function<void(TType*)>& 
 }
 
 void LoadTypes(TTypes& types, TStream& content) {
-    std::string bytes = ReadAll(content);
+    std::string bytes = ReadRest(content);
     // The content is read once on the side first: the date and time types of
     // the file rebuild their part types by name, which in the collection
     // itself could replace types it held before, and those could not be

@@ -1,6 +1,7 @@
 #include "reffiles/RefStream.h"
 #include "platform/Errors.h"
 #include "platform/Stream.h"
+#include "support/UnevenStream.h"
 
 #include <gtest/gtest.h>
 
@@ -179,4 +180,24 @@ TEST(RefStreamRead, ReaderTakesTheSourceFromItsPosition) {
     auto r = THTMLRefStream::CreateReader(src);
     EXPECT_EQ(r.Size(), 2u);
     EXPECT_EQ(r.ReadWord(), 0x0201);
+}
+
+TEST(RefStreamRead, AReaderOverAStreamTakesWhatItDelivers) {
+    std::string bytes;
+    for (int i = 0; i < 70000; ++i)
+        bytes += static_cast<char>(i * 7);
+    const auto whole = static_cast<std::int64_t>(bytes.size());
+    struct TCase {
+        std::int64_t sizeError;
+        std::size_t piece;
+    } cases[] = {{0, bytes.size()}, {0, 5}, {-whole, 4096}, {-100, bytes.size()}, {100, 3},
+                 {1 << 30, 65536}};
+    for (const TCase& c : cases) {
+        TUnevenStream in(bytes, c.sizeError, c.piece);
+        auto r = THTMLRefStream::CreateReader(in);
+        ASSERT_EQ(r.Size(), bytes.size()) << c.sizeError << " " << c.piece;
+        std::string got(bytes.size(), '\0');
+        r.ReadRaw(got.data(), static_cast<std::uint32_t>(got.size()));
+        EXPECT_EQ(got, bytes) << c.sizeError << " " << c.piece;
+    }
 }

@@ -5,6 +5,7 @@
 #include "types/SystemLists.h"
 #include "types/TypeBuilders.h"
 #include "types/TypeRedefine.h"
+#include "support/UnevenStream.h"
 
 #include <gtest/gtest.h>
 
@@ -176,22 +177,6 @@ TEST_F(TypesFileTest, EveryKindReadsBackEqualAndSavesToTheSameBytes) {
     EXPECT_EQ(lang->SystemList, 3);
     EXPECT_TRUE(lang->Values->Empty()); // values of a system list are not stored
 }
-
-// A source whose size is not what it delivers, or that delivers a little
-// at a time: the file is still read to its end, and only to its end.
-class TUnevenStream : public TMemoryStream {
-public:
-    TUnevenStream(std::string bytes, std::int64_t sizeError, std::size_t piece)
-        : TMemoryStream(std::move(bytes)), sizeError_(sizeError), piece_(piece) {}
-    std::size_t Read(void* data, std::size_t n) override {
-        return TMemoryStream::Read(data, std::min(n, piece_));
-    }
-    std::uint64_t Size() const override { return TMemoryStream::Size() + sizeError_; }
-
-private:
-    std::int64_t sizeError_;
-    std::size_t piece_;
-};
 
 TEST_F(TypesFileTest, TheWholeSourceIsReadWhateverItsSizeSays) {
     auto original = NewTypes();
