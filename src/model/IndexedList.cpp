@@ -206,11 +206,13 @@ TIndexedItem* TIndexedList::Append(std::unique_ptr<TIndexedItem> item, std::stri
     TIndexedItem* p = item.get();
     p->name_ = std::move(name);
     p->slot_ = slots_.size();
+    const bool holes = live_ != slots_.size();
     slots_.push_back(std::move(item));
-    // The new tree node covers the slots (k - lowbit(k), k].
+    // The new tree node covers the slots (k - lowbit(k), k]; without holes
+    // every one of them is live, which is how a list is filled.
     std::size_t k = slots_.size();
     std::size_t low = k & (~k + 1);
-    tree_.push_back(static_cast<std::int32_t>(1 + Prefix(k - 1) - Prefix(k - low)));
+    tree_.push_back(static_cast<std::int32_t>(holes ? 1 + Prefix(k - 1) - Prefix(k - low) : low));
     ++live_;
     IndexInsert(p);
     return p;

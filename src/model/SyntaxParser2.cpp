@@ -188,9 +188,13 @@ TOperandProp* TOperatorRulesSet::FindOperand(std::string_view name) const {
 }
 
 TOperandProp* TOperatorRulesSet::AddRule(const std::string& name) {
+    return AddOperand(name);
+}
+
+TOperandProp* TOperatorRulesSet::AddOperand(std::string name) {
     if (TOperandProp* op = FindOperand(name))
         return op;
-    operands_.push_back(std::make_unique<TOperandProp>(this, name));
+    operands_.push_back(std::make_unique<TOperandProp>(this, std::move(name)));
     return operands_.back().get();
 }
 
@@ -257,10 +261,10 @@ TRulesSet* TRefRules::Add(std::string name) {
     return static_cast<TRulesSet*>(sets_.Append(std::move(set), std::move(name)));
 }
 
-TRulesSet* TRefRules::AddRulesSet(const std::string& name) {
+TRulesSet* TRefRules::AddRulesSet(std::string_view name) {
     if (TRulesSet* set = FindRulesSet(name))
         return set;
-    return Add(name);
+    return Add(std::string(name));
 }
 
 void TRefRules::DeleteRulesSet(std::string_view name) {

@@ -164,6 +164,7 @@ public:
     int RuleCount() const override { return static_cast<int>(operands_.size()); }
     // The operand of that name, or a new one appended.
     TOperandProp* AddRule(const std::string& name) override;
+    TOperandProp* AddOperand(std::string name);
     void DeleteProp(std::string_view name) override;
     void RenameProp(std::string_view oldName, const std::string& newName) override;
     TOperandProp* FindOperand(std::string_view name) const;
@@ -200,7 +201,7 @@ public:
     // Always a new set appended, as the readers of the tag files need.
     TRulesSet* Add(std::string name);
     // The first set of the name, or a new one.
-    TRulesSet* AddRulesSet(const std::string& name);
+    TRulesSet* AddRulesSet(std::string_view name);
     void DeleteRulesSet(std::string_view name);
     // Makes room for `count` sets in all.
     void Reserve(std::size_t count) { sets_.Reserve(count); }

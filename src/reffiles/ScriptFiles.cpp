@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -25,25 +26,32 @@ constexpr const char* DirectivesEntry = "@ASP";
 constexpr std::size_t MaxOperands = 0xFFFF;
 
 // The types file is loaded first, so a record holds the type its name finds.
+// A record's texts stand in the reader's buffer, which outlives the records:
+// they are copied once, into the model.
 struct TOperandRecord {
-    std::string Name, Prefix, Suffix, Description;
+    std::string_view Name, Prefix, Suffix, Description;
     TType* Type = nullptr;
     bool Optional = false;
 };
 
 struct TOperatorRecord {
-    std::string Name, Description, Template;
+    std::string_view Name, Description, Template;
+    std::size_t FirstOperand = 0, OperandCount = 0; // in TOperatorRecords::Operands
+};
+
+// The operators of a file, their operands in one array in file order.
+struct TOperatorRecords {
+    std::vector<TOperatorRecord> Operators;
     std::vector<TOperandRecord> Operands;
 };
 
 struct TDirectiveRecord {
-    std::string Name;
+    std::string_view Name;
     TType* Type = nullptr;
 };
 
 // The smallest size of each record, so that a count read from a damaged file
 // never makes us reserve more than the data could hold.
-constexpr std::uint32_t MinOperandSize = 6;  // five empty strings and the optional byte
 constexpr std::uint32_t MinOperatorSize = 3 + 2 + 4;
 constexpr std::uint32_t MinDirectiveSize = 2 + 4;
 
@@ -70,62 +78,63 @@ const std::string& TypeName(const TType* type) {
     return type ? type->Name : none;
 }
 
-TOperatorRecord ParseOperator(THTMLRefStream& reader, TTypeLookup& lookup) {
+void ParseOperator(THTMLRefStream& reader, TTypeLookup& lookup, TOperatorRecords& records) {
     TOperatorRecord op;
-    reader.ReadShortString(op.Name);
-    reader.ReadShortString(op.Description);
-    reader.ReadShortString(op.Template);
+    op.Name = reader.ReadShortView();
+    op.Description = reader.ReadShortView();
+    op.Template = reader.ReadShortView();
     std::uint16_t count = reader.ReadWord();
-    op.Operands.reserve(reader.Plausible(count, MinOperandSize));
+    op.FirstOperand = records.Operands.size();
+    op.OperandCount = count;
     for (std::uint16_t i = 0; i < count; ++i) {
-        TOperandRecord& o = op.Operands.emplace_back();
-        reader.ReadShortString(o.Name);
+        TOperandRecord& o = records.Operands.emplace_back();
+        o.Name = reader.ReadShortView();
         o.Type = lookup(reader.ReadShortView());
         o.Optional = reader.ReadByte() != 0;
-        reader.ReadShortString(o.Prefix);
-        reader.ReadShortString(o.Suffix);
-        reader.ReadShortString(o.Description);
+        o.Prefix = reader.ReadShortView();
+        o.Suffix = reader.ReadShortView();
+        o.Description = reader.ReadShortView();
     }
     reader.ReadChecksum();
-    return op;
+    records.Operators.push_back(op);
 }
 
-std::vector<TOperatorRecord> ParseOperators(THTMLRefStream& reader, std::uint32_t count,
-                                            TTypeLookup& lookup) {
-    std::vector<TOperatorRecord> ops;
-    ops.reserve(reader.Plausible(count, MinOperatorSize));
+TOperatorRecords ParseOperators(THTMLRefStream& reader, std::uint32_t count, TTypeLookup& lookup) {
+    TOperatorRecords records;
+    records.Operators.reserve(reader.Plausible(count, MinOperatorSize));
     for (std::uint32_t i = 0; i < count; ++i)
-        ops.push_back(ParseOperator(reader, lookup));
-    return ops;
+        ParseOperator(reader, lookup, records);
+    return records;
 }
 
 // The rules set of the name is updated in place (or added), so the rules of
 // an operator survive a reload; the name is appended with a fresh operand list.
-void ApplyOperator(TRefTarget& target, TTagType kind, TOperatorRecord&& op) {
+void ApplyOperator(TRefTarget& target, TTagType kind, const TOperatorRecord& op,
+                   const TOperandRecord* operands) {
     auto* set = static_cast<TOperatorRulesSet*>(OperatorRules(target, kind).AddRulesSet(op.Name));
-    set->Description = std::move(op.Description);
-    set->Template = std::move(op.Template);
-    auto operands = std::make_unique<TAttrList>();
-    TAttrList& list = *operands;
-    list.Reserve(op.Operands.size());
-    set->ReserveRules(static_cast<std::size_t>(set->RuleCount()) + op.Operands.size());
-    target.Ref.Tags(kind).Add(std::move(op.Name), std::move(operands));
-    for (TOperandRecord& o : op.Operands) {
-        TOperandProp* prop = set->AddRule(o.Name);
+    set->Description = op.Description;
+    set->Template = op.Template;
+    auto list = std::make_unique<TAttrList>();
+    list->Reserve(op.OperandCount);
+    set->ReserveRules(static_cast<std::size_t>(set->RuleCount()) + op.OperandCount);
+    for (const TOperandRecord& o : std::span(operands + op.FirstOperand, op.OperandCount)) {
+        TOperandProp* prop = set->AddOperand(std::string(o.Name));
         prop->Optional = o.Optional;
-        prop->Prefix = std::move(o.Prefix);
-        prop->Suffix = std::move(o.Suffix);
-        prop->Description = std::move(o.Description);
-        list.Add(std::move(o.Name), o.Type);
+        prop->Prefix = o.Prefix;
+        prop->Suffix = o.Suffix;
+        prop->Description = o.Description;
+        list->Add(std::string(o.Name), o.Type);
     }
+    target.Ref.Tags(kind).Add(std::string(op.Name), std::move(list));
 }
 
-void ReplaceOperators(TRefTarget& target, TTagType kind, std::vector<TOperatorRecord>&& ops) {
+void ReplaceOperators(TRefTarget& target, TTagType kind, const TOperatorRecords& records) {
+    TRefRules& rules = OperatorRules(target, kind);
     target.Ref.Tags(kind).Clear();
-    target.Ref.Tags(kind).Reserve(ops.size());
-    OperatorRules(target, kind).Reserve(OperatorRules(target, kind).Count() + ops.size());
-    for (TOperatorRecord& op : ops)
-        ApplyOperator(target, kind, std::move(op));
+    target.Ref.Tags(kind).Reserve(records.Operators.size());
+    rules.Reserve(rules.Count() + records.Operators.size());
+    for (const TOperatorRecord& op : records.Operators)
+        ApplyOperator(target, kind, op, records.Operands.data());
 }
 
 void RefuseOperatorText(const std::string& text, const char* field, const std::string& op) {
@@ -201,8 +210,9 @@ void WriteOperators(TRefTarget& target, TTagType kind, THTMLRefStream& writer) {
 void ReadOperator(TRefTarget& target, THTMLRefStream& reader, TTagType kind) {
     OperatorRules(target, kind);  // refuses a kind without operators before reading
     TTypeLookup own(target.Types);
-    TOperatorRecord op = ParseOperator(reader, LookupFor(target, own));
-    ApplyOperator(target, kind, std::move(op));
+    TOperatorRecords records;
+    ParseOperator(reader, LookupFor(target, own), records);
+    ApplyOperator(target, kind, records.Operators.front(), records.Operands.data());
 }
 
 void WriteOperator(TRefTarget& target, TTagType kind, int index, THTMLRefStream& writer) {
@@ -242,9 +252,9 @@ void LoadOperators(TRefTarget& target, const std::string& content, TTagType kind
     std::uint32_t count = reader.ReadRawU32();
     reader.ResetChecksum();
     TTypeLookup own(target.Types);
-    std::vector<TOperatorRecord> ops = ParseOperators(reader, count, LookupFor(target, own));
+    const TOperatorRecords ops = ParseOperators(reader, count, LookupFor(target, own));
 
-    ReplaceOperators(target, kind, std::move(ops));
+    ReplaceOperators(target, kind, ops);
     target.Ref.SetModified(kind, false);
 }
 
@@ -273,11 +283,11 @@ void LoadASP(TRefTarget& target, const std::string& content) {
     directives.reserve(reader.Plausible(count, MinDirectiveSize));
     for (std::uint32_t i = 0; i < count; ++i) {
         TDirectiveRecord& d = directives.emplace_back();
-        reader.ReadShortString(d.Name);
+        d.Name = reader.ReadShortView();
         d.Type = lookup(reader.ReadShortView());
         reader.ReadChecksum();
     }
-    std::vector<TOperatorRecord> ops;
+    TOperatorRecords ops;
     // Files written before the language operators existed end here.
     if (code == FileCode::ASP && !reader.AtEnd())
         ops = ParseOperators(reader, reader.ReadRawU32(), lookup);
@@ -286,10 +296,11 @@ void LoadASP(TRefTarget& target, const std::string& content) {
     if (auto* entry = asp.Find(DirectivesEntry))
         asp.Delete(entry);
     auto list = std::make_unique<TAttrList>();
-    for (TDirectiveRecord& d : directives)
-        list->Add(std::move(d.Name), d.Type);
+    list->Reserve(directives.size());
+    for (const TDirectiveRecord& d : directives)
+        list->Add(std::string(d.Name), d.Type);
     asp.Add(DirectivesEntry, std::move(list));
-    ReplaceOperators(target, ttASPLang, std::move(ops));
+    ReplaceOperators(target, ttASPLang, ops);
     target.Ref.SetModified(ttASP, false);
 }
 

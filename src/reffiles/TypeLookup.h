@@ -19,7 +19,8 @@ public:
         if (name.empty())
             return nullptr;
         // The same few names come again and again, spelt the same way: the
-        // answers for the last ones are kept by their exact bytes.
+        // answers for the last ones are kept by the found type's own name,
+        // which no reader changes while the lookup lives.
         TRecent& recent = recent_[RecentSlot(name)];
         if (recent.type != nullptr && recent.name == name)
             return recent.type;
@@ -31,7 +32,7 @@ public:
         TType** found = index_.Find(name);
         if (found == nullptr)
             return nullptr;
-        recent.name = name;
+        recent.name = (*found)->Name;
         recent.type = *found;
         return *found;
     }
@@ -43,7 +44,7 @@ private:
         std::string_view operator()(const TType* t) const { return t->Name; }
     };
     struct TRecent {
-        std::string name;
+        std::string_view name;
         TType* type = nullptr;
     };
     static std::size_t RecentSlot(std::string_view name) {
