@@ -40,10 +40,6 @@ public:
         if (slot.Used())
             return {&slot.payload, false};
         slot = TSlot{h, std::move(payload)};
-        if (name.size() <= InlineLength) {
-            slot.length = static_cast<std::uint8_t>(name.size());
-            name.copy(slot.text, name.size());
-        }
         ++used_;
         return {&slot.payload, true};
     }
@@ -84,21 +80,16 @@ public:
     }
 
 private:
-    // A short name is copied into its slot, so that a probe usually reads
-    // nothing but the slot.
-    static constexpr std::size_t InlineLength = 15;
-    static constexpr std::uint8_t LongName = 0xFF;
+    // The full hash is kept, so that a probe reads a name only when the
+    // hashes agree, which is nearly always the name sought; slots stay small,
+    // so that a large table stays in the caches.
     struct TSlot {
         std::size_t hash = 0; // 0 marks an empty slot
         TPayload payload{};
-        std::uint8_t length = LongName;
-        char text[InlineLength] = {};
         bool Used() const { return hash != 0; }
     };
 
     bool SlotMatches(const TSlot& slot, std::string_view name) const {
-        if (slot.length != LongName)
-            return equal_(std::string_view(slot.text, slot.length), name);
         return equal_(nameOf_(slot.payload), name);
     }
 

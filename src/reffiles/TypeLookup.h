@@ -4,6 +4,7 @@
 #include "types/PropTypeSupport.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,10 +20,10 @@ public:
         if (name.empty())
             return nullptr;
         // The same few names come again and again, spelt the same way: the
-        // answers for the last ones are kept by the found type's own name,
-        // which no reader changes while the lookup lives.
+        // answers for the last ones are kept by their exact bytes, copied
+        // here so that a repeat reads nothing but this table.
         TRecent& recent = recent_[RecentSlot(name)];
-        if (recent.type != nullptr && recent.name == name)
+        if (recent.type != nullptr && recent.Holds(name))
             return recent.type;
         if (!built_) {
             for (int i = 0; i < types_.Count(); ++i)
@@ -32,8 +33,7 @@ public:
         TType** found = index_.Find(name);
         if (found == nullptr)
             return nullptr;
-        recent.name = (*found)->Name;
-        recent.type = *found;
+        recent.Keep(name, *found);
         return *found;
     }
     TType* operator()(std::string_view name) { return Find(name); }
@@ -44,8 +44,22 @@ private:
         std::string_view operator()(const TType* t) const { return t->Name; }
     };
     struct TRecent {
-        std::string_view name;
+        static constexpr std::size_t MaxLength = 30;
         TType* type = nullptr;
+        std::uint8_t length = 0;
+        char text[MaxLength] = {};
+
+        bool Holds(std::string_view name) const {
+            return name.size() == length && name.compare(0, length, text, length) == 0;
+        }
+        // A longer name is left to the index.
+        void Keep(std::string_view name, TType* found) {
+            if (name.size() > MaxLength)
+                return;
+            type = found;
+            length = static_cast<std::uint8_t>(name.size());
+            name.copy(text, name.size());
+        }
     };
     static std::size_t RecentSlot(std::string_view name) {
         const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(name[i]); };
