@@ -81,18 +81,19 @@ std::uint32_t ReadCount(THTMLRefStream& reader) {
 // One record of a tag file, read whole (check value included) before it
 // touches anything. The attribute list is made as the record is read: the
 // types file is loaded first, so a type name is looked up where it is read.
+// Its texts stand in the reader's buffer until they are copied into the model.
 struct TTagRecord {
-    std::string Name;
+    std::string_view Name;
     std::uint8_t EndTag = 0;
     std::uint8_t Structural = 0;
     std::uint8_t DontInterpret = 0;
     std::unique_ptr<TTagList> Attributes;
-    std::vector<std::pair<std::uint8_t, std::string>> Rules;  // kind, name
+    std::vector<std::pair<std::uint8_t, std::string_view>> Rules;  // kind, name
 };
 
 // `r` is reused from record to record (its rules keep their room).
 void ReadRecord(THTMLRefStream& reader, TTypeLookup& types, TTagRecord& r) {
-    reader.ReadShortString(r.Name);
+    r.Name = reader.ReadShortView();
     r.EndTag = reader.ReadByte();
     r.Structural = reader.ReadByte();
     r.DontInterpret = reader.ReadByte();
@@ -110,20 +111,20 @@ void ReadRecord(THTMLRefStream& reader, TTypeLookup& types, TTagRecord& r) {
     r.Rules.reserve(reader.Plausible(n, 3));
     for (std::uint32_t i = 0; i < n; ++i) {
         std::uint8_t kind = reader.ReadByte();
-        r.Rules.emplace_back(kind, reader.ReadString());
+        r.Rules.emplace_back(kind, reader.ReadShortView());
     }
     reader.ReadChecksum();
 }
 
 void AddRecord(TTagRecord& r, TKindList& list, TRefRules& rules) {
-    auto* set = static_cast<TTagRulesSet*>(rules.Add(r.Name));
+    auto* set = static_cast<TTagRulesSet*>(rules.Add(std::string(r.Name)));
     set->EndTag = r.EndTag;
     set->Structural = r.Structural;
     set->DontInterpret = r.DontInterpret;
     set->ReserveRules(r.Rules.size());
-    for (auto& [kind, name] : r.Rules)
-        set->AddRule(std::move(name), kind);
-    list.Add(std::move(r.Name), std::move(r.Attributes));
+    for (auto [kind, name] : r.Rules)
+        set->AddRule(std::string(name), kind);
+    list.Add(std::string(r.Name), std::move(r.Attributes));
 }
 
 // Adds the entry with its three attributes and a rules set unless the list

@@ -184,9 +184,7 @@ std::uint32_t THTMLRefStream::ReadRawU32() {
 }
 
 std::string THTMLRefStream::ReadString() {
-    std::string s;
-    ReadShortString(s);
-    return s;
+    return std::string(ReadShortView());
 }
 
 void THTMLRefStream::WriteByte(std::uint8_t v) {
