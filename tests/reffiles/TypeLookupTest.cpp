@@ -20,7 +20,15 @@ TEST(TypeLookup, AnswersAsTheCollectionDoesForEveryName) {
     add("TEXT"); // a second type of the same name is never the answer
     for (int i = 0; i < 200; ++i) // enough names for the index to grow
         add("T" + std::to_string(i));
+    // Names around the length the lookup remembers by their bytes.
+    for (std::size_t length : {29, 30, 31, 64, 255})
+        add(std::string(length - 1, 'L') + "x");
     std::vector<std::string> names = {"text", "Text", "TEXT", "", "NoSuchType", "t7", "T199"};
+    for (std::size_t length : {29, 30, 31, 64, 255}) {
+        names.push_back(std::string(length - 1, 'L') + "x");
+        names.push_back(std::string(length - 1, 'l') + "X");
+        names.push_back(std::string(length - 1, 'L') + "y");
+    }
     for (int i = 0; i < 200; i += 3)
         names.push_back((i % 2 ? "t" : "T") + std::to_string(i));
 
