@@ -2,7 +2,6 @@
 #include "model/NameHash.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>

@@ -110,14 +110,15 @@ TOperatorRecords ParseOperators(THTMLRefStream& reader, std::uint32_t count, TTy
 // The rules set of the name is updated in place (or added), so the rules of
 // an operator survive a reload; the name is appended with a fresh operand list.
 void ApplyOperator(TRefTarget& target, TTagType kind, const TOperatorRecord& op,
-                   const TOperandRecord* operands) {
+                   const TOperatorRecords& records) {
     auto* set = static_cast<TOperatorRulesSet*>(OperatorRules(target, kind).AddRulesSet(op.Name));
     set->Description = op.Description;
     set->Template = op.Template;
     auto list = std::make_unique<TAttrList>();
     list->Reserve(op.OperandCount);
     set->ReserveRules(static_cast<std::size_t>(set->RuleCount()) + op.OperandCount);
-    for (const TOperandRecord& o : std::span(operands + op.FirstOperand, op.OperandCount)) {
+    for (const TOperandRecord& o :
+         std::span(records.Operands).subspan(op.FirstOperand, op.OperandCount)) {
         TOperandProp* prop = set->AddOperand(std::string(o.Name));
         prop->Optional = o.Optional;
         prop->Prefix = o.Prefix;
@@ -134,7 +135,7 @@ void ReplaceOperators(TRefTarget& target, TTagType kind, const TOperatorRecords&
     target.Ref.Tags(kind).Reserve(records.Operators.size());
     rules.Reserve(rules.Count() + records.Operators.size());
     for (const TOperatorRecord& op : records.Operators)
-        ApplyOperator(target, kind, op, records.Operands.data());
+        ApplyOperator(target, kind, op, records);
 }
 
 void RefuseOperatorText(const std::string& text, const char* field, const std::string& op) {
@@ -212,7 +213,7 @@ void ReadOperator(TRefTarget& target, THTMLRefStream& reader, TTagType kind) {
     TTypeLookup own(target.Types);
     TOperatorRecords records;
     ParseOperator(reader, LookupFor(target, own), records);
-    ApplyOperator(target, kind, records.Operators.front(), records.Operands.data());
+    ApplyOperator(target, kind, records.Operators.front(), records);
 }
 
 void WriteOperator(TRefTarget& target, TTagType kind, int index, THTMLRefStream& writer) {
