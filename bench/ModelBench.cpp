@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int Batch = 500; // edits between two restores of what they removed
+constexpr int Batch = 500;  // edits between two restores of what they removed
 
 // An HTML reference of n tags, each with four attributes, a rules set that
 // names its neighbour and the first tag (so one bucket of tag rules holds
@@ -79,7 +79,7 @@ struct TWorld {
     THTMLSyntaxParser2 syntax;
     THTMLReference ref;
     TType* text = nullptr;
-    std::vector<int> Order; // the tags in a fixed random order
+    std::vector<int> Order;  // the tags in a fixed random order
     int cursor = 0;
 };
 
@@ -87,7 +87,7 @@ TWorld& World(int n) {
     static std::map<int, std::unique_ptr<TWorld>> worlds;
     auto& w = worlds[n];
     if (!w) {
-        worlds.clear(); // one size at a time keeps the memory in bounds
+        worlds.clear();  // one size at a time keeps the memory in bounds
         worlds[n] = std::make_unique<TWorld>(n);
         return *worlds[n];
     }
@@ -225,7 +225,7 @@ void BM_DeleteTag(benchmark::State& state) {
     };
     for (auto _ : state) {
         int i = w.Next();
-        if (i == 0) // every set names the first tag; deleting it is a walk over them all
+        if (i == 0)  // every set names the first tag; deleting it is a walk over them all
             continue;
         w.ref.DeleteTag(TWorld::Name(i), ttHTML);
         deleted.push_back(i);
@@ -288,16 +288,16 @@ void BM_SetCompatibility(benchmark::State& state) {
             name = TWorld::Name(w.Next());
         switch (j++ % 4) {
         case 0:
-            w.ref.SetCompatibility(name + ".extra", 4); // added
+            w.ref.SetCompatibility(name + ".extra", 4);  // added
             break;
         case 1:
-            w.ref.SetCompatibility(name + ".a2", 3); // changed, or added again
+            w.ref.SetCompatibility(name + ".a2", 3);  // changed, or added again
             break;
         case 2:
-            w.ref.SetCompatibility(name + ".extra", 0); // removed
+            w.ref.SetCompatibility(name + ".extra", 0);  // removed
             break;
         default:
-            w.ref.SetCompatibility(name + ".a2", 1); // overrides nothing: removed
+            w.ref.SetCompatibility(name + ".a2", 1);  // overrides nothing: removed
             break;
         }
     }
@@ -342,7 +342,7 @@ void BM_GetCompatibilityFew(benchmark::State& state) {
     });
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_FindTag)->Apply(Sizes);
 BENCHMARK(BM_FindTagInListOrder)->Apply(Sizes);

@@ -104,9 +104,11 @@ json Enlarge(json doc, int factor, const std::set<std::string>& types) {
         // The editor writes style properties and compatibility keys in their
         // sorted order; the larger files are to look like files it wrote.
         if (std::string_view(array) == "properties" || std::string_view(array) == "entries")
-            std::stable_sort(doc[array].begin(), doc[array].end(), [&](const json& a, const json& b) {
-                return Collation::LessText()(a[key].get<std::string>(), b[key].get<std::string>());
-            });
+            std::stable_sort(doc[array].begin(), doc[array].end(),
+                             [&](const json& a, const json& b) {
+                                 return Collation::LessText()(a[key].get<std::string>(),
+                                                              b[key].get<std::string>());
+                             });
     }
     return doc;
 }

@@ -79,4 +79,4 @@ void BM_FillAndReadRows(benchmark::State& state) {
 }
 BENCHMARK(BM_FillAndReadRows)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

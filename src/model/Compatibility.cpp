@@ -22,7 +22,7 @@ std::string_view GeneralKey(std::string_view key) {
 
 constexpr std::size_t MaxKeyLength = 255;
 
-} // namespace
+}  // namespace
 
 std::uint8_t THTMLReference::GetCompatibility(std::string_view key) const {
     if (IsBlank(key))
@@ -36,8 +36,9 @@ std::uint8_t THTMLReference::GetCompatibility(std::string_view key) const {
     std::string_view rest = dot == std::string_view::npos ? key : key.substr(dot + 1);
     // The general key ".rest": the key itself from its first "." on, when it has one.
     std::string joined;
-    const std::string_view generalKey =
-        dot == std::string_view::npos ? std::string_view(joined = Joined(".", key)) : key.substr(dot);
+    const std::string_view generalKey = dot == std::string_view::npos
+                                            ? std::string_view(joined = Joined(".", key))
+                                            : key.substr(dot);
     if (const std::uint8_t* code = Compatibility.Find(generalKey))
         return *code;
     return GetPathType(tag, rest, ttHTML) ? CompatCode::HTMLStandard : CompatCode::None;
@@ -107,7 +108,7 @@ void THTMLReference::LoadCompatibility(TStream& content) {
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string key = reader.ReadString();
         std::uint8_t code = reader.ReadByte();
-        read.Add(std::move(key), code); // a key met again keeps its first code
+        read.Add(std::move(key), code);  // a key met again keeps its first code
         reader.ReadChecksum();
     }
     Compatibility = std::move(read);

@@ -83,7 +83,7 @@ private:
     // hashes agree, which is nearly always the name sought; slots stay small,
     // so that a large table stays in the caches.
     struct TSlot {
-        std::size_t hash = 0; // 0 marks an empty slot
+        std::size_t hash = 0;  // 0 marks an empty slot
         TPayload payload{};
         bool Used() const { return hash != 0; }
     };
@@ -122,7 +122,7 @@ private:
             }
     }
 
-    std::vector<TSlot> table_; // a power of two in size, at most half full
+    std::vector<TSlot> table_;  // a power of two in size, at most half full
     std::size_t used_ = 0;
     TNameHash hash_;
     TNameEqual equal_;

@@ -65,7 +65,7 @@ std::uint64_t FoldWord(std::uint64_t w) {
     return folded;
 }
 
-} // namespace
+}  // namespace
 
 std::size_t TNameHash::operator()(std::string_view s) const {
     // Eight bytes at a time, one multiplication each: a byte-wise hash is a

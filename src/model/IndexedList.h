@@ -27,7 +27,7 @@ private:
     friend class TIndexedList;
     std::string name_;
     std::size_t slot_ = 0;
-    TIndexedItem* nextSame_ = nullptr; // the next item of a matching name, in list order
+    TIndexedItem* nextSame_ = nullptr;  // the next item of a matching name, in list order
 };
 
 // An ordered list of named, owned items that finds the first item of a name
@@ -101,11 +101,11 @@ private:
     void IndexInsert(TIndexedItem* item);
     void IndexErase(TIndexedItem* item);
     void TreeAdd(std::size_t slot, int delta);
-    std::size_t Prefix(std::size_t count) const; // live items among the first `count` slots
+    std::size_t Prefix(std::size_t count) const;  // live items among the first `count` slots
     void Compact();
 
     std::vector<std::unique_ptr<TIndexedItem>> slots_;
-    std::vector<std::int32_t> tree_; // 1-based Fenwick tree, 1 per live slot
+    std::vector<std::int32_t> tree_;  // 1-based Fenwick tree, 1 per live slot
     std::size_t live_ = 0;
     // Each name leads to the first item of that name; later ones hang on it.
     THashIndex<TIndexedItem*, TItemName> index_;

@@ -7,7 +7,7 @@ void CheckIndex(int i, int count) {
     if (i < 0 || i >= count)
         throw std::out_of_range("List index out of bounds (" + std::to_string(i) + ")");
 }
-} // namespace
+}  // namespace
 
 int TAttrList::IndexOf(std::string_view name) const {
     return index_.Find(name, Count(), [this](int i) -> std::string_view { return items_[i].Name; });

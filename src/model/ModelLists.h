@@ -63,7 +63,7 @@ private:
 // The attribute list of a tag of HTML, WML or XML.
 class TTagList : public TAttrList {
 public:
-    std::uint32_t Position = 0; // offset of the tag's record in its file
+    std::uint32_t Position = 0;  // offset of the tag's record in its file
     bool RulesLoaded = false;
 };
 
@@ -96,7 +96,7 @@ public:
     TSortedList() = default;
     TSortedList(const TSortedList&) = delete;
     TSortedList& operator=(const TSortedList&) = delete;
-    TSortedList(TSortedList&&) = default; // the index keeps pointing into the moved map
+    TSortedList(TSortedList&&) = default;  // the index keeps pointing into the moved map
     TSortedList& operator=(TSortedList&&) = default;
 
     std::size_t Count() const { return map_.size(); }

@@ -100,7 +100,7 @@ int CompareLeaf(const TLeafDef& leaf, const std::string& tag, const std::string&
     return Collation::CompareText(leaf.Qualifier, qualifier);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> SplitLeafLine(const std::string& line) {
     std::vector<std::string> parts;

@@ -8,8 +8,8 @@
 struct TLeafDef {
     std::string Tag;
     std::string Attribute;
-    std::string Qualifier; // part of the leaf's identity
-    std::string Extra;     // carried along
+    std::string Qualifier;  // part of the leaf's identity
+    std::string Extra;      // carried along
     std::string Node;
 };
 
@@ -53,9 +53,9 @@ private:
         std::string name;
         std::uint32_t value;
     };
-    int IndexOfNode(const std::string& name) const; // or -1
+    int IndexOfNode(const std::string& name) const;  // or -1
 
-    std::vector<TNode> nodes_; // in insertion order
+    std::vector<TNode> nodes_;  // in insertion order
     std::vector<std::unique_ptr<TLeafDef>> leaves_;
 };
 

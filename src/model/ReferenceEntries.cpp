@@ -16,7 +16,7 @@ std::string Pair(std::string_view parent, std::string_view child) {
     return std::string(child) + "=" + std::string(parent);
 }
 
-} // namespace
+}  // namespace
 
 void EnsureTag(THTMLReference& ref, const std::string& name, TTagType kind) {
     TKindList& list = ref.Tags(kind);

@@ -29,7 +29,7 @@ bool HasCompatKeys(TTagType kind) {
     return kind == ttHTML || kind == ttCSS;
 }
 
-} // namespace
+}  // namespace
 
 THTMLReference::THTMLReference(TTypes* types) : Types(types) {}
 
@@ -169,7 +169,7 @@ bool IsSubStyleWalk(const TStringList& pairs, std::string_view ancestor, const s
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool THTMLReference::IsSubStyleOf(std::string_view ancestor, std::string_view style) const {
     std::string start(style);
@@ -192,7 +192,7 @@ void THTMLReference::GetOperatorFolders(TStringList& list, TTagType kind) const 
 // ---- Edits ----
 
 void THTMLReference::DeleteTag(std::string_view nameView, TTagType kind) {
-    const std::string name(nameView); // the caller's text may be the entry's own name
+    const std::string name(nameView);  // the caller's text may be the entry's own name
     TTagType k = DataKind(kind);
     TKindList& list = Tags(k);
     if (auto* entry = list.Find(name)) {

@@ -19,8 +19,8 @@ class TType;
 
 // Which compatibility keys exist for the keys of one tag.
 struct TCompatHint {
-    bool tagKeys = true;     // a key begins with the tag and "."
-    bool generalKeys = true; // a key begins with "."
+    bool tagKeys = true;      // a key begins with the tag and "."
+    bool generalKeys = true;  // a key begins with "."
 };
 
 // A compatibility key with its code, as GetCompatibilityList hands them out.
@@ -39,7 +39,7 @@ constexpr std::uint8_t HTML401 = 4;
 constexpr std::uint8_t Obsolete = 5;
 constexpr std::uint8_t XHTML10 = 6;
 constexpr std::uint8_t WML10 = 7;
-} // namespace CompatCode
+}  // namespace CompatCode
 
 using TKindList = TNameList<TAttrList>;
 
@@ -117,7 +117,9 @@ public:
     // anything.
     std::uint8_t GetCompatibility(std::string_view key, std::size_t tagLength,
                                   const TType* htmlPathType, TCompatHint hint = {}) const;
-    TCompatHint CompatHintFor(std::string_view tag) const { return CompatHintFor(tag, CompatHint()); }
+    TCompatHint CompatHintFor(std::string_view tag) const {
+        return CompatHintFor(tag, CompatHint());
+    }
     // The part of the hint every tag shares, worked out once for many tags.
     TCompatHint CompatHint() const;
     TCompatHint CompatHintFor(std::string_view tag, TCompatHint shared) const;
@@ -138,6 +140,6 @@ private:
     std::size_t RemoveCompatPrefixed(std::string_view prefix);
     std::size_t RekeyCompatPrefixed(std::string_view oldPrefix, std::string_view newPrefix);
 
-    std::array<TKindList, TagTypeCount - 1> tags_; // kind 11 has none of its own
+    std::array<TKindList, TagTypeCount - 1> tags_;  // kind 11 has none of its own
     std::array<bool, TagTypeCount> modified_{};
 };

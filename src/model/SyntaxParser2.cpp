@@ -36,7 +36,7 @@ void CheckIndex(int index, std::size_t count) {
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
 }
 
-} // namespace
+}  // namespace
 
 // ---- TTagRule ----
 
@@ -269,7 +269,7 @@ TRulesSet* TRefRules::AddRulesSet(std::string_view name) {
 
 void TRefRules::DeleteRulesSet(std::string_view name) {
     if (TRulesSet* set = FindRulesSet(name))
-        sets_.Extract(set); // freed here; its destructor keeps the other sets in step
+        sets_.Extract(set);  // freed here; its destructor keeps the other sets in step
 }
 
 void TRefRules::RenameRulesSet(std::string_view oldName, const std::string& newName) {

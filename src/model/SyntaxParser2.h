@@ -19,13 +19,13 @@ class TOperatorRulesSet;
 
 // What a tag rule says about the name it carries.
 enum TRuleKind : std::uint8_t {
-    rkEmbracing = 0,  // a tag that embraces this tag
-    rkEquivalent = 1, // an equivalent tag
-    rkURLBase = 2,    // the attribute is the URL base
-    rkURL = 3,        // the attribute is a URL
-    rkURLLoaded = 4,  // the attribute is a URL loaded with the document
-    rkMandatory = 5,  // the attribute is mandatory
-    rkAnchor = 6,     // the attribute is an anchor
+    rkEmbracing = 0,   // a tag that embraces this tag
+    rkEquivalent = 1,  // an equivalent tag
+    rkURLBase = 2,     // the attribute is the URL base
+    rkURL = 3,         // the attribute is a URL
+    rkURLLoaded = 4,   // the attribute is a URL loaded with the document
+    rkMandatory = 5,   // the attribute is mandatory
+    rkAnchor = 6,      // the attribute is an anchor
 };
 // Kinds 0 and 1 name tags; the others name attributes of the set's own tag.
 inline bool IsTagRuleKind(std::uint8_t kind) {
@@ -67,7 +67,7 @@ private:
 
     std::string name_;
     std::uint8_t kind_ = rkEmbracing;
-    std::size_t indexPos_ = NotIndexed; // place in the collection's bucket of tag rules
+    std::size_t indexPos_ = NotIndexed;  // place in the collection's bucket of tag rules
 };
 
 // The settings of one operand of an operator.

@@ -38,9 +38,9 @@ struct TCodePageInfo {
     std::uint32_t CodePage = 0;
     std::string Description;
     std::string BodyCharset;
-    std::string WebCharset;              // empty when the body charset is used on the web too
-    std::optional<std::uint32_t> Family; // absent when the code page heads its own family
-    bool Supported = true;               // whether this machine can convert it
+    std::string WebCharset;               // empty when the body charset is used on the web too
+    std::optional<std::uint32_t> Family;  // absent when the code page heads its own family
+    bool Supported = true;                // whether this machine can convert it
 };
 
 // `ClassId` in the registry form with braces: "{8856F961-340A-11D0-A96B-00C04FD705A2}".
@@ -59,7 +59,7 @@ struct TTimeZoneInfo {
 // One record of the system's locale data, in the order the system keeps them.
 struct TLocaleRecord {
     std::uint32_t LocaleNumber = 0;
-    std::string LocaleName; // "en-US"
+    std::string LocaleName;  // "en-US"
     std::uint16_t AnsiCodePage = 0;
     std::uint16_t OemCodePage = 0;
 };

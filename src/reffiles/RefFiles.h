@@ -30,12 +30,24 @@ struct TRefTarget {
 void LoadMarkup(TRefTarget& target, const std::string& content, TTagType kind);
 void SaveMarkup(TRefTarget& target, TStream& stream, TTagType kind, TStream* index);
 void ReadTagRecord(TRefTarget& target, TTagType kind, THTMLRefStream& reader);
-inline void LoadHTML(TRefTarget& t, const std::string& c) { LoadMarkup(t, c, ttHTML); }
-inline void LoadWML(TRefTarget& t, const std::string& c) { LoadMarkup(t, c, ttWML); }
-inline void LoadXML(TRefTarget& t, const std::string& c) { LoadMarkup(t, c, ttXML); }
-inline void SaveHTML(TRefTarget& t, TStream& s, TStream& index) { SaveMarkup(t, s, ttHTML, &index); }
-inline void SaveWML(TRefTarget& t, TStream& s, TStream& index) { SaveMarkup(t, s, ttWML, &index); }
-inline void SaveXML(TRefTarget& t, TStream& s, TStream& index) { SaveMarkup(t, s, ttXML, &index); }
+inline void LoadHTML(TRefTarget& t, const std::string& c) {
+    LoadMarkup(t, c, ttHTML);
+}
+inline void LoadWML(TRefTarget& t, const std::string& c) {
+    LoadMarkup(t, c, ttWML);
+}
+inline void LoadXML(TRefTarget& t, const std::string& c) {
+    LoadMarkup(t, c, ttXML);
+}
+inline void SaveHTML(TRefTarget& t, TStream& s, TStream& index) {
+    SaveMarkup(t, s, ttHTML, &index);
+}
+inline void SaveWML(TRefTarget& t, TStream& s, TStream& index) {
+    SaveMarkup(t, s, ttWML, &index);
+}
+inline void SaveXML(TRefTarget& t, TStream& s, TStream& index) {
+    SaveMarkup(t, s, ttXML, &index);
+}
 void LoadCSS(TRefTarget& target, const std::string& content);
 void SaveCSS(TRefTarget& target, TStream& stream);
 void LoadSSI(TRefTarget& target, const std::string& content);
@@ -46,10 +58,18 @@ void ReadOperator(TRefTarget& target, THTMLRefStream& reader, TTagType kind);
 void WriteOperator(TRefTarget& target, TTagType kind, int index, THTMLRefStream& writer);
 void LoadOperators(TRefTarget& target, const std::string& content, TTagType kind);
 void SaveOperators(TRefTarget& target, TStream& stream, TTagType kind);
-inline void LoadJavaScript(TRefTarget& t, const std::string& c) { LoadOperators(t, c, ttJS); }
-inline void LoadPHP(TRefTarget& t, const std::string& c) { LoadOperators(t, c, ttPHP); }
-inline void SaveJavaScript(TRefTarget& t, TStream& s) { SaveOperators(t, s, ttJS); }
-inline void SavePHP(TRefTarget& t, TStream& s) { SaveOperators(t, s, ttPHP); }
+inline void LoadJavaScript(TRefTarget& t, const std::string& c) {
+    LoadOperators(t, c, ttJS);
+}
+inline void LoadPHP(TRefTarget& t, const std::string& c) {
+    LoadOperators(t, c, ttPHP);
+}
+inline void SaveJavaScript(TRefTarget& t, TStream& s) {
+    SaveOperators(t, s, ttJS);
+}
+inline void SavePHP(TRefTarget& t, TStream& s) {
+    SaveOperators(t, s, ttPHP);
+}
 void LoadASP(TRefTarget& target, const std::string& content);
 void SaveASP(TRefTarget& target, TStream& stream);
 

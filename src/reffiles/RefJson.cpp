@@ -37,7 +37,7 @@ std::string Describe(const std::string& path, std::int64_t offset, const std::st
     return where.empty() ? reason : where + ": " + reason;
 }
 
-} // namespace
+}  // namespace
 
 ERefJsonError::ERefJsonError(std::string path, std::int64_t offset, std::string reason)
     : EError(Describe(path, offset, reason)), path_(std::move(path)), offset_(offset),
@@ -85,11 +85,11 @@ std::string HexBytes(const std::uint8_t* b, std::size_t n) {
 
 // How the number of elements of an array is stored.
 enum class TCount {
-    Header,   // raw u32 right after the file code, then the check value starts afresh
-    Raw,      // raw u32 between records
-    U32,      // 32-bit count inside a record
-    U16,      // 16-bit count inside a record
-    Signed32, // 32-bit signed count of the types file
+    Header,    // raw u32 right after the file code, then the check value starts afresh
+    Raw,       // raw u32 between records
+    U32,       // 32-bit count inside a record
+    U16,       // 16-bit count inside a record
+    Signed32,  // 32-bit signed count of the types file
 };
 
 // The JSON path of the item being read or written, for error messages.
@@ -233,7 +233,7 @@ template <class IO> void TypeBody(IO& io, int kind) {
     io.Text("description");
     io.Byte("hasEditor");
     switch (kind) {
-    case 0: // TArrayType
+    case 0:  // TArrayType
         io.Short("minCount");
         io.Short("maxCount");
         io.Separator("separator");
@@ -241,20 +241,20 @@ template <class IO> void TypeBody(IO& io, int kind) {
         io.Byte("groupSize");
         io.TypeName("elementType");
         break;
-    case 2:  // TCombinedType
-    case 3:  // TUnionType
-    case 15: // TRecordType
+    case 2:   // TCombinedType
+    case 3:   // TUnionType
+    case 15:  // TRecordType
         NameTypePairs(io, "members", TCount::Signed32);
         io.Byte("showAsSubproperties");
         io.Separator("separator");
         io.TypeName("defaultType");
         break;
-    case 4: // TFunctionType
+    case 4:  // TFunctionType
         io.Text("functionName");
         io.Byte("freeParameters");
         NameTypePairs(io, "parameters", TCount::Signed32);
         break;
-    case 5: // TListType
+    case 5:  // TListType
         io.Byte("listOnly");
         io.Byte("systemList");
         io.Byte("caseSensitive");
@@ -262,25 +262,25 @@ template <class IO> void TypeBody(IO& io, int kind) {
         if (io.Value("systemList") == 0)
             io.Texts("values", TCount::Signed32);
         break;
-    case 6: // TNumericType
+    case 6:  // TNumericType
         io.Int("minValue");
         io.Int("maxValue");
         io.Byte("integerOnly");
         io.Texts("units", TCount::Signed32);
         break;
-    case 7: // TObjectRefType
+    case 7:  // TObjectRefType
         io.Text("listName");
         io.Text("prefix");
         io.Byte("selfReference");
         break;
-    case 8: // TObjectType
+    case 8:  // TObjectType
         io.Text("listName");
         break;
-    case 9: // TTextType
+    case 9:  // TTextType
         io.Int("format");
         io.Int("maxLength");
         break;
-    case 11: // TURLType
+    case 11:  // TURLType
         io.Int("format");
         io.Int("maxLength");
         io.Byte("filterPreset");
@@ -295,7 +295,7 @@ template <class IO> void TypeBody(IO& io, int kind) {
         io.Text("dateFormat");
         io.Text("timeFormat");
         break;
-    default: // the classes whose body is the base body alone
+    default:  // the classes whose body is the base body alone
         break;
     }
     io.CheckValue();
@@ -788,7 +788,7 @@ private:
     std::vector<std::vector<const char*>> used_;
 };
 
-} // namespace
+}  // namespace
 
 std::string Dump(std::string_view bytes) {
     TReader r(bytes);
@@ -837,4 +837,4 @@ TFileSummary Check(std::string_view bytes) {
     return s;
 }
 
-} // namespace RefJson
+}  // namespace RefJson

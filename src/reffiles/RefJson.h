@@ -36,13 +36,13 @@ private:
 // A type name stored in a file (empty names, which stand for "no type", are
 // not listed).
 struct TTypeUse {
-    std::string path;     // JSON path of the field
-    std::uint32_t offset; // where the name is stored
-    std::string name;     // bytes of the reference code page
+    std::string path;      // JSON path of the field
+    std::uint32_t offset;  // where the name is stored
+    std::string name;      // bytes of the reference code page
 };
 
 struct TFileSummary {
-    std::string layout; // the "file" value: "html", "types", "ndx", ...
+    std::string layout;  // the "file" value: "html", "types", "ndx", ...
     std::vector<TTypeUse> typeUses;
     // Types files only: every type name that loading the file makes known,
     // the built-in " TimeZone" and the date and time part types included.
@@ -60,4 +60,4 @@ TFileSummary Check(std::string_view bytes);
 // Puts the arguments in place of the "%s" of a text, in turn.
 std::string FormatText(std::string_view text, std::initializer_list<std::string_view> args);
 
-} // namespace RefJson
+}  // namespace RefJson

@@ -7,8 +7,8 @@
 #include "reffiles/RefFiles.h"
 #include "reffiles/RefJson.h"
 #include "reffiles/RefStream.h"
-#include "reffiles/TypeLookup.h"
 #include "reffiles/StorableText.h"
+#include "reffiles/TypeLookup.h"
 #include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 
@@ -36,7 +36,7 @@ struct TOperandRecord {
 
 struct TOperatorRecord {
     std::string_view Name, Description, Template;
-    std::size_t FirstOperand = 0, OperandCount = 0; // in TOperatorRecords::Operands
+    std::size_t FirstOperand = 0, OperandCount = 0;  // in TOperatorRecords::Operands
 };
 
 // The operators of a file, their operands in one array in file order.

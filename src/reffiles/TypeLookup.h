@@ -62,8 +62,8 @@ private:
     };
     static std::size_t RecentSlot(std::string_view name) {
         const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(name[i]); };
-        const std::size_t h = name.size() * 31 + byte(0) * 7 + byte(name.size() / 2) * 131 +
-                              byte(name.size() - 1);
+        const std::size_t h =
+            name.size() * 31 + byte(0) * 7 + byte(name.size() / 2) * 131 + byte(name.size() - 1);
         return h % RecentCount;
     }
     static constexpr std::size_t RecentCount = 64;
@@ -77,5 +77,6 @@ private:
 // The lookup a reader of the target uses: the target's shared one when it
 // covers the target's collection, otherwise `own`.
 inline TTypeLookup& LookupFor(const TRefTarget& target, TTypeLookup& own) {
-    return target.Lookup != nullptr && &target.Lookup->Types() == &target.Types ? *target.Lookup : own;
+    return target.Lookup != nullptr && &target.Lookup->Types() == &target.Types ? *target.Lookup
+                                                                                : own;
 }

@@ -146,7 +146,8 @@ inline constexpr const char* RefJsonExpectedArray = "expected an array";
 inline constexpr const char* RefJsonExpectedArrayOrNull = "expected an array or null";
 inline constexpr const char* RefJsonExpectedText = "expected a string";
 inline constexpr const char* RefJsonExpectedInteger = "expected an integer from %s to %s";
-inline constexpr const char* RefJsonExpectedCharacter = "expected a string of exactly one character";
+inline constexpr const char* RefJsonExpectedCharacter =
+    "expected a string of exactly one character";
 inline constexpr const char* RefJsonOutsideCodePage =
     "character %s (U+%s) is not in the code page windows-1252";
 inline constexpr const char* RefJsonMalformedText = "character %s is not valid UTF-8";

@@ -367,7 +367,7 @@ void FillCodePages(TCodePages& codePages, const ISystemInfo& info) {
     }
 }
 
-} // namespace
+}  // namespace
 
 int THTMLEntities::CodePoint(int index) const {
     return static_cast<int>(reinterpret_cast<std::intptr_t>(Objects(index)));

@@ -14,7 +14,7 @@ class ISystemInfo;
 
 struct TCodePage {
     std::uint16_t CodePage = 0;
-    std::uint16_t Family = 0; // equal to CodePage when it heads its family
+    std::uint16_t Family = 0;  // equal to CodePage when it heads its family
     std::string Description;
     std::string WebCharset;
     bool UnicodeMark = false;
@@ -27,7 +27,7 @@ struct TCodePages {
 
 struct TCharacterSet {
     std::string Name;
-    std::string CanonicalName; // empty in the built-in list
+    std::string CanonicalName;  // empty in the built-in list
     std::uint32_t Encoding = 0;
 };
 
@@ -67,7 +67,7 @@ struct TIntTables {
     std::unique_ptr<TCharacterSets> CharacterSets;
     std::unique_ptr<TCodePages> CodePages;
 
-    bool Failed = false; // some table could not be built or stayed empty
+    bool Failed = false;  // some table could not be built or stayed empty
     std::uint16_t AnsiCodePage = 0;
     bool Initialized = false;
 };

@@ -45,7 +45,7 @@ const std::array<const TTypeClass*, 12> UserClasses{&cArray, &cCombined, &cUnion
                                                     &cList,  &cNumeric,  &cObjectRef, &cObject,
                                                     &cText,  &cURL,      &cRecord,    &cDateTime};
 
-} // namespace
+}  // namespace
 
 #define MAROVANE_TYPE_CLASS(T, descriptor)                                                         \
     const TTypeClass& T::StaticClass() {                                                           \
@@ -214,7 +214,7 @@ private:
     std::vector<std::unique_ptr<TType>>& detached_;
 };
 
-} // namespace
+}  // namespace
 
 TTypes::TTypes(const TTypeEnvironment& env) : Env(env) {}
 

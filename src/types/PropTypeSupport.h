@@ -20,10 +20,10 @@ struct TSystemLists;
 // user-definable kinds, its name, its base class and a factory that creates
 // an object of the class in a collection.
 struct TTypeClass {
-    int Kind;     // index in TypeClasses; -1 for a class that is never stored
-    int UserKind; // index in UserTypeKinds; -1 when the user cannot define it
+    int Kind;      // index in TypeClasses; -1 for a class that is never stored
+    int UserKind;  // index in UserTypeKinds; -1 when the user cannot define it
     const char* ClassName;
-    const TTypeClass* Parent; // nullptr for TType
+    const TTypeClass* Parent;  // nullptr for TType
     std::unique_ptr<TType> (*Create)(TTypes& owner);
 
     // True for this class and every class derived from it.
@@ -56,7 +56,7 @@ public:
 
     static const TTypeClass& StaticClass();
     virtual const TTypeClass& Class() const;
-    int Kind() const; // kind number in the types file, -1 when never stored
+    int Kind() const;  // kind number in the types file, -1 when never stored
     TTypes& Owner() const { return *owner_; }
 
     bool Stored = false;
@@ -125,7 +125,7 @@ public:
     static const TTypeClass& StaticClass();
     const TTypeClass& Class() const override;
 
-    std::int32_t Format = 0; // -1 caption, 0 HTML, 1 CSS, 2 script, 6 non-formatted
+    std::int32_t Format = 0;  // -1 caption, 0 HTML, 1 CSS, 2 script, 6 non-formatted
     std::int32_t MaxLength = 0;
 
     void Load(THTMLRefStream& reader) override;
@@ -141,7 +141,7 @@ public:
     std::string Filter;
     std::int32_t FilterIndex = 0;
     std::string DefaultExtension;
-    std::uint8_t FilterPreset = 0; // 0 own filter, 1..5 a preset filter
+    std::uint8_t FilterPreset = 0;  // 0 own filter, 1..5 a preset filter
 
     void Load(THTMLRefStream& reader) override;
     void Store(THTMLRefStream& writer) const override;
@@ -167,7 +167,7 @@ public:
     // The type's own values; a TCaseSensitiveStringList when the values are
     // case-sensitive. Null in object references and time zones.
     std::unique_ptr<TStringList2> Values;
-    std::uint8_t SystemList = 0; // 0 own values, 1..10 a system list
+    std::uint8_t SystemList = 0;  // 0 own values, 1..10 a system list
     bool ListOnly = false;
     bool Logical = false;
     TValueProvider ValueProvider;
@@ -217,7 +217,7 @@ public:
     static const TTypeClass& StaticClass();
     const TTypeClass& Class() const override;
 
-    TStringList Units; // an empty entry stands for a number without unit
+    TStringList Units;  // an empty entry stands for a number without unit
     std::int32_t MinValue = 0;
     std::int32_t MaxValue = 0;
     bool IntegerOnly = false;
@@ -234,7 +234,7 @@ public:
     const TTypeClass& Class() const override;
 
     TType* ElementType = nullptr;
-    std::string Separator; // one character
+    std::string Separator;  // one character
     std::int16_t MinCount = 0;
     std::uint16_t MaxCount = 0;
     bool AllowDuplicates = false;
@@ -265,7 +265,7 @@ public:
     const TTypeClass& Class() const override;
 
     std::string FunctionName;
-    TStringList Parameters; // parameter names, each with its TType* as object
+    TStringList Parameters;  // parameter names, each with its TType* as object
     bool FreeParameters = false;
 
     TType* ParameterType(int index) const;
@@ -290,7 +290,7 @@ public:
     static const TTypeClass& StaticClass();
     const TTypeClass& Class() const override;
 
-    std::uint8_t CheckState = 0; // not stored
+    std::uint8_t CheckState = 0;  // not stored
     std::string ListName;
 
     void GetErrorFormat(std::string& format) const override;
@@ -305,10 +305,10 @@ public:
     static const TTypeClass& StaticClass();
     const TTypeClass& Class() const override;
 
-    TStringList Members; // member names in order of definition, each with its TType*
+    TStringList Members;  // member names in order of definition, each with its TType*
     TType* DefaultType = nullptr;
     bool ShowAsSubproperties = false;
-    std::string Separator = " "; // one character
+    std::string Separator = " ";  // one character
 
     TType* MemberType(int index) const;
 
@@ -382,7 +382,7 @@ public:
     static const TTypeClass& StaticClass();
     const TTypeClass& Class() const override;
 
-    std::string Format; // d date, t time, z time zone; anything else separates
+    std::string Format;  // d date, t time, z time zone; anything else separates
     std::string DateFormat;
     std::string TimeFormat;
 

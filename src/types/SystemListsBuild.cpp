@@ -110,7 +110,7 @@ std::string TimeZoneEntry(const TTimeZoneInfo& zone) {
     return zone.Offset + "=" + d;
 }
 
-} // namespace
+}  // namespace
 
 bool ParseLocaleValueName(const std::string& valueName, std::uint32_t& number) {
     if (valueName.empty())

@@ -123,7 +123,7 @@ T* DefineSeparatedCompound(TTypes& types, const std::string& name, const std::st
     return t;
 }
 
-} // namespace
+}  // namespace
 
 void CheckTypeReferences(const TTypes& types, const std::string& name,
                          const std::vector<std::string>& typeNames) {

@@ -37,15 +37,14 @@ void WriteSeparator(THTMLRefStream& w, const std::string& separator) {
 TType* Bind(const TTypes& types, std::string_view name) {
     if (name.empty())
         return nullptr;
-    return types.ReadingIndex ? types.ReadingIndex->Find(name)
-                              : FindType(types, std::string(name));
+    return types.ReadingIndex ? types.ReadingIndex->Find(name) : FindType(types, std::string(name));
 }
 
 std::string NameOf(const TType* t) {
     return t ? t->Name : std::string();
 }
 
-} // namespace
+}  // namespace
 
 void TType::LoadBase(THTMLRefStream& reader) {
     reader.ReadShortString(Name);
@@ -290,7 +289,7 @@ void RebuildPart(TTypes& types, const std::string& name, const char* format,
     part->TimeFormat = timeFormat;
 }
 
-} // namespace
+}  // namespace
 
 void TDateTimeType::Load(THTMLRefStream& reader) {
     LoadBase(reader);

@@ -39,7 +39,7 @@ void EnsureConnected(TTypes& types) {
         ConnectTypes(types, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 void ConnectTypes(TTypes& types, THTMLReference* model) {
     if (model)

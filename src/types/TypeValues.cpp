@@ -33,7 +33,7 @@ int ValueListSize(const TType& t) {
     return list.Count();
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // TType: the answers of a type without rules
@@ -273,7 +273,7 @@ void TArrayType::ReplaceType(TType* oldType, TType* newType) {
 
 void TArrayType::RemoveType(TType* t) {
     if (t && ElementType == t)
-        Owner().Delete(this); // last act: this may be gone afterwards
+        Owner().Delete(this);  // last act: this may be gone afterwards
 }
 
 // Several values joined by the separator need quotes to stay one value; a
@@ -415,7 +415,7 @@ void TUnionType::RemoveType(TType* t) {
     if (DefaultType == t)
         DefaultType = nullptr;
     if (removed && Members.Count() == 0)
-        Owner().Delete(this); // last act: this may be gone afterwards
+        Owner().Delete(this);  // last act: this may be gone afterwards
 }
 
 // The member that knows the value as one of its own decides; any other value
@@ -512,7 +512,7 @@ void TFunctionType::RemoveType(TType* t) {
             removed = true;
         }
     if (removed && Parameters.Count() == 0)
-        Owner().Delete(this); // last act: this may be gone afterwards
+        Owner().Delete(this);  // last act: this may be gone afterwards
 }
 
 bool TFunctionType::UseQuotes(const std::string&) const {

@@ -98,7 +98,7 @@ void ClearStored(TTypes& types) {
         types.Items(i)->Stored = false;
 }
 
-} // namespace
+}  // namespace
 
 std::string_view TTypeNameIndex::TNameOfType::operator()(const TType* t) const {
     return t->Name;

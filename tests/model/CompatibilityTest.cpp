@@ -12,7 +12,7 @@ std::string Bytes(std::initializer_list<int> b) {
     return s;
 }
 
-} // namespace
+}  // namespace
 
 using Compatibility = ModelFixture;
 
@@ -40,7 +40,7 @@ TEST_F(Compatibility, CodeOfAKey) {
     ref.Compatibility.Add("TD.align", 3);
     EXPECT_EQ(ref.GetCompatibility("td.ALIGN"), 3);
 
-    THTMLReference untyped; // without the fallback type, unknown paths have no code
+    THTMLReference untyped;  // without the fallback type, unknown paths have no code
     EXPECT_EQ(untyped.GetCompatibility("TABLE.border"), 0);
 }
 
@@ -53,9 +53,9 @@ TEST_F(Compatibility, TheGridFillsFormAnswersAsTheKeyDoes) {
     struct TCase {
         std::string tag, attribute;
     } cases[] = {
-        {"TABLE", "border"}, {"table", "FRAME"}, {"TABLE", "nosuch"}, {"A.B", "c"},
-        {"TABLE", "frame.color"}, {" ", " "}, {"TABLE", ""}, {"TABLEX", "frame"},
-        {"tablex", "border"},
+        {"TABLE", "border"}, {"table", "FRAME"},       {"TABLE", "nosuch"},
+        {"A.B", "c"},        {"TABLE", "frame.color"}, {" ", " "},
+        {"TABLE", ""},       {"TABLEX", "frame"},      {"tablex", "border"},
     };
     const std::vector<std::pair<std::string, std::uint8_t>> lists[] = {
         {},
@@ -95,7 +95,7 @@ TEST_F(Compatibility, SettingACodeStoresOneOnlyWhereItOverridesAGeneralEntry) {
         {".align", 0, {"TD.align=1"}, true},
         {"TD.align", 1, {}, true},
         {"TD", 2, {"TD=2"}, true},
-        {"td", 1, {"TD=1"}, true}, // a plain key is its own general entry
+        {"td", 1, {"TD=1"}, true},  // a plain key is its own general entry
         {"TD", 0, {}, true},
         {".align", 1, {}, true},
         {"absent", 0, {}, false},
@@ -145,7 +145,7 @@ TEST_F(Compatibility, AFailedReadChangesNothing) {
     ref.SaveCompatibility(good);
     const std::string& bytes = good.Bytes();
     std::string badCheck = bytes;
-    badCheck[26] ^= 1; // inside the check value of the second record
+    badCheck[26] ^= 1;  // inside the check value of the second record
     std::string wrongCode = bytes;
     wrongCode[1] = 0x05;
     std::string moreThanThere = bytes;

@@ -30,7 +30,7 @@ std::vector<std::string> ByPosition(const TIndexedList& list) {
     return names;
 }
 
-} // namespace
+}  // namespace
 
 TEST(IndexedList, FindsTheFirstItemOfANameInListOrder) {
     // Short names are kept in the index itself, long ones are read from the items.
@@ -69,7 +69,7 @@ TEST(IndexedList, SwapExchangesContentsWithTheirIndexesAndPositions) {
     TIndexedList live, fresh;
     TIndexedItem* old = Append(live, "old");
     Append(live, "gone");
-    live.Extract(live.Find("gone")); // a hole, so that slots and positions differ
+    live.Extract(live.Find("gone"));  // a hole, so that slots and positions differ
     TIndexedItem* a = Append(fresh, "A");
     TIndexedItem* b = Append(fresh, "b");
     live.Swap(fresh);
@@ -91,12 +91,12 @@ TEST(NameEqual, MatchesUnderTheCollationOfTheList) {
         bool caseless, exact;
     } cases[] = {
         {"attribute1", "attribute1", true, true},
-        {"attribute1", "attribute2", false, false}, // same beginning, last byte differs
-        {"attribute1", "bttribute1", false, false}, // same end, first byte differs
+        {"attribute1", "attribute2", false, false},  // same beginning, last byte differs
+        {"attribute1", "bttribute1", false, false},  // same end, first byte differs
         {"ATTRIBUTE1", "attribute1", true, false},
-        {"\xC9t\xC9", "\xE9t\xE9", true, false},     // accented letters have case
-        {"\x8A", "\x9A", true, false},               // and so do the extra Latin letters
-        {"\xD7", "\xF7", false, false},              // multiplication and division signs do not
+        {"\xC9t\xC9", "\xE9t\xE9", true, false},  // accented letters have case
+        {"\x8A", "\x9A", true, false},            // and so do the extra Latin letters
+        {"\xD7", "\xF7", false, false},           // multiplication and division signs do not
         {"ab", "abc", false, false},
         {"", "", true, true},
         // Past the first eight bytes, and the bytes beside the letters.
@@ -119,7 +119,8 @@ TEST(NameEqual, MatchesUnderTheCollationOfTheList) {
 // Names that match get one hash, and matching is the collation's own
 // equality, over random names of every length from bytes near the letters.
 TEST(NameEqual, AgreesWithTheCollationOverRandomNames) {
-    const std::string bytes = "aAzZ@[`{\xC0\xE0\xDE\xFE\xD7\xF7\x8A\x9A\x9F\xFF" "0\x7F";
+    const std::string bytes = "aAzZ@[`{\xC0\xE0\xDE\xFE\xD7\xF7\x8A\x9A\x9F\xFF"
+                              "0\x7F";
     std::mt19937 random(11);
     auto name = [&](std::size_t length) {
         std::string text;
@@ -182,7 +183,7 @@ TEST(AttrList, LongListsFindTheFirstNameAfterEveryKindOfChange) {
     TAttrList list;
     for (int i = 0; i < 40; ++i)
         list.Add("a" + std::to_string(i), nullptr);
-    list.Add("A5", nullptr); // a duplicate from a file: the first one counts
+    list.Add("A5", nullptr);  // a duplicate from a file: the first one counts
     EXPECT_EQ(list.IndexOf("a5"), 5);
     list.Delete(0);
     EXPECT_EQ(list.IndexOf("A5"), 4);

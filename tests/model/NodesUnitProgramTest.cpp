@@ -1,5 +1,5 @@
-#include "support/ProgramRun.h"
 #include "shell/Settings.h"
+#include "support/ProgramRun.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -48,7 +48,7 @@ TEST_F(NodesProgramTest, WrittenAfterTheUsageBoxAndAfterAFailure) {
     TSettings again;
     again.ProgramDir = program.Path();
     EXPECT_THROW(RunWith(again, {"/i:" + config.Path()}, messages,
-                            []() -> int { throw std::runtime_error("boom"); }),
+                         []() -> int { throw std::runtime_error("boom"); }),
                  std::runtime_error);
     EXPECT_EQ(config.Read("Quorble.ini"), Expected());
 }

@@ -32,7 +32,7 @@ const char* const kDefaultSections = "[TreeNodes]\n"
                                      "[TreeNode-Anchors]\n"
                                      "0=A-name--\n";
 
-} // namespace
+}  // namespace
 
 TEST(SplitLeafLineTest, PartsAndQuotes) {
     struct Case {
@@ -42,13 +42,13 @@ TEST(SplitLeafLineTest, PartsAndQuotes) {
         {"IMG-src--", {"IMG", "src", "", ""}},
         {"IMG-src", {"IMG", "src", "", ""}},
         {"", {"", "", "", ""}},
-        {"A-b-c-d-e-f", {"A", "b", "c", "d"}}, // the walk stops after the fourth part
+        {"A-b-c-d-e-f", {"A", "b", "c", "d"}},  // the walk stops after the fourth part
         {"A-href-\"a-b\"-", {"A", "href", "a-b", ""}},
         {"X-y-\"say \"\"hi\"\"\"-z", {"X", "y", "say \"hi\"", "z"}},
         {"\"MY-TAG\"-src--\"x-y\"", {"MY-TAG", "src", "", "x-y"}},
-        {"A-\"b-c", {"A", "b-c", "", ""}},      // an unclosed quote runs to the end
-        {"A-\"\"\"\"-q", {"A", "\"", "q", ""}}, // a lone quote, quoted
-        {"A-b\"\"c-q", {"A", "b\"c", "q", ""}}, // doubled quotes outside quotes
+        {"A-\"b-c", {"A", "b-c", "", ""}},       // an unclosed quote runs to the end
+        {"A-\"\"\"\"-q", {"A", "\"", "q", ""}},  // a lone quote, quoted
+        {"A-b\"\"c-q", {"A", "b\"c", "q", ""}},  // doubled quotes outside quotes
     };
     for (const auto& c : cases)
         EXPECT_EQ(SplitLeafLine(c.line), c.parts) << c.line;
@@ -56,8 +56,8 @@ TEST(SplitLeafLineTest, PartsAndQuotes) {
 
 TEST(NodesDefsTest, LeafLinesNormaliseAndQuoteEachPart) {
     struct Case {
-        Parts in;         // tag, attribute, qualifier, extra
-        std::string line; // as written with the separator "-"
+        Parts in;          // tag, attribute, qualifier, extra
+        std::string line;  // as written with the separator "-"
     } cases[] = {
         {{"img", "SRC", "", ""}, "IMG-src--"},
         {{"\xe9t\xe9", "\xc9T\xc9", "Q", "E"}, "\xc9T\xc9-\xe9t\xe9-Q-E"},
@@ -83,9 +83,9 @@ TEST(NodesDefsTest, LeavesStaySortedAndUnique) {
     defs.AddLeaf("One", "td", "background", "", "");
     defs.AddLeaf("One", "A", "name", "", "");
     defs.AddLeaf("One", "a", "HREF", "", "first");
-    defs.AddLeaf("Two", "A", "href", "", "second"); // same identity: takes the leaf over
-    defs.AddLeaf("One", "A", "href", "q", "");      // a qualifier makes another leaf
-    defs.AddLeaf("One", "B", "", "q", "");          // qualifier without attribute: dropped
+    defs.AddLeaf("Two", "A", "href", "", "second");  // same identity: takes the leaf over
+    defs.AddLeaf("One", "A", "href", "q", "");       // a qualifier makes another leaf
+    defs.AddLeaf("One", "B", "", "q", "");           // qualifier without attribute: dropped
     defs.AddLeaf("One", "B", "", "", "");
 
     std::vector<std::string> got;
@@ -103,8 +103,8 @@ TEST(NodesDefsTest, LeavesStaySortedAndUnique) {
 TEST(NodesDefsTest, NodeNumbersAndModes) {
     TNodesDefs defs;
     defs.SetNode("Images", 3, 1);
-    defs.SetNode("Big", 0x1234567, 2); // only 24 bits hold the number
-    defs.SetNode("IMAGES", 7, 0);      // the same node, whatever the case
+    defs.SetNode("Big", 0x1234567, 2);  // only 24 bits hold the number
+    defs.SetNode("IMAGES", 7, 0);       // the same node, whatever the case
     EXPECT_EQ(defs.NodeCount(), 2);
     EXPECT_EQ(defs.NodeName(0), "Images");
     EXPECT_EQ(defs.GetNodeNumber("images"), 7);
@@ -148,7 +148,7 @@ TEST_F(NodesFileTest, WithoutNodesTheDefaultsAreWritten) {
 TEST_F(NodesFileTest, NodeValues) {
     struct Case {
         std::string value;
-        std::string written; // empty: the node is dropped
+        std::string written;  // empty: the node is dropped
     } cases[] = {
         {"3,l", "3,l"},
         {"5,R", "5,r"},
@@ -185,9 +185,9 @@ TEST_F(NodesFileTest, LeavesAreNormalisedSortedAndRenumbered) {
     EXPECT_EQ(RoundTrip("[TreeNodes]\nImages=3,l\nLinks=5,r\n"
                         "[TreeNode-Images]\n"
                         "7=td-Background--\n"
-                        "7=img-SRC--\n"   // a repeated key still counts
-                        "2=a-href--img\n" // taken over by the later node
-                        "3=b--q-\n"       // qualifier without attribute: dropped
+                        "7=img-SRC--\n"    // a repeated key still counts
+                        "2=a-href--img\n"  // taken over by the later node
+                        "3=b--q-\n"        // qualifier without attribute: dropped
                         "4=  x-y-\"a-b\"-\"c\"\"d\"  \n"
                         "[TreeNode-Links]\n"
                         "0=A-HREF--link\n"),

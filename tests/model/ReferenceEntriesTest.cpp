@@ -38,7 +38,7 @@ TEST_F(ReferenceEntries, AddOperatorSetsTheRulesOfANewOrPresentOperator) {
     EXPECT_EQ(syntax.GetRules(ttASPLang)->FindOperatorRules("len")->Template, "LEN({%s})");
     EXPECT_FALSE(ref.Modified(ttJS));
 
-    ref.Syntax = nullptr; // without a rules holder only the name is added
+    ref.Syntax = nullptr;  // without a rules holder only the name is added
     AddOperator(ref, "eval", "", "", ttPHP);
     EXPECT_EQ(TagNames(ttPHP), (TStrings{"eval"}));
 }

@@ -6,7 +6,7 @@ std::string TypeName(const TType* t) {
     return t ? t->Name : "(none)";
 }
 
-} // namespace
+}  // namespace
 
 using ReferenceModel = ModelFixture;
 
@@ -134,7 +134,7 @@ TEST_F(ReferenceModel, SubStyleAncestryFollowsParentsAndSurvivesCycles) {
     ref.SubStyles.Add("border-top=border");
     ref.SubStyles.Add("border-top-color=color");
     ref.SubStyles.Add("a=b");
-    ref.SubStyles.Add("b=a"); // only a damaged file has cycles
+    ref.SubStyles.Add("b=a");  // only a damaged file has cycles
     struct TCase {
         const char* ancestor;
         const char* style;
@@ -144,7 +144,7 @@ TEST_F(ReferenceModel, SubStyleAncestryFollowsParentsAndSurvivesCycles) {
         {"BORDER", "border-top-color", true},
         {"color", "border-top-color", true},
         {"border-top-color", "border", false},
-        {"border", "BORDER-TOP", false}, // the child is matched with exact case
+        {"border", "BORDER-TOP", false},  // the child is matched with exact case
         {"c", "a", false},
         {"b", "a", true},
         {"a", "a", true},
@@ -180,7 +180,7 @@ TEST_F(ReferenceModel, ExcludingTheLastStyleOfATagGivesItEveryStyleAgain) {
     ref.Styles.Add("margin", text);
     Tag("P", ttHTML, {{"style", style}});
     ref.SetTagStyle("color", "P", true);
-    ref.SetTagStyle("COLOR", "P", true); // already there
+    ref.SetTagStyle("COLOR", "P", true);  // already there
     TStringList list;
     ref.GetAttributes("P", ttHTML, list);
     EXPECT_EQ(Names(list), (TStrings{"style", "!color"}));
@@ -217,7 +217,7 @@ TEST_F(ReferenceModel, AssignAttributeType) {
 
     ref.AssignAttributeType("P", "align", ttHTML, nullptr);
     EXPECT_EQ(p.Count(), 1);
-    EXPECT_FALSE(ref.Modified(ttHTML)); // callers set the flags
+    EXPECT_FALSE(ref.Modified(ttHTML));  // callers set the flags
 }
 
 TEST_F(ReferenceModel, RenamingAnHTMLTagCarriesEverythingAlong) {
@@ -230,7 +230,7 @@ TEST_F(ReferenceModel, RenamingAnHTMLTagCarriesEverythingAlong) {
     AddKeys({"TD=2", "TD.align=3", "td.valign.x=4", "TDX.align=5", "TD-a=5", "a.TD=6", "TD2=7",
              "TH.x=2", "TD.x=5"});
 
-    EXPECT_FALSE(ref.RenameTag("td", "TR", ttHTML)); // the new name is taken
+    EXPECT_FALSE(ref.RenameTag("td", "TR", ttHTML));  // the new name is taken
     EXPECT_FALSE(ref.RenameTag("absent", "X", ttHTML));
     EXPECT_FALSE(ref.RenameTag("td", "Td", ttHTML));
     EXPECT_FALSE(ref.Modified(ttHTML));
@@ -255,7 +255,7 @@ TEST_F(ReferenceModel, RenamingInOtherKindsLeavesCompatibilityAlone) {
     Tag("Math\\abs", ttJS);
     syntax.GetRules(ttJS)->AddRulesSet("Math\\abs");
     ref.Compatibility.Add("card", 2);
-    EXPECT_FALSE(ref.RenameTag("card", "deck", ttWML)); // renamed, but not an HTML tag
+    EXPECT_FALSE(ref.RenameTag("card", "deck", ttWML));  // renamed, but not an HTML tag
     EXPECT_EQ(TagNames(ttWML), (TStrings{"deck"}));
     EXPECT_TRUE(ref.Modified(ttWML));
     EXPECT_FALSE(ref.RenameTag("Math\\abs", "Math\\fabs", ttJS));
@@ -347,7 +347,7 @@ TEST_F(ReferenceModel, DeletingAnAttributeRemovesItsKeysAndRules) {
     for (const char* key : {"TD.align", "TD.ALIGN.x", "TD.alignx", ".align", "TD.align-"})
         ref.Compatibility.Add(key, 3);
 
-    ref.DeleteAttribute("TD", ttWML, "align"); // HTML keys are not WML's to remove
+    ref.DeleteAttribute("TD", ttWML, "align");  // HTML keys are not WML's to remove
     EXPECT_EQ(ref.Compatibility.Count(), 5u);
     EXPECT_FALSE(ref.CompatModified);
 
@@ -384,7 +384,7 @@ TEST_F(ReferenceModel, DeletingAStylePropertyRemovesItEverywhere) {
     EXPECT_TRUE(ref.CompatModified);
     EXPECT_TRUE(ref.Modified(ttCSS));
     EXPECT_EQ(ref.SubStyles.ToVector(), (TStrings{"colors=border"}));
-    ASSERT_TRUE(ref.TagStyles.Contains("TD")); // left empty, as deleted
+    ASSERT_TRUE(ref.TagStyles.Contains("TD"));  // left empty, as deleted
     EXPECT_TRUE(ref.TagStyles.FindObject("TD")->Empty());
     EXPECT_EQ(ref.TagStyles.FindObject("P")->Count(), 1);
 

@@ -27,7 +27,7 @@ std::vector<std::string> RulesOf(const TTagRulesSet* set) {
 
 using TStrings = std::vector<std::string>;
 
-} // namespace
+}  // namespace
 
 TEST(SyntaxRules, HolderHasACollectionPerKindWithItsOwnNameComparison) {
     THTMLSyntaxParser2 syntax;
@@ -63,7 +63,7 @@ TEST(SyntaxRules, HolderHasACollectionPerKindWithItsOwnNameComparison) {
 TEST(SyntaxRules, CollectionFindsTheFirstSetAndCountsPositions) {
     TRefRules rules(ttXML);
     TRulesSet* first = rules.Add("a");
-    TRulesSet* second = rules.Add("a"); // a reader always adds
+    TRulesSet* second = rules.Add("a");  // a reader always adds
     EXPECT_NE(first, second);
     EXPECT_EQ(rules.FindRulesSet("a"), first);
     EXPECT_EQ(rules.AddRulesSet("a"), first);
@@ -84,7 +84,7 @@ TEST(SyntaxRules, RenamingATagMakesEmbracingAndEquivalentRulesFollowInItsCollect
     TTagRulesSet* i = TagSet(html, "I");
     AddRule(i, "b", rkEmbracing);
     AddRule(i, "B", rkEquivalent);
-    AddRule(i, "b", rkURL); // an attribute that happens to share the name
+    AddRule(i, "b", rkURL);  // an attribute that happens to share the name
     AddRule(b, "B", rkEmbracing);
     TTagRulesSet* wml = TagSet(*syntax.GetRules(ttWML), "p");
     AddRule(wml, "B", rkEmbracing);
@@ -176,16 +176,16 @@ TEST(SyntaxRules, OperandsRewriteTheTemplateWithExactCase) {
     struct TCase {
         const char* templ;
         const char* oldName;
-        const char* newName; // nullptr: the operand is deleted
+        const char* newName;  // nullptr: the operand is deleted
         const char* expected;
     } cases[] = {
         {"f({%x}, {%y}, {%x})", "x", nullptr, "f(, {%y}, )"},
         {"f({%x}, {%y}, {%x})", "x", "idx", "f({%idx}, {%y}, {%idx})"},
         {"f({%x}, {%X})", "x", "idx", "f({%idx}, {%X})"},
         {"f({%x}, {%X})", "x", nullptr, "f(, {%X})"},
-        {"f({%x})", "x", "x", "f({%x})"},             // its own name: no endless rewrite
-        {"f({%x})", "x", "{%x}", "f({%{%x}})"},       // a name holding the placeholder
-        {"g({%xy}, {%x)", "x", "z", "g({%xy}, {%x)"}, // only whole placeholders
+        {"f({%x})", "x", "x", "f({%x})"},              // its own name: no endless rewrite
+        {"f({%x})", "x", "{%x}", "f({%{%x}})"},        // a name holding the placeholder
+        {"g({%xy}, {%x)", "x", "z", "g({%xy}, {%x)"},  // only whole placeholders
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.templ + std::string(" ") + c.oldName);
@@ -234,5 +234,5 @@ TEST(SyntaxRules, FreeingTheHolderWithCrossReferencesIsClean) {
     auto* op = static_cast<TOperatorRulesSet*>(syntax->GetRules(ttPHP)->AddRulesSet("f"));
     op->Template = "{%a}";
     op->AddRule("a");
-    syntax.reset(); // the sanitizers watch this
+    syntax.reset();  // the sanitizers watch this
 }

@@ -28,11 +28,11 @@ TEST(CodePage, RefusesWhatTheCodePageLacksAndNamesWhere) {
         const char* utf8;
         std::size_t offset;
     } cases[] = {
-        {"ab\xE4\xB8\x80", 2}, // U+4E00
-        {"\xC5\x81x", 0},      // L with stroke (U+0141) is not in windows-1252
-        {"ok\xFF", 2},         // malformed UTF-8
-        {"ok\xC3", 2},         // truncated sequence
-        {"\xED\xA0\x80", 0},   // encoded surrogate
+        {"ab\xE4\xB8\x80", 2},  // U+4E00
+        {"\xC5\x81x", 0},       // L with stroke (U+0141) is not in windows-1252
+        {"ok\xFF", 2},          // malformed UTF-8
+        {"ok\xC3", 2},          // truncated sequence
+        {"\xED\xA0\x80", 0},    // encoded surrogate
     };
     for (const auto& c : cases) {
         auto r = CodePage::FromUtf8(c.utf8);

@@ -80,10 +80,10 @@ TEST_F(IniFileTest, SectionsListAndErase) {
 }
 
 TEST_F(IniFileTest, UnchangedFileIsNotRewritten) {
-    dir.Write("s.ini", "[A]\nk=1"); // no final line break: must stay as it is
+    dir.Write("s.ini", "[A]\nk=1");  // no final line break: must stay as it is
     {
         TIniFile ini(path);
-        ini.WriteString("a", "K", "1"); // same value, only the case of the names differs
+        ini.WriteString("a", "K", "1");  // same value, only the case of the names differs
     }
     EXPECT_EQ(dir.Read("s.ini"), "[A]\nk=1");
 }

@@ -210,7 +210,7 @@ bool HasCheckValues(const std::string& bytes) {
     return bytes[1] == '\xE4';
 }
 
-} // namespace
+}  // namespace
 
 TEST(RefJsonCodec, EveryLayoutDumpsToItsJsonAndBuildsBackByteForByte) {
     for (const auto& c : LayoutCases()) {
@@ -365,7 +365,7 @@ std::string Tag(const std::string& fields) {
 }
 const char* kTagRest = R"("attributes":[],"rules":[])";
 
-} // namespace
+}  // namespace
 
 TEST(RefJsonBuild, RefusalsNameTheJsonPath) {
     struct TCase {

@@ -59,7 +59,7 @@ std::vector<std::string> FilesIn(const TTempDir& dir) {
     return names;
 }
 
-} // namespace
+}  // namespace
 
 TEST(RefTool, DumpAndBuildGoBothWaysThroughFilesAndStandardInput) {
     TTempDir dir;
@@ -94,7 +94,7 @@ TEST(RefTool, ExitStatusAndMessages) {
     struct TCase {
         std::vector<std::string> args;
         int status;
-        std::string out, err; // expected parts of standard output and standard error
+        std::string out, err;  // expected parts of standard output and standard error
     };
     const TCase cases[] = {
         {{"dump", bad},

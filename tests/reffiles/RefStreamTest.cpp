@@ -25,7 +25,7 @@ template <class F> std::string Written(F fill) {
     return out.Bytes();
 }
 
-} // namespace
+}  // namespace
 
 TEST(RefStreamWrite, WorkedExamples) {
     EXPECT_EQ(Written([](THTMLRefStream& w) {
@@ -94,7 +94,7 @@ TEST(RefStreamRead, FailuresAbortAndLeaveThePosition) {
     struct Case {
         const char* name;
         std::string bytes;
-        int skip; // bytes to read successfully first (folded)
+        int skip;  // bytes to read successfully first (folded)
         void (*op)(THTMLRefStream&);
     } cases[] = {
         {"empty source, file code", "", 0, [](THTMLRefStream& r) { r.ReadRawU32(); }},
@@ -190,8 +190,8 @@ TEST(RefStreamRead, AReaderOverAStreamTakesWhatItDelivers) {
     struct TCase {
         std::int64_t sizeError;
         std::size_t piece;
-    } cases[] = {{0, bytes.size()}, {0, 5}, {-whole, 4096}, {-100, bytes.size()}, {100, 3},
-                 {1 << 30, 65536}};
+    } cases[] = {{0, bytes.size()},    {0, 5},   {-whole, 4096},
+                 {-100, bytes.size()}, {100, 3}, {1 << 30, 65536}};
     for (const TCase& c : cases) {
         TUnevenStream in(bytes, c.sizeError, c.piece);
         auto r = THTMLRefStream::CreateReader(in);

@@ -47,12 +47,12 @@ void Prepare(const TTempDir& dir, const Start& start) {
         RealFileSystem().SetReadOnly(dir.File(name), true);
 }
 
-} // namespace
+}  // namespace
 
 TEST(BackupFile, FirstCopyStaysThenBackupsRotate) {
     TTempDir dir;
     auto& fs = RealFileSystem();
-    BackupFile(fs, dir.File("missing.ref")); // nothing to keep, no failure
+    BackupFile(fs, dir.File("missing.ref"));  // nothing to keep, no failure
     dir.Write("h.ref", "v1");
     BackupFile(fs, dir.File("h.ref"));
     dir.Write("h.ref", "v2");
@@ -107,7 +107,7 @@ TEST(SaveTransaction, AnyFailureLeavesEverythingAsItWas) {
                     }
                 }
                 if (!failed)
-                    break; // past the last operation: the save went through
+                    break;  // past the last operation: the save went through
                 EXPECT_EQ(SnapshotFolder(dir.Path()), before)
                     << start.name << (byBytes ? ", bytes " : ", call ") << point << ": "
                     << Describe(SnapshotFolder(dir.Path()));

@@ -17,8 +17,8 @@ TEST(TypeLookup, AnswersAsTheCollectionDoesForEveryName) {
         return type;
     };
     TType* first = add("Text");
-    add("TEXT"); // a second type of the same name is never the answer
-    for (int i = 0; i < 200; ++i) // enough names for the index to grow
+    add("TEXT");                   // a second type of the same name is never the answer
+    for (int i = 0; i < 200; ++i)  // enough names for the index to grow
         add("T" + std::to_string(i));
     // Names around the length the lookup remembers by their bytes.
     for (std::size_t length : {29, 30, 31, 64, 255})
@@ -39,4 +39,4 @@ TEST(TypeLookup, AnswersAsTheCollectionDoesForEveryName) {
     EXPECT_EQ(lookup.Find("tExT"), first);
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
 #include "shell/Settings.h"
 #include "platform/Files.h"
-#include "support/ProgramRun.h"
 #include "shell/Texts.h"
+#include "support/ProgramRun.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -25,8 +25,8 @@ TEST_F(CommandLineTest, FolderArgumentsInTheirForms) {
         {"/I:" + NoSlash(data), data.Path()},
         {"-i:" + data.Path(), data.Path()},
         {"  /i:" + NoSlash(data) + "  ", data.Path()},
-        {"/ix" + NoSlash(data), data.Path()}, // any third character is dropped
-        {"other", program.Path()},            // ignored; program folder by default
+        {"/ix" + NoSlash(data), data.Path()},  // any third character is dropped
+        {"other", program.Path()},             // ignored; program folder by default
     };
     for (const auto& c : cases) {
         TSettings s;
@@ -65,7 +65,7 @@ TEST_F(CommandLineTest, UsageBoxStopsTheExamination) {
     EXPECT_EQ(box.text, std::string("marovane [/i:[drive:][\\\"folder\"]]") + std::string(13, ' ') +
                             "\r\n\r\n\r\n   /i:path  Path to configuration files\r\n");
 
-    TSettings s; // no defaulting after the usage box
+    TSettings s;  // no defaulting after the usage box
     s.ProgramDir = program.Path();
     messages.Answer(TMsgAnswer::OK);
     EXPECT_TRUE(ReadCommandLine(s, {"-?x"}, messages));

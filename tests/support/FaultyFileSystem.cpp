@@ -30,7 +30,7 @@ private:
     TFaultyFileSystem& fs_;
 };
 
-} // namespace
+}  // namespace
 
 bool TFaultyFileSystem::Fails() {
     return ++Calls == FailAtCall;

@@ -10,8 +10,8 @@
 // writing fails once a number of bytes has been written in total.
 class TFaultyFileSystem : public IFileSystem {
 public:
-    long FailAtCall = -1;          // 1-based; -1: never
-    long long FailAfterBytes = -1; // -1: never
+    long FailAtCall = -1;           // 1-based; -1: never
+    long long FailAfterBytes = -1;  // -1: never
     long Calls = 0;
     long long BytesWritten = 0;
 
@@ -23,7 +23,7 @@ public:
     bool IsReadOnly(const std::string& path) override { return RealFileSystem().IsReadOnly(path); }
     bool SetReadOnly(const std::string& path, bool readOnly) override;
 
-    bool Fails(); // counts one call; true when this one is to fail
+    bool Fails();  // counts one call; true when this one is to fail
 };
 
 // Every file of a folder with its bytes and whether it is read-only.

@@ -37,7 +37,7 @@ TEST(StringListSorting, SortedInsertAndFind) {
     TStringList2 ci;
     ci.SetSorted(true);
     for (const char* s : {"b", "B", "a", "c"})
-        ci.Add(s); // "B" is a duplicate of "b" and ignored
+        ci.Add(s);  // "B" is a duplicate of "b" and ignored
     EXPECT_EQ(ci.ToVector(), (std::vector<std::string>{"a", "b", "c"}));
     ci.Duplicates = TStringList::TDuplicates::Error;
     EXPECT_THROW(ci.Add("C"), EError);
@@ -65,7 +65,7 @@ TEST(StringListSorting, FindWithDuplicatesGivesFirstEqualOrInsertPlace) {
 TEST(StringListSorting, SortOfAMarkedListDoesNothing) {
     TCaseSensitiveStringList list{"b", "a"};
     list.SetSorted(true);
-    list.SetString(0, "z"); // breaks the order behind the list's back
+    list.SetString(0, "z");  // breaks the order behind the list's back
     list.Sort();
     EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"z", "b"}));
 }
@@ -134,7 +134,8 @@ void ClassicQuickSort(std::vector<std::pair<std::string, int>>& items, int l, in
 }
 
 TEST(StringListSorting, EveryListComesOutAsTheClassicQuicksortLeavesIt) {
-    const std::string pieces[] = {"a", "A", "b", "B", "\xE9", "\xC9", "attrib", std::string(1, '\0')};
+    const std::string pieces[] = {"a",    "A",    "b",      "B",
+                                  "\xE9", "\xC9", "attrib", std::string(1, '\0')};
     std::mt19937 random(7);
     for (int round = 0; round < 300; ++round) {
         const bool exact = round % 2 == 1;
@@ -158,10 +159,12 @@ TEST(StringListSorting, EveryListComesOutAsTheClassicQuicksortLeavesIt) {
         for (const auto& [text, k] : expected)
             list.AddObject(text, tag(k));
         list.Sort();
-        ClassicQuickSort(expected, 0, count - 1, exact ? Collation::CompareStr : Collation::CompareText);
+        ClassicQuickSort(expected, 0, count - 1,
+                         exact ? Collation::CompareStr : Collation::CompareText);
         for (int k = 0; k < count; ++k) {
             ASSERT_EQ(list[k], expected[k].first) << "round " << round << ", entry " << k;
-            ASSERT_EQ(list.Objects(k), tag(expected[k].second)) << "round " << round << ", entry " << k;
+            ASSERT_EQ(list.Objects(k), tag(expected[k].second))
+                << "round " << round << ", entry " << k;
         }
     }
 }

@@ -26,7 +26,7 @@ std::vector<std::pair<int, int>> CodePagesAndFamilies(const TCodePages& codePage
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(HTMLEntities, The252EntitiesInCaseSensitiveOrder) {
     TIntTables tables;

@@ -22,7 +22,7 @@ TSystemLists Build(const ISystemInfo& info) {
     return lists;
 }
 
-} // namespace
+}  // namespace
 
 TEST(SystemLists, EmptySourcesGiveEmptyListsButColoursAndUtc) {
     TFakeSystemInfo info;

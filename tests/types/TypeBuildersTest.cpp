@@ -19,7 +19,7 @@ protected:
     const TTypeEnvironment& Env() {
         lists.SystemLists[2] = TStringList{"Arial", "Verdana"};
         lists.SystemLists[3] = TStringList{"en-us=English (United States)"};
-        lists.SystemLists[3].SetObject(0, &lists); // any object: only texts are copied
+        lists.SystemLists[3].SetObject(0, &lists);  // any object: only texts are copied
         lists.URLFilters[2] = "All video files (*.avi)|*.avi";
         env.Lists = &lists;
         return env;
@@ -57,7 +57,7 @@ TEST_F(TypeBuildersTest, TextTypeHasAnEditorUnlessItIsACaption) {
         EXPECT_EQ(t->MaxLength, 12);
         EXPECT_EQ(t->Description, "desc");
     }
-    EXPECT_EQ(types.Count(), 1); // every definition replaced the one before
+    EXPECT_EQ(types.Count(), 1);  // every definition replaced the one before
 }
 
 TEST_F(TypeBuildersTest, ListTypes) {
@@ -77,7 +77,7 @@ TEST_F(TypeBuildersTest, ListTypes) {
 
     auto* fromStrings = DefineListTypeFromStrings(types, "Copy", "", values, false, false, false);
     EXPECT_EQ(fromStrings->Values->ToVector(), values.ToVector());
-    EXPECT_EQ(fromStrings->Values->Objects(1), nullptr); // texts only
+    EXPECT_EQ(fromStrings->Values->Objects(1), nullptr);  // texts only
 
     auto* fonts = DefineSystemListType(types, "Fonts", "", 2, true, false);
     EXPECT_EQ(fonts->SystemList, 2);
@@ -171,7 +171,7 @@ TEST_F(TypeBuildersTest, CompoundMembersAndEditor) {
     EXPECT_EQ(u->MemberType(1), plain);
     EXPECT_EQ(u->MemberType(2), plain);
     EXPECT_EQ(u->DefaultType, length);
-    EXPECT_TRUE(u->HasEditor); // the default type has one
+    EXPECT_TRUE(u->HasEditor);  // the default type has one
     EXPECT_TRUE(u->ShowAsSubproperties);
     EXPECT_EQ(u->Separator, " ");
 
@@ -330,4 +330,4 @@ TEST_F(TypeBuildersTest, RedefinitionThatBreaksNoCycleIsAccepted) {
     EXPECT_NO_THROW(DefineUnionType(types, "V", "", {"o=Other", "u=U"}, "", false));
 }
 
-} // namespace
+}  // namespace

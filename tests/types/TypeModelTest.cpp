@@ -28,7 +28,7 @@ template <class T> T* Named(TTypes& types, const std::string& name) {
     return t;
 }
 
-} // namespace
+}  // namespace
 
 TEST(TypeClasses, KindNumbersAndUserKindsInTheirOrder) {
     TTypeClassList classes, user;
@@ -122,7 +122,7 @@ TEST(TypeConstructors, FixedFieldValues) {
 
 TEST(TypeConstructors, FontBindsItsSixMembersToTheTypesThereNow) {
     TTypes types;
-    TType* style = Named<TListType>(types, "fontstyle"); // found without regard to case
+    TType* style = Named<TListType>(types, "fontstyle");  // found without regard to case
     TType* family = Named<TTextType>(types, "FontFamilies");
     auto* font = types.Add<TFontType>();
     EXPECT_EQ(font->Members.ToVector(), (std::vector<std::string>{"style", "weight", "variant",
@@ -137,7 +137,7 @@ TEST(FindType, CaseInsensitiveFirstInCollectionOrder) {
     TTypes types;
     TType* first = Named<TTextType>(types, "Length");
     Named<TTextType>(types, "LENGTH");
-    Named<TTextType>(types, "\xC9t\xE9"); // Été in the code page
+    Named<TTextType>(types, "\xC9t\xE9");  // Été in the code page
     EXPECT_EQ(FindType(types, "LENGTH"), first);
     EXPECT_EQ(FindType(types, "length"), first);
     EXPECT_EQ(FindType(types, "\xE9T\xC9"), types.Items(2));
@@ -181,7 +181,7 @@ TEST(TypeDependencies, UsesAndReplace) {
 
     auto* only = Named<TUnionType>(types, "OnlyDefault");
     only->DefaultType = a;
-    EXPECT_FALSE(only->UsesType(a)); // the default type is no member
+    EXPECT_FALSE(only->UsesType(a));  // the default type is no member
 
     TType* c = Named<TTextType>(types, "C");
     for (int i = 0; i < types.Count(); ++i)
@@ -230,7 +230,7 @@ TEST(TypeDependencies, ATypeLeftWithoutItsPartsDeletesItself) {
     fn->Parameters.AddObject("p", a);
     auto* keep = Named<TUnionType>(types, "Keep");
     keep->Members.AddObject("y", b);
-    auto* empty = Named<TUnionType>(types, "Empty"); // nothing to lose, so nothing to die of
+    auto* empty = Named<TUnionType>(types, "Empty");  // nothing to lose, so nothing to die of
 
     types.ForEach([&](TType* t) {
         if (t != a)
@@ -258,7 +258,7 @@ void InstallCascade(TTypes& types, std::vector<std::string>* deleted = nullptr) 
     };
 }
 
-} // namespace
+}  // namespace
 
 TEST(TypesDelete, CascadeVisitsEveryRemainingTypeOnceAndFreesSafely) {
     TTypes types;
@@ -267,7 +267,7 @@ TEST(TypesDelete, CascadeVisitsEveryRemainingTypeOnceAndFreesSafely) {
     TType* base = Named<TTextType>(types, "Base");
     auto* arr1 = Named<TArrayType>(types, "Arr1");
     arr1->ElementType = base;
-    auto* arr2 = Named<TArrayType>(types, "Arr2"); // an array of an array of Base
+    auto* arr2 = Named<TArrayType>(types, "Arr2");  // an array of an array of Base
     arr2->ElementType = arr1;
     auto* uni = Named<TUnionType>(types, "U");
     uni->Members.AddObject("a", arr2);
@@ -294,9 +294,9 @@ TEST(TypesDelete, TypesThatContainEachOtherEndWithoutLooping) {
     u->Members.AddObject("v", v);
     v->Members.AddObject("u", u);
     v->Members.AddObject("a", a);
-    types.Delete(a); // V loses a, keeps u
+    types.Delete(a);  // V loses a, keeps u
     EXPECT_EQ(Names(types), (std::vector<std::string>{"U", "V"}));
-    types.Delete(v); // U dies of it; V is already on its way
+    types.Delete(v);  // U dies of it; V is already on its way
     EXPECT_EQ(types.Count(), 0);
 }
 
@@ -307,11 +307,11 @@ TEST(TypesDelete, DeletingAWalkedTypeDuringAWalkSkipsIt) {
     TType* c = Named<TType>(types, "C");
     std::vector<std::string> visited;
     types.ForEach([&](TType* t) {
-        visited.push_back(t->Name); // still alive: freeing waits for the walk
+        visited.push_back(t->Name);  // still alive: freeing waits for the walk
         if (t == a)
             types.Delete(b);
         if (t == c)
-            types.Add<TType>()->Name = "New"; // created during the walk: not visited
+            types.Add<TType>()->Name = "New";  // created during the walk: not visited
     });
     EXPECT_EQ(visited, (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(Names(types), (std::vector<std::string>{"A", "C", "New"}));
@@ -338,7 +338,7 @@ TEST(TypesDelete, AFailingProcedureKeepsTheType) {
     EXPECT_THROW(types.Delete(a), std::runtime_error);
     EXPECT_TRUE(types.Contains(a));
     types.OnDelete = nullptr;
-    types.Delete(a); // no longer marked as under way
+    types.Delete(a);  // no longer marked as under way
     EXPECT_EQ(types.Count(), 0);
 }
 
@@ -359,7 +359,7 @@ TEST(TypesRedefine, ReplacesEverywhereAndAppends) {
     EXPECT_EQ(told[0].second, fresh);
 
     TType* brandNew = types.Redefine("Other", TType::StaticClass());
-    EXPECT_EQ(told.size(), 1u); // nothing replaced
+    EXPECT_EQ(told.size(), 1u);  // nothing replaced
     EXPECT_EQ(brandNew->Name, "Other");
 }
 

@@ -89,7 +89,7 @@ protected:
     TTypes target;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TypeRecords, BaseBodyClasses) {
     // Colour, plain, style, identifier and font types store the base body only.
@@ -105,7 +105,7 @@ TEST_F(TypeRecords, BaseBodyClasses) {
         EXPECT_TRUE(loaded->HasEditor);
     }
     auto* style = source.Add<TStyleType>();
-    style->Format = 0; // not part of the body
+    style->Format = 0;  // not part of the body
     EXPECT_EQ(LoadBody<TStyleType>(StoreBody(*style))->Format, 2);
 }
 
@@ -166,7 +166,7 @@ TEST_F(TypeRecords, URLTypeWithPresetTakesThePresetFilter) {
     EXPECT_EQ(loaded->FilterIndex, 1);
     EXPECT_EQ(loaded->DefaultExtension, "");
 
-    t->FilterPreset = 9; // beyond the presets: no filter, number kept
+    t->FilterPreset = 9;  // beyond the presets: no filter, number kept
     auto* odd = LoadBody<TURLType>(StoreBody(*t));
     EXPECT_EQ(odd->FilterPreset, 9);
     EXPECT_EQ(odd->Filter, "");
@@ -184,7 +184,7 @@ TEST_F(TypeRecords, ListTypeWithOwnValues) {
             t->Values = std::make_unique<TCaseSensitiveStringList>();
         t->Values->Add("left=Align left");
         t->Values->Add("right");
-        t->Values->Add("left=Align left"); // duplicates survive
+        t->Values->Add("left=Align left");  // duplicates survive
         t->ListOnly = true;
         t->Logical = true;
         auto* loaded = RoundTrip(*t, TBytes()
@@ -270,7 +270,7 @@ TEST_F(TypeRecords, ArrayType) {
                          .Str("Length")
                          .Get());
     auto* loaded = LoadBody<TArrayType>(bytes);
-    EXPECT_FALSE(loaded->HasEditor); // whatever the byte said
+    EXPECT_FALSE(loaded->HasEditor);  // whatever the byte said
     EXPECT_EQ(loaded->ElementType, In(target, "Length"));
     EXPECT_EQ(loaded->Separator, ",");
     EXPECT_EQ(loaded->MinCount, -2);
@@ -347,7 +347,7 @@ TEST_F(TypeRecords, UnionFamily) {
             << c->ClassName;
         THTMLRefStream reader = THTMLRefStream::CreateReader(bytes);
         auto* loaded = static_cast<TUnionType*>(target.Add(*c));
-        loaded->Members.AddObject("stale", nullptr); // the members are read afresh
+        loaded->Members.AddObject("stale", nullptr);  // the members are read afresh
         loaded->Load(reader);
         EXPECT_TRUE(reader.AtEnd());
         EXPECT_EQ(loaded->Members.ToVector(), (std::vector<std::string>{"width", "color", "gone"}));
@@ -364,7 +364,7 @@ TEST_F(TypeRecords, ObjectType) {
     auto* t = source.Add<TObjectType>();
     t->Name = "Id";
     t->ListName = "ids";
-    t->CheckState = 1; // not stored
+    t->CheckState = 1;  // not stored
     auto* loaded = RoundTrip(*t, TBytes().Base("Id", "", false).Str("ids"));
     EXPECT_EQ(loaded->ListName, "ids");
     EXPECT_EQ(loaded->CheckState, 0);

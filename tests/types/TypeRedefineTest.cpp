@@ -156,7 +156,7 @@ TEST_F(TypeRedefineTest, DeletionCascades) {
          true,
          [&](TTypes& t) {
              base(t);
-             DefineFunctionType(t, "F", "", false, "f", {"u=U"}); // U not there yet: no type
+             DefineFunctionType(t, "F", "", false, "f", {"u=U"});  // U not there yet: no type
              DefineArrayType(t, "Arr", "", "T", ',', 0, 1, false, 1);
              DefineCombinedType(t, "C", "", {"a=Arr"}, "", false, "");
              DefineFunctionType(t, "G", "", false, "g", {"c=C"});
@@ -301,4 +301,4 @@ TEST_F(TypeRedefineTest, CollectionWithoutConnectionStillKeepsItsTypesConsistent
     EXPECT_EQ(local.Count(), 0);
 }
 
-} // namespace
+}  // namespace

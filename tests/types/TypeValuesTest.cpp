@@ -53,7 +53,7 @@ protected:
     TTypes types;
 };
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Sub-properties
@@ -101,7 +101,7 @@ TEST_F(TypeValues, UnionMembersAndTheCaptionFallback) {
     u->GetSubproperties(list);
     EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"width", "color"}));
     EXPECT_EQ(list.Objects(1), col);
-    EXPECT_FALSE(u->HasSubproperties()); // two members but not shown as sub-properties
+    EXPECT_FALSE(u->HasSubproperties());  // two members but not shown as sub-properties
     u->ShowAsSubproperties = true;
     EXPECT_TRUE(u->HasSubproperties());
     EXPECT_EQ(u->GetSubpropertyType("COLOR"), col);
@@ -130,9 +130,9 @@ TEST_F(TypeValues, FunctionSubproperties) {
     border->ShowAsSubproperties = true;
 
     auto* fn = Named<TFunctionType>("Fn");
-    EXPECT_FALSE(fn->HasSubproperties()); // no parameters
+    EXPECT_FALSE(fn->HasSubproperties());  // no parameters
     fn->Parameters.AddObject("c", color);
-    EXPECT_FALSE(fn->HasSubproperties()); // one parameter: its type decides
+    EXPECT_FALSE(fn->HasSubproperties());  // one parameter: its type decides
     fn->Parameters.SetObject(0, border);
     EXPECT_TRUE(fn->HasSubproperties());
     fn->Parameters.SetObject(0, nullptr);
@@ -157,13 +157,13 @@ TEST_F(TypeValues, DateTimeSubpropertiesByFormat) {
         {"d t", {"date", "time"}},
         {"d-t z", {"date", "time", "time-zone"}},
         {"dz", {"date"}},
-        {"D T", {}}, // only lower-case letters count
+        {"D T", {}},  // only lower-case letters count
     };
     auto* dt = Named<TDateTimeType>("Stamp");
     for (const Case& c : cases) {
         dt->Format = c.format;
         TStringList list{"kept"};
-        dt->GetSubproperties(list); // appends without clearing
+        dt->GetSubproperties(list);  // appends without clearing
         std::vector<std::string> expected{"kept"};
         expected.insert(expected.end(), c.parts.begin(), c.parts.end());
         EXPECT_EQ(list.ToVector(), expected) << c.format;
@@ -230,7 +230,7 @@ TEST_F(TypeValues, ListValuesFromOwnListSystemListOrProvider) {
     auto* sys = Named<TListType>("Colours");
     sys->SystemList = 1;
     EXPECT_EQ(Entries(*sys), (std::vector<std::string>{"black", "gray", "white"}));
-    sys->SystemList = 11; // beyond the known lists
+    sys->SystemList = 11;  // beyond the known lists
     EXPECT_TRUE(Entries(*sys).empty());
 
     auto* tz = Named<TTZType>(" TimeZone");
@@ -251,7 +251,7 @@ TEST_F(TypeValues, ListValuesFromOwnListSystemListOrProvider) {
     EXPECT_EQ(Entries(*own), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(sizes, (std::vector<int>{0, static_cast<int>(text.size()) + 1}));
 
-    TTypes bare; // no system lists at hand
+    TTypes bare;  // no system lists at hand
     auto* lonely = bare.Add<TListType>();
     lonely->SystemList = 3;
     EXPECT_TRUE(Entries(*lonely).empty());
@@ -282,7 +282,7 @@ TEST_F(TypeValues, ObjectReferencePrefixesWhatTheCallerProvides) {
     EXPECT_TRUE(ref->HasValueList());
     TStringList list{"a", "b"};
     ref->GetValueList(list);
-    EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"a", "b"})); // no prefix
+    EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"a", "b"}));  // no prefix
     ref->Prefix = "#";
     ref->GetValueList(list);
     EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"#a", "#b"}));
@@ -314,7 +314,7 @@ TEST_F(TypeValues, UnionMergesTheListsOfItsMembers) {
     u->Members.AddObject("len", len);
     u->Members.AddObject("nil", nullptr);
     EXPECT_FALSE(u->HasValueList());
-    EXPECT_EQ(u->IndexOfValue("auto"), 0); // no member has a value list
+    EXPECT_EQ(u->IndexOfValue("auto"), 0);  // no member has a value list
     u->Members.AddObject("a", a);
     u->Members.AddObject("b", b);
     EXPECT_TRUE(u->HasValueList());
@@ -360,11 +360,11 @@ TEST_F(TypeValues, FunctionValuesWrapTheFirstParametersValues) {
     f->FreeParameters = true;
     EXPECT_EQ(Entries(*f),
               (std::vector<std::string>{"f(color=red)=red", "f(color=blue)=Blue colour"}));
-    EXPECT_EQ(ValueAt(*f, 0), ""); // no value of its own at an index
+    EXPECT_EQ(ValueAt(*f, 0), "");  // no value of its own at an index
     EXPECT_EQ(f->IndexOfValue("f(red)"), -1);
 
     f->Parameters.AddObject("other", color);
-    EXPECT_FALSE(f->HasValueList()); // more than one parameter
+    EXPECT_FALSE(f->HasValueList());  // more than one parameter
     EXPECT_EQ(Entries(*f).size(), 2u);
 }
 
@@ -387,7 +387,8 @@ TEST_F(TypeValues, FindTypeOfKindLooksThroughContainers) {
     EXPECT_EQ(u->FindTypeOfKind(TCombinedType::StaticClass()), font);
     EXPECT_EQ(u->FindTypeOfKind(TUnionType::StaticClass()), u);
     EXPECT_EQ(font->FindTypeOfKind(TUnionType::StaticClass()), font);
-    EXPECT_EQ(fn->FindTypeOfKind(TURLType::StaticClass()), nullptr); // functions do not look inside
+    EXPECT_EQ(fn->FindTypeOfKind(TURLType::StaticClass()),
+              nullptr);  // functions do not look inside
 }
 
 // A web of types may hold cycles: through the file (a type whose member has
@@ -447,18 +448,18 @@ TEST_F(TypeValues, UseQuotesByClass) {
         {Named<TType>("Any"), "x", true},
         {Named<TTextType>("Text"), "x", true},
         {List("Open2", {"a"}), "a", true},
-        {listOnly, "a", true}, // the identifiers flag, which is set
+        {listOnly, "a", true},  // the identifiers flag, which is set
         {Named<TTZType>("TZ"), "Z", true},
         {element, "12", false},
         {Named<TObjectType>("Obj"), "id", true},
         {Named<TObjectRefType>("Ref"), "id", true},
         {Named<TIdentType>("Ident"), "id", true},
         {fnList, "f(1)", false},
-        {arr, "12", false}, // one value: as its element
-        {arr, "1,2", true}, // joined values
+        {arr, "12", false},  // one value: as its element
+        {arr, "1,2", true},  // joined values
         {emptyArr, "1", true},
-        {u, "auto", true}, // known by the list member
-        {u, "12", true},   // known by no member with a list
+        {u, "auto", true},  // known by the list member
+        {u, "12", true},    // known by no member with a list
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.type->UseQuotes(c.value), c.quoted) << c.type->Name << " " << c.value;
@@ -485,5 +486,5 @@ TEST_F(TypeValues, ColourValuesAndQuotes) {
     TTypes quoting(TTypeEnvironment{nullptr, true, true, nullptr});
     auto* strict = quoting.Add<TColorType>();
     EXPECT_TRUE(strict->UseQuotes("#FFF"));
-    EXPECT_FALSE(strict->IsColorValue("red")); // no colour names supplied
+    EXPECT_FALSE(strict->IsColorValue("red"));  // no colour names supplied
 }

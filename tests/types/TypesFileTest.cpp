@@ -1,11 +1,11 @@
 #include "types/TypesFile.h"
 #include "platform/Errors.h"
 #include "platform/Stream.h"
+#include "support/UnevenStream.h"
 #include "types/PropTypeSupport.h"
 #include "types/SystemLists.h"
 #include "types/TypeBuilders.h"
 #include "types/TypeRedefine.h"
-#include "support/UnevenStream.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +175,7 @@ TEST_F(TypesFileTest, EveryKindReadsBackEqualAndSavesToTheSameBytes) {
     EXPECT_EQ(movie->FilterIndex, 1);
     const auto* lang = static_cast<const TListType*>(FindType(*loaded, "Lang"));
     EXPECT_EQ(lang->SystemList, 3);
-    EXPECT_TRUE(lang->Values->Empty()); // values of a system list are not stored
+    EXPECT_TRUE(lang->Values->Empty());  // values of a system list are not stored
 }
 
 TEST_F(TypesFileTest, TheWholeSourceIsReadWhateverItsSizeSays) {
@@ -186,8 +186,8 @@ TEST_F(TypesFileTest, TheWholeSourceIsReadWhateverItsSizeSays) {
     struct TCase {
         std::int64_t sizeError;
         std::size_t piece;
-    } cases[] = {{0, bytes.size()}, {0, 7},  {-whole, 1000}, {-10, bytes.size()},
-                 {10, 3},           {1 << 30, 4096}};
+    } cases[] = {{0, bytes.size()},   {0, 7},  {-whole, 1000},
+                 {-10, bytes.size()}, {10, 3}, {1 << 30, 4096}};
     for (const TCase& c : cases) {
         auto loaded = NewTypes();
         TUnevenStream in(bytes, c.sizeError, c.piece);
@@ -477,4 +477,4 @@ TEST_F(TypesFileTest, HiddenTypesAreWrittenOnlyAsDependencies) {
     EXPECT_EQ(Names(*loaded), (std::vector<std::string>{"Visible", " TimeZone"}));
 }
 
-} // namespace
+}  // namespace

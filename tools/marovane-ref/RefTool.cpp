@@ -169,7 +169,7 @@ int CheckCommand(const std::vector<std::string>& paths, const std::string& types
     return status;
 }
 
-} // namespace
+}  // namespace
 
 int RunRefTool(int argc, const char* const* argv, std::istream& in, std::ostream& out,
                std::ostream& err) {

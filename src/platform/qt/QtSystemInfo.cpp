@@ -187,8 +187,8 @@ std::optional<std::string> ModelText(const QString& text) {
 
 struct TLocaleEntry {
     std::uint32_t number;
-    std::string tag;        // "sr-latn-rs"
-    std::string localeName; // "sr-Latn-RS"
+    std::string tag;         // "sr-latn-rs"
+    std::string localeName;  // "sr-Latn-RS"
     std::string languageName;
     QLocale::Language language;
     QLocale::Script script;
@@ -370,7 +370,7 @@ std::vector<TFileExtension> ReadFileExtensions() {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TQtSystemInfo::TQtSystemInfo()
     : TQtSystemInfo({QDir::homePath().toStdString() + "/.odbc.ini", "/etc/odbc.ini"}) {}

@@ -174,7 +174,7 @@ private:
     TCellReadOnly readOnly_;
     std::vector<int> readOnlyFields_;
     enum class TColumnKind : unsigned char { Calculated, AskHook, Editable };
-    std::vector<TColumnKind> columnKinds_; // by column, for the flags of data rows
+    std::vector<TColumnKind> columnKinds_;  // by column, for the flags of data rows
     IMessages* messages_ = nullptr;
 
     // Every node of the current tree, in blocks that never move; a rebuild

@@ -33,7 +33,7 @@ private:
     int& level_;
 };
 
-} // namespace
+}  // namespace
 
 // ---- TFieldValue ----------------------------------------------------------
 
@@ -70,7 +70,7 @@ TFieldValue::TFieldValue(std::string_view text) {
 }
 
 void TFieldValue::CopyLong(const TFieldValue& other) {
-    kind_ = kNull; // until the block is there
+    kind_ = kNull;  // until the block is there
     *this = TFieldValue(other.Text());
 }
 
@@ -455,7 +455,7 @@ bool TRowSet::StoreQuietly(std::span<std::pair<int, TFieldValue>> values) {
         OnNewRecord || AfterInsert || BeforePost || AfterPost || (cur_ >= 0 && BeforeScroll))
         return false;
     for (int f : required_) {
-        bool present = false; // as the last value given for the field leaves it
+        bool present = false;  // as the last value given for the field leaves it
         for (const auto& [field, value] : values)
             if (field == f)
                 present = !value.IsNull();

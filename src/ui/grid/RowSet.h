@@ -58,12 +58,12 @@ enum class TFieldKind { Text, Integer, Boolean };
 enum class TRowSetState { Browse, Edit, Insert };
 
 struct TFieldDef {
-    std::string Name = {}; // matched without regard to case
+    std::string Name = {};  // matched without regard to case
     TFieldKind Kind = TFieldKind::Text;
-    int Size = 0; // text: the most characters an editor accepts
+    int Size = 0;  // text: the most characters an editor accepts
     bool Required = false;
-    bool Calculated = false; // set only by the calculation callback
-    std::string Title = {};  // column title; the name when empty
+    bool Calculated = false;  // set only by the calculation callback
+    std::string Title = {};   // column title; the name when empty
     const std::string& DisplayName() const { return Title.empty() ? Name : Title; }
 };
 
@@ -122,10 +122,10 @@ public:
             return {Get<const char*>(LongText), Get<std::uint32_t>(LongSize)};
         return {};
     }
-    int AsInteger() const { // 0 when null; std::logic_error for another kind
+    int AsInteger() const {  // 0 when null; std::logic_error for another kind
         return kind_ == kInteger ? Get<int>(0) : NotInteger();
     }
-    bool AsBoolean() const; // false when null; std::logic_error for another kind
+    bool AsBoolean() const;  // false when null; std::logic_error for another kind
     bool operator==(const TFieldValue& other) const {
         // A text is short or long by its length alone, so kinds that differ
         // never hold the same value.
@@ -162,7 +162,9 @@ private:
         std::memcpy(&value, bytes_ + at, sizeof value);
         return value;
     }
-    template <class T> void Put(std::size_t at, T value) { std::memcpy(bytes_ + at, &value, sizeof value); }
+    template <class T> void Put(std::size_t at, T value) {
+        std::memcpy(bytes_ + at, &value, sizeof value);
+    }
     void Release() noexcept {
         if (kind_ == kLongText)
             FreeLong();
@@ -224,7 +226,7 @@ public:
     virtual void RowRemoved(int /*index*/) {}
     virtual void RowChanged(int /*index*/) {}
     virtual void DataReset() {}
-    virtual void CurrentChanged(int /*index*/) {} // -1: no current row
+    virtual void CurrentChanged(int /*index*/) {}  // -1: no current row
     virtual void StateChanged() {}
 };
 
@@ -241,7 +243,7 @@ public:
     int AddField(TFieldDef def);
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     const TFieldDef& Field(int field) const { return fields_.at(field); }
-    int FieldIndex(std::string_view name) const; // -1 when there is none
+    int FieldIndex(std::string_view name) const;  // -1 when there is none
     // Calculated fields are computed when a row is read after it changed.
     void SetOnCalcFields(TCalcFields calc);
 
@@ -249,7 +251,7 @@ public:
     int RowCount() const { return static_cast<int>(rows_.size()); }
     int StoredCount() const { return RowCount() - (state_ == TRowSetState::Insert ? 1 : 0); }
     TRowKey KeyAt(int row) const { return rows_.at(row).key; }
-    int IndexOfKey(TRowKey key) const; // -1 when there is none
+    int IndexOfKey(TRowKey key) const;  // -1 when there is none
     const TFieldValue& Value(int row, int field) const {
         // Inline for the plain case: a grid reads every row's values on a rebuild.
         if (static_cast<std::size_t>(row) < rows_.size() &&
@@ -279,16 +281,16 @@ public:
     void SetValue(std::string_view field, TFieldValue value);
     void SetValue(int field, TFieldValue value);
 
-    void Append(); // the new row goes at the end
+    void Append();  // the new row goes at the end
     // A whole row at the end in one call: the same as Append, SetValue for
     // each pair and Post, events included, for fills of many rows. The values
     // are moved from; a wrong field or kind of value fails before the row exists.
     void AppendRecord(std::span<std::pair<int, TFieldValue>> values);
-    void Insert(); // the new row goes before the current row
+    void Insert();  // the new row goes before the current row
     void Edit();
-    void Post();   // nothing to do in browse state
-    void Cancel(); // nothing to do in browse state
-    void Delete(); // nothing to do without a current row
+    void Post();    // nothing to do in browse state
+    void Cancel();  // nothing to do in browse state
+    void Delete();  // nothing to do without a current row
     // Removes every row without row events and drops a pending edit: a reload,
     // not the user deleting.
     void Clear();
@@ -301,7 +303,7 @@ public:
     bool Prior();
     bool MoveTo(int index);
     bool LocateKey(TRowKey key);
-    bool Locate(std::string_view field, const TFieldValue& value); // first exact match
+    bool Locate(std::string_view field, const TFieldValue& value);  // first exact match
 
     // Nest; observers hear nothing until the outermost EnableControls.
     void DisableControls() { ++disabled_; }
@@ -390,8 +392,8 @@ private:
 
     std::vector<TFieldDef> fields_;
     TCalcFields calc_;
-    std::vector<int> calculated_; // the calculated fields
-    std::vector<int> required_;   // the fields a stored row must have, calculated ones aside
+    std::vector<int> calculated_;  // the calculated fields
+    std::vector<int> required_;    // the fields a stored row must have, calculated ones aside
     // By field, the kinds of value a row may be given (none for calculated fields).
     std::vector<unsigned> accepts_;
     std::vector<TRow> rows_;
@@ -400,18 +402,18 @@ private:
     // reused; Clear keeps the chunks for the next fill.
     static constexpr std::uint32_t RowsPerChunk = 1024;
     std::vector<std::unique_ptr<TFieldValue[]>> chunks_;
-    std::uint32_t slotsUsed_ = 0; // slots from 0 on ever handed out since Clear
-    std::uint32_t staleEnd_ = 0;  // slots below this may still hold cleared rows' values
+    std::uint32_t slotsUsed_ = 0;  // slots from 0 on ever handed out since Clear
+    std::uint32_t staleEnd_ = 0;   // slots below this may still hold cleared rows' values
     std::vector<std::uint32_t> freeSlots_;
-    bool keysAscending_ = true; // lets IndexOfKey search by halves
+    bool keysAscending_ = true;  // lets IndexOfKey search by halves
     TRowKey nextKey_ = 1;
     int cur_ = -1;
     TRowSetState state_ = TRowSetState::Browse;
-    std::vector<TFieldValue> saved_; // the stored row's values while it is edited
+    std::vector<TFieldValue> saved_;  // the stored row's values while it is edited
     bool savedCalcDirty_ = true;
-    TRowKey returnKey_ = 0;  // the row to go back to when an insert is cancelled
-    unsigned running_ = 0;   // bit per event whose handler is running
-    mutable int locked_ = 0; // inside a notification or a calculation
+    TRowKey returnKey_ = 0;   // the row to go back to when an insert is cancelled
+    unsigned running_ = 0;    // bit per event whose handler is running
+    mutable int locked_ = 0;  // inside a notification or a calculation
     int disabled_ = 0;
     bool resetPending_ = false;
     std::vector<IRowSetObserver*> observers_;

@@ -463,7 +463,7 @@ void TfrmEditRef::AppendRows() {
     };
     TStringList names;
     TStringList attributes;
-    std::vector<std::pair<std::string_view, TType*>> attrs; // one tag's, in name order
+    std::vector<std::pair<std::string_view, TType*>> attrs;  // one tag's, in name order
     std::string key;
     // The type GetPathType falls back on; the types do not change during a fill.
     std::optional<const TType*> caption;
@@ -496,8 +496,9 @@ void TfrmEditRef::AppendRows() {
                 list = ref->Tags(kind).FindObject(name);
             if (list != nullptr)
                 for (const TAttr& a : *list) {
-                    increasing = increasing && (attrs.empty() ||
-                                                Collation::CompareText(attrs.back().first, a.Name) < 0);
+                    increasing =
+                        increasing &&
+                        (attrs.empty() || Collation::CompareText(attrs.back().first, a.Name) < 0);
                     attrs.emplace_back(a.Name, a.Type);
                 }
             // Lists mostly come in name order and are taken as they are; the
@@ -514,7 +515,7 @@ void TfrmEditRef::AppendRows() {
             }
             const TCompatHint hint =
                 kind == ttHTML ? ref->CompatHintFor(name, sharedHint) : TCompatHint{};
-            const TFieldValue tagValue(name); // copied into each of its rows
+            const TFieldValue tagValue(name);  // copied into each of its rows
             bool appended = false;
             for (std::size_t j = 0; j < attrs.size(); ++j) {
                 const std::string_view attribute = attrs[j].first;
@@ -527,7 +528,8 @@ void TfrmEditRef::AppendRows() {
                     !attribute.empty() && attribute.find('.') == std::string_view::npos &&
                     (increasing ||
                      (!(j > 0 && Collation::SameText(attrs[j - 1].first, attribute)) &&
-                      !(j + 1 < attrs.size() && Collation::SameText(attrs[j + 1].first, attribute))));
+                      !(j + 1 < attrs.size() &&
+                        Collation::SameText(attrs[j + 1].first, attribute))));
                 const TType* type =
                     plain ? attrs[j].second : ref->GetPathType(name, attribute, kind);
                 if (plain && type == nullptr)
@@ -540,9 +542,8 @@ void TfrmEditRef::AppendRows() {
                              1;
                 }
                 std::pair<int, TFieldValue> row[] = {
-                    {fldTAGTYPE, k},        {fldTAG, tagValue},
-                    {fldATTR, attribute},   {fldCOMPAT, compat},
-                    {fldTYPE, typeName(type)},
+                    {fldTAGTYPE, k},     {fldTAG, tagValue},        {fldATTR, attribute},
+                    {fldCOMPAT, compat}, {fldTYPE, typeName(type)},
                 };
                 rs.AppendRecord(row);
                 appended = true;

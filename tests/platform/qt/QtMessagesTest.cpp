@@ -29,8 +29,8 @@ TEST(QtMessagesTest, ShowsTheBoxAsAskedAndReturnsTheAnswer) {
         buttonCount = static_cast<int>(box->buttons().size());
         box->button(QMessageBox::No)->click();
     });
-    auto answer = messages.Show("Confirm", "first\rsecond", TMsgIcon::Question,
-                                TMsgButtons::YesNoCancel);
+    auto answer =
+        messages.Show("Confirm", "first\rsecond", TMsgIcon::Question, TMsgButtons::YesNoCancel);
     EXPECT_EQ(answer, TMsgAnswer::No);
     EXPECT_EQ(seenTitle, "Confirm");
     EXPECT_EQ(seenText, "first\nsecond");

@@ -14,7 +14,7 @@ template <class T, class Pred> bool Any(const std::vector<T>& items, Pred pred) 
     return std::any_of(items.begin(), items.end(), pred);
 }
 
-} // namespace
+}  // namespace
 
 TEST(QtSystemInfo, ReadsTheMachinesSources) {
     TQtSystemInfo info;

@@ -18,7 +18,7 @@ QString LabelText(const TAboutFrm& box, const char* name) {
     return label ? label->text() : QString("<missing %1>").arg(name);
 }
 
-} // namespace
+}  // namespace
 
 TEST(AboutBoxTest, CaptionFlagsAndLines) {
     TAboutFrm box;

@@ -50,6 +50,6 @@ TEST(LoadingWindowTest, CannotBeClosed) {
     w.show();
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
-    w.hide(); // how the program takes it away
+    w.hide();  // how the program takes it away
     EXPECT_FALSE(w.isVisible());
 }

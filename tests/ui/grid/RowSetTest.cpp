@@ -192,7 +192,7 @@ TEST(RowSet, RefusalLeavesTheRowSetAsItWas) {
         TStart start;
         TAction act;
         const char* events;
-        TRowSetState state; // the row set afterwards
+        TRowSetState state;  // the row set afterwards
         const char* names;
         const char* current;
         const char* stored = "a,b,c";
@@ -245,9 +245,9 @@ TEST(RowSet, RefusalLeavesTheRowSetAsItWas) {
 TEST_F(RowSetTest, AfterEventExceptionLeavesTheChangeMade) {
     refuse = "after-post";
     Start(TStart::Edit);
-    EXPECT_THROW(rs.Next(), EAbort); // the move ends with the post's failure...
+    EXPECT_THROW(rs.Next(), EAbort);  // the move ends with the post's failure...
     EXPECT_EQ(rs.State(), TRowSetState::Browse);
-    EXPECT_EQ(Names(), "a,B,c"); // ...but the row is stored
+    EXPECT_EQ(Names(), "a,B,c");  // ...but the row is stored
     EXPECT_EQ(Label(rs), "B");
 }
 
@@ -334,7 +334,7 @@ TEST(RowSet, RequiredMessageNamesTheFieldWithoutTitle) {
     rs.AddField({.Name = "COUNT", .Kind = TFieldKind::Integer, .Required = true});
     rs.Append();
     rs.SetValue("TAG", "x");
-    rs.SetValue("TAG", ""); // an emptied text has no value
+    rs.SetValue("TAG", "");  // an emptied text has no value
     EXPECT_EQ(ErrorOf([&] { rs.Post(); }), "Field 'TAG' must have a value");
     rs.SetValue("TAG", "x");
     EXPECT_EQ(ErrorOf([&] { rs.Post(); }), "Field 'COUNT' must have a value");
@@ -348,10 +348,10 @@ TEST_F(RowSetTest, CalculatedFieldsFollowTheRow) {
     EXPECT_EQ(rs.AsString("UPPER"), "B");
     EXPECT_EQ(calcCalls, 1);
     EXPECT_EQ(rs.AsString("UPPER"), "B");
-    EXPECT_EQ(calcCalls, 1); // unchanged rows are not calculated again
+    EXPECT_EQ(calcCalls, 1);  // unchanged rows are not calculated again
 
     rs.SetValue("NAME", "xy");
-    EXPECT_EQ(rs.AsString("UPPER"), "XY"); // while editing
+    EXPECT_EQ(rs.AsString("UPPER"), "XY");  // while editing
     rs.Cancel();
     EXPECT_EQ(rs.AsString("UPPER"), "B");
     EXPECT_TRUE(rs.Locate("UPPER", "C"));
@@ -387,7 +387,7 @@ TEST(RowSet, FieldDefinitions) {
     EXPECT_EQ(rs.FieldIndex("nope"), -1);
     EXPECT_THROW(rs.AddField({.Name = "TAG"}), std::logic_error);
     EXPECT_THROW(rs.AddField({.Name = ""}), std::logic_error);
-    EXPECT_THROW(rs.Value("TAG"), std::logic_error); // no current row
+    EXPECT_THROW(rs.Value("TAG"), std::logic_error);  // no current row
     EXPECT_THROW(rs.SetValue("TAG", "x"), std::logic_error);
     rs.Append();
     EXPECT_THROW(rs.AddField({.Name = "LATE"}), std::logic_error);
@@ -397,7 +397,7 @@ TEST(RowSet, FieldDefinitions) {
     rs.SetValue("COMPAT", -1);
     EXPECT_EQ(rs.AsInteger("compat"), -1);
     EXPECT_THROW(rs.AsBoolean("COMPAT"), std::logic_error);
-    EXPECT_FALSE(rs.AsBoolean("DEFEDITOR")); // no value yet
+    EXPECT_FALSE(rs.AsBoolean("DEFEDITOR"));  // no value yet
     EXPECT_THROW(rs.SetValue("DEFEDITOR", 1), std::logic_error);
     rs.SetValue("DEFEDITOR", true);
     EXPECT_TRUE(rs.AsBoolean("DEFEDITOR"));
@@ -423,7 +423,7 @@ TEST(RowSet, FieldValues) {
         EXPECT_EQ(c.value.AsString(), c.text);
     }
     EXPECT_EQ(TFieldValue(""), TFieldValue());
-    EXPECT_NE(TFieldValue(0), TFieldValue()); // zero is a value
+    EXPECT_NE(TFieldValue(0), TFieldValue());  // zero is a value
     EXPECT_NE(TFieldValue("0"), TFieldValue(0));
     EXPECT_NE(TFieldValue(1), TFieldValue(true));
     EXPECT_NE(TFieldValue(0), TFieldValue(false));
@@ -442,11 +442,11 @@ TEST(RowSet, TextValuesOfEveryLengthCopyAndMoveWhole) {
         EXPECT_EQ(copy, value);
         TFieldValue moved = std::move(copy);
         EXPECT_EQ(moved.Text(), text);
-        EXPECT_TRUE(copy.IsNull()); // NOLINT: a moved-from value is null
+        EXPECT_TRUE(copy.IsNull());  // NOLINT: a moved-from value is null
         TFieldValue other("other");
         other = moved;
         EXPECT_EQ(other.Text(), text);
-        other = other; // NOLINT: self-assignment keeps the value
+        other = other;  // NOLINT: self-assignment keeps the value
         EXPECT_EQ(other.Text(), text);
         other = TFieldValue(7);
         EXPECT_EQ(other.AsInteger(), 7);
@@ -544,7 +544,7 @@ TEST_F(RowSetTest, ObserverMustNotChangeTheRowSet) {
     EXPECT_THROW(rs.Next(), std::logic_error);
     rs.RemoveObserver(&meddler);
     EXPECT_EQ(Names(), "a,b,c");
-    EXPECT_EQ(Label(rs), "c"); // the move itself was complete when it was announced
+    EXPECT_EQ(Label(rs), "c");  // the move itself was complete when it was announced
 }
 
 TEST_F(RowSetTest, ObserverMayRemoveItselfWhileNotified) {
@@ -578,13 +578,13 @@ TEST_F(RowSetTest, DisabledControlsGiveOneResetAtTheEnd) {
         rs.First();
         rs.Delete();
     }
-    EXPECT_EQ(rec.Take(), ""); // still disabled by the outer level
+    EXPECT_EQ(rec.Take(), "");  // still disabled by the outer level
     EXPECT_TRUE(rs.ControlsDisabled());
     rs.EnableControls();
     EXPECT_EQ(rec.Take(), "reset");
     EXPECT_EQ(log, "before-scroll(b) new-row(-) after-insert(-) before-post(d) after-post(d) "
                    "before-edit(d) before-post(d) after-post(d) before-scroll(d) "
-                   "before-delete(a)"); // row events are not controls: they still run
+                   "before-delete(a)");  // row events are not controls: they still run
 
     // Nothing changed, nothing to hear; an unbalanced enable is harmless.
     rs.DisableControls();
@@ -614,7 +614,7 @@ TEST_F(RowSetTest, BulkLoadingWhileDisabledCalculatesNothing) {
             AddRow("r" + std::to_string(i));
     }
     EXPECT_EQ(rec.Take(), "reset");
-    EXPECT_EQ(calcCalls, 0); // until a row is read
+    EXPECT_EQ(calcCalls, 0);  // until a row is read
     EXPECT_EQ(rs.RowCount(), 1000);
     EXPECT_EQ(rs.Value(999, 2).AsString(), "R999");
     EXPECT_EQ(calcCalls, 1);
@@ -625,7 +625,7 @@ TEST_F(RowSetTest, KeysStayWithTheirRows) {
     const TRowKey a = rs.KeyAt(0), b = rs.KeyAt(1), c = rs.KeyAt(2);
     EXPECT_TRUE(a != b && b != c && a != c);
     rs.BeforeScroll = nullptr;
-    rs.Insert(); // before b: keys no longer ascend with the rows
+    rs.Insert();  // before b: keys no longer ascend with the rows
     rs.SetValue("NAME", "n");
     rs.Post();
     const TRowKey n = rs.CurrentKey();
@@ -634,7 +634,7 @@ TEST_F(RowSetTest, KeysStayWithTheirRows) {
     EXPECT_EQ(rs.IndexOfKey(n), 1);
 
     rs.First();
-    rs.Delete(); // a
+    rs.Delete();  // a
     EXPECT_EQ(rs.IndexOfKey(a), -1);
     EXPECT_EQ(rs.IndexOfKey(n), 0);
     EXPECT_EQ(rs.IndexOfKey(b), 1);
@@ -665,13 +665,13 @@ TEST_F(RowSetTest, RowsKeepTheirOwnValuesAsOthersComeAndGo) {
     rs.Post();
     const TFieldValue& held = rs.Value(2, 0);
     rs.First();
-    rs.Delete(); // a: its place is free again
-    rs.Append(); // takes a's place and must not show a's values
+    rs.Delete();  // a: its place is free again
+    rs.Append();  // takes a's place and must not show a's values
     EXPECT_TRUE(rs.IsNull("NAME"));
     EXPECT_TRUE(rs.IsNull("NUM"));
     rs.SetValue("NAME", "d");
     rs.Post();
-    for (int i = 0; i < 3000; ++i) // past several blocks of the store
+    for (int i = 0; i < 3000; ++i)  // past several blocks of the store
         AddRow("r" + std::to_string(i));
     EXPECT_EQ(held.Text(), longName);
     EXPECT_EQ(rs.Value(1, 1).AsInteger(), 7);
@@ -714,7 +714,7 @@ TEST(RowSet, CurrentRowAfterDeleteAndCancel) {
          [](TRowSet& s) {
              while (s.RowCount() > 0)
                  s.Delete();
-             s.Delete(); // nothing left: nothing happens
+             s.Delete();  // nothing left: nothing happens
          },
          "", "none"},
         {"cancel an append goes back",
@@ -789,7 +789,7 @@ TEST_F(RowSetTest, BeforeScrollMayDeleteTheRowBeingLeft) {
             s.BeforeScroll = self;
         }
     };
-    AddRow("d"); // before-scroll runs for b: b goes, d is appended
+    AddRow("d");  // before-scroll runs for b: b goes, d is appended
     EXPECT_EQ(Names(), "a,c,d");
     EXPECT_EQ(Label(rs), "d");
 
@@ -897,7 +897,7 @@ TEST(RowSet, HandlerThatChangesStateStopsTheOperation) {
         EXPECT_THROW(c.act(t.rs), EAbort);
         EXPECT_STREQ(StateName(t.rs.State()), StateName(c.state));
         EXPECT_EQ(t.Names(), c.names);
-        EXPECT_NO_THROW(t.rs.Cancel()); // and the row set is still sound
+        EXPECT_NO_THROW(t.rs.Cancel());  // and the row set is still sound
     }
 }
 
@@ -905,19 +905,19 @@ TEST_F(RowSetTest, EventIsNotRaisedFromItsOwnHandler) {
     int calls = 0;
     rs.BeforeScroll = [&](TRowSet& s) {
         ++calls;
-        s.Next(); // would recurse for ever if before-scroll were raised again
+        s.Next();  // would recurse for ever if before-scroll were raised again
     };
-    EXPECT_TRUE(rs.Prior()); // the handler went on to c; the move still ends on its target
+    EXPECT_TRUE(rs.Prior());  // the handler went on to c; the move still ends on its target
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(Label(rs), "a");
 
     rs.BeforePost = [&](TRowSet& s) {
         ++calls;
-        s.Post(); // stores the row without a second before-post...
+        s.Post();  // stores the row without a second before-post...
     };
     calls = 0;
     rs.SetValue("NAME", "x");
-    EXPECT_THROW(rs.Post(), EAbort); // ...so the outer post finds nothing to do
+    EXPECT_THROW(rs.Post(), EAbort);  // ...so the outer post finds nothing to do
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(rs.State(), TRowSetState::Browse);
     EXPECT_EQ(Names(), "x,b,c");
@@ -927,7 +927,7 @@ TEST_F(RowSetTest, HandlerMayDetachOrReplaceItself) {
     int first = 0, second = 0;
     rs.BeforeScroll = [&](TRowSet& s) {
         ++first;
-        s.BeforeScroll = [&](TRowSet&) { ++second; }; // destroys the running handler's slot
+        s.BeforeScroll = [&](TRowSet&) { ++second; };  // destroys the running handler's slot
     };
     rs.Next();
     rs.Prior();
@@ -938,4 +938,4 @@ TEST_F(RowSetTest, HandlerMayDetachOrReplaceItself) {
     EXPECT_FALSE(rs.BeforeScroll);
 }
 
-} // namespace
+}  // namespace

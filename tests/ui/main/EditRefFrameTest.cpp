@@ -22,7 +22,7 @@ void ClearLayout() {
     s.remove(TfrmEditRef::LayoutGroup);
 }
 
-} // namespace
+}  // namespace
 
 TEST(EditRefFrame, MenusInOrderWithShortcutsAndHelpContexts) {
     TEditRefWorld env;
@@ -77,7 +77,7 @@ TEST(EditRefFrame, BarLayoutIsRestoredWhenPresentAndAlwaysSaved) {
         TfrmEditRef w(env.Context());
         EXPECT_FALSE(w.barStandard->isHidden());
         w.barStandard->setVisible(false);
-    } // destroying the window stores the layout
+    }  // destroying the window stores the layout
     {
         QSettings s(TfrmEditRef::LayoutOrganization, TfrmEditRef::LayoutApplication);
         EXPECT_TRUE(s.childGroups().contains("Marovane"));
