@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/Stream.h"
 #include "reffiles/RefStream.h"
+#include "shell/Format.h"
 #include "shell/Texts.h"
 
 namespace {
@@ -118,11 +119,8 @@ void THTMLReference::LoadCompatibility(TStream& content) {
 void THTMLReference::SaveCompatibility(TStream& target) {
     // A longer key would be cut short in the file and come back as another key.
     for (const auto& [key, code] : Compatibility)
-        if (key.size() > MaxKeyLength) {
-            std::string_view text = Texts::CompatKeyTooLong;
-            std::size_t at = text.find("%s");
-            throw EError(Joined(Joined(text.substr(0, at), key), text.substr(at + 2)));
-        }
+        if (key.size() > MaxKeyLength)
+            throw EError(Format(Texts::CompatKeyTooLong, {key}));
     THTMLRefStream writer = THTMLRefStream::CreateWriter(target);
     writer.WriteRawU32(FileCode::Compat);
     writer.WriteRawU32(static_cast<std::uint32_t>(Compatibility.Count()));

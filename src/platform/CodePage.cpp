@@ -117,4 +117,16 @@ TDecodeResult FromUtf8(std::string_view utf8) {
     return r;
 }
 
+std::string ShownPath(std::string_view path) {
+    std::string out;
+    out.reserve(path.size());
+    for (std::size_t i = 0; i < path.size();) {
+        bool malformed = false;
+        const char32_t cp = NextUtf8(path, i, malformed);
+        const auto byte = malformed ? std::nullopt : FromUnicode(cp);
+        out += byte ? static_cast<char>(*byte) : '?';
+    }
+    return out;
+}
+
 }  // namespace CodePage

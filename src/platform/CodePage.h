@@ -24,4 +24,9 @@ struct TDecodeResult {
 // Refuses any character the code page lacks; it never substitutes.
 TDecodeResult FromUtf8(std::string_view utf8);
 
+// A file-system path (UTF-8 on this platform) as code-page text, for showing
+// it inside a message. A character the code page lacks, or a byte that is not
+// UTF-8, shows as "?": the text is for reading, never for opening the file.
+std::string ShownPath(std::string_view path);
+
 }  // namespace CodePage

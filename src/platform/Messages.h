@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/Texts.h"
+
 #include <string>
 
 enum class TMsgIcon { None, Error, Warning, Information, Question };
@@ -14,8 +16,10 @@ public:
                             TMsgButtons buttons) = 0;
 
     // The two forms the program uses most.
-    void Error(const std::string& text) { Show("Error", text, TMsgIcon::Error, TMsgButtons::OK); }
+    void Error(const std::string& text) {
+        Show(Texts::CaptionError, text, TMsgIcon::Error, TMsgButtons::OK);
+    }
     TMsgAnswer Confirm(const std::string& text, TMsgButtons buttons = TMsgButtons::YesNo) {
-        return Show("Confirm", text, TMsgIcon::Question, buttons);
+        return Show(Texts::CaptionConfirm, text, TMsgIcon::Question, buttons);
     }
 };

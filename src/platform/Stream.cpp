@@ -1,6 +1,9 @@
 #include "platform/Stream.h"
 
+#include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "shell/Format.h"
+#include "shell/Texts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -29,6 +32,12 @@ std::size_t TMemoryStream::Read(void* data, std::size_t n) {
 namespace {
 // Beyond this a stream's size is not trusted: the text grows as it is read.
 constexpr std::uint64_t MaxReadAtOnce = 256u << 20;
+
+// The reason the system gives follows the program's own text.
+std::string WritingError(const std::string& path) {
+    return Format(Texts::ErrorWritingFile, {CodePage::ShownPath(path)}) + " " +
+           std::strerror(errno);
+}
 }  // namespace
 
 std::uint64_t BytesLeft(const TStream& stream) {
@@ -60,7 +69,7 @@ TFileStream::~TFileStream() {
 
 void TFileStream::Write(const void* data, std::size_t n) {
     if (n && std::fwrite(data, 1, n, file_) != n)
-        throw EError("Error writing file " + path_ + ". " + std::strerror(errno));
+        throw EError(WritingError(path_));
 }
 
 std::size_t TFileStream::Read(void* data, std::size_t n) {
@@ -74,7 +83,7 @@ std::uint64_t TFileStream::Position() const {
 
 void TFileStream::Seek(std::uint64_t offset) {
     if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0)
-        throw EError("Error seeking in file " + path_ + ".");
+        throw EError(Format(Texts::ErrorSeekingFile, {CodePage::ShownPath(path_)}));
 }
 
 std::uint64_t TFileStream::Size() const {
@@ -87,5 +96,5 @@ std::uint64_t TFileStream::Size() const {
 
 void TFileStream::Flush() {
     if (std::fflush(file_) != 0 || ::fsync(fileno(file_)) != 0)
-        throw EError("Error writing file " + path_ + ". " + std::strerror(errno));
+        throw EError(WritingError(path_));
 }

@@ -15,6 +15,7 @@
 #include "platform/Stream.h"
 #include "reffiles/RefStream.h"
 #include "reffiles/TypeLookup.h"
+#include "shell/Format.h"
 #include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 
@@ -40,22 +41,6 @@ constexpr const char* BuiltInAttributeType = "Caption";
 constexpr std::uint8_t BuiltInEndTag = 2;
 
 // ---- texts ----
-
-// The format with each "%s" replaced by the next value.
-std::string Format(std::string_view format, std::initializer_list<std::string_view> values) {
-    std::string out;
-    auto value = values.begin();
-    for (std::size_t at = 0; at < format.size();) {
-        std::size_t mark = format.find("%s", at);
-        if (mark == std::string_view::npos || value == values.end()) {
-            out.append(format.substr(at));
-            break;
-        }
-        out.append(format.substr(at, mark - at)).append(*value++);
-        at = mark + 2;
-    }
-    return out;
-}
 
 // A name too long for the file is also too long to show whole.
 std::string Shown(std::string_view name) {

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/Stream.h"
 #include "reffiles/RefStream.h"
+#include "shell/Format.h"
 #include "shell/Texts.h"
 
 #include <nlohmann/json.hpp>
@@ -12,20 +13,6 @@
 #include <limits>
 
 namespace RefJson {
-
-std::string FormatText(std::string_view text, std::initializer_list<std::string_view> args) {
-    std::string out;
-    auto arg = args.begin();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 's' && arg != args.end()) {
-            out += *arg++;
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 namespace {
 
@@ -360,7 +347,7 @@ public:
                 name = l.name;
         if (!name) {
             auto m = path_.Key("file");
-            Fail(0, FormatText(Texts::RefJsonUnknownCode, {Hex32(code)}));
+            Fail(0, Format(Texts::RefJsonUnknownCode, {Hex32(code)}));
         }
         code_ = code;
         doc_["file"] = name;
@@ -369,8 +356,8 @@ public:
         cur_ = &doc_;
         Layout(*this, code);
         if (!s_.AtEnd())
-            Fail(s_.Position(), FormatText(Texts::RefJsonTrailingBytes,
-                                           {std::to_string(s_.Size() - s_.Position())}));
+            Fail(s_.Position(),
+                 Format(Texts::RefJsonTrailingBytes, {std::to_string(s_.Size() - s_.Position())}));
         return std::move(doc_);
     }
 
@@ -427,8 +414,8 @@ public:
             s_.ReadChecksum();
         } catch (const EAbort&) {
             auto stored = reinterpret_cast<const std::uint8_t*>(bytes_.data() + at);
-            Fail(at, FormatText(Texts::RefJsonCheckValue,
-                                {HexBytes(stored, 4), HexBytes(computed.data(), 4)}));
+            Fail(at, Format(Texts::RefJsonCheckValue,
+                            {HexBytes(stored, 4), HexBytes(computed.data(), 4)}));
         }
     }
     std::int64_t Value(const char* key) const { return (*cur_)[key].get<std::int64_t>(); }
@@ -479,7 +466,7 @@ public:
                 std::uint32_t at = s_.Position();
                 kind = Read([&] { return s_.ReadInt(); });
                 if (kind < 0 || kind >= kTypeClassCount)
-                    Fail(at, FormatText(Texts::RefJsonKindNumber, {std::to_string(kind)}));
+                    Fail(at, Format(Texts::RefJsonKindNumber, {std::to_string(kind)}));
             }
             (*cur_)["class"] = kTypeClasses[kind];
             body(kind);
@@ -527,7 +514,7 @@ private:
         std::uint32_t at = s_.Position();
         std::int32_t n = Read([&] { return s_.ReadInt(); });
         if (n < 0)
-            Fail(at, FormatText(Texts::RefJsonNegativeCount, {std::to_string(n)}));
+            Fail(at, Format(Texts::RefJsonNegativeCount, {std::to_string(n)}));
         return static_cast<std::uint32_t>(n);
     }
 
@@ -571,7 +558,7 @@ public:
         }
         if (!code) {
             auto m = path_.Key("file");
-            Fail(FormatText(Texts::RefJsonUnknownLayout, {layout, known}));
+            Fail(Format(Texts::RefJsonUnknownLayout, {layout, known}));
         }
         if (code == FileCode::ASP && Integer("directivesOnly", 0, 1) == 1)
             code = FileCode::ASPDirectives;
@@ -666,7 +653,7 @@ public:
                     if (c.get_ref<const std::string&>() == kTypeClasses[k])
                         kind = k;
                 if (kind < 0)
-                    Fail(FormatText(Texts::RefJsonUnknownClass, {c.get<std::string>()}));
+                    Fail(Format(Texts::RefJsonUnknownClass, {c.get<std::string>()}));
             }
             w_.WriteInt(kind);
             body(kind);
@@ -724,7 +711,7 @@ private:
             if (i >= lo && i <= hi)
                 return i;
         }
-        Fail(FormatText(Texts::RefJsonExpectedInteger, {std::to_string(lo), std::to_string(hi)}));
+        Fail(Format(Texts::RefJsonExpectedInteger, {std::to_string(lo), std::to_string(hi)}));
     }
 
     const json& List(const char* key, TCount count) {
@@ -736,8 +723,8 @@ private:
                             : count == TCount::Signed32 ? 0x7FFFFFFF
                                                         : 0xFFFFFFFF;
         if (list.size() > max)
-            Fail(FormatText(Texts::RefJsonTooManyItems,
-                            {std::to_string(list.size()), std::to_string(max)}));
+            Fail(Format(Texts::RefJsonTooManyItems,
+                        {std::to_string(list.size()), std::to_string(max)}));
         auto n = static_cast<std::uint32_t>(list.size());
         switch (count) {
         case TCount::Header:
@@ -764,7 +751,7 @@ private:
             Fail(Texts::RefJsonExpectedText);
         std::string text = Encode(v.get_ref<const std::string&>());
         if (text.size() > 255)
-            Fail(FormatText(Texts::RefJsonTooLong, {std::to_string(text.size())}));
+            Fail(Format(Texts::RefJsonTooLong, {std::to_string(text.size())}));
         return text;
     }
     std::string Encode(const std::string& utf8) const {
@@ -775,10 +762,10 @@ private:
         for (std::size_t i = 0; i < r.badOffset; ++i)
             chars += (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80;
         if (r.badChar == 0xFFFD && utf8.compare(r.badOffset, 3, "\xEF\xBF\xBD") != 0)
-            Fail(FormatText(Texts::RefJsonMalformedText, {std::to_string(chars)}));
+            Fail(Format(Texts::RefJsonMalformedText, {std::to_string(chars)}));
         char hex[16];
         std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(r.badChar));
-        Fail(FormatText(Texts::RefJsonOutsideCodePage, {std::to_string(chars), hex}));
+        Fail(Format(Texts::RefJsonOutsideCodePage, {std::to_string(chars), hex}));
     }
 
     TMemoryStream out_;
@@ -803,8 +790,8 @@ std::string Build(std::string_view text) {
         std::string what = e.what();
         auto cut = what.find("] ");
         throw ERefJsonError({}, ERefJsonError::NoOffset,
-                            FormatText(Texts::RefJsonNotJson,
-                                       {cut == std::string::npos ? what : what.substr(cut + 2)}));
+                            Format(Texts::RefJsonNotJson,
+                                   {cut == std::string::npos ? what : what.substr(cut + 2)}));
     }
     TWriter w;
     return w.Run(doc);

@@ -57,7 +57,4 @@ std::string Build(std::string_view json);
 // bytes) and tells what it names; throws ERefJsonError.
 TFileSummary Check(std::string_view bytes);
 
-// Puts the arguments in place of the "%s" of a text, in turn.
-std::string FormatText(std::string_view text, std::initializer_list<std::string_view> args);
-
 }  // namespace RefJson

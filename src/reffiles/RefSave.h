@@ -1,48 +1,46 @@
 #pragma once
-// Saving a reference kind to its files and reading it again from them.
+// Writing a reference kind to its files and reading it from their bytes.
+#include "platform/Stream.h"
 #include "reffiles/RefFiles.h"
 #include "shell/Kinds.h"
 
 #include <string>
+#include <vector>
 
 class IFileSystem;
-class IMessages;
 class TTypes;
-struct TGlobals;
-struct TSettings;
-
-// The model, rules and types of the globals as the readers and writers take
-// them. The globals must hold all three (HTMLSyntax exists once the
-// references have been loaded).
-TRefTarget RefTargetOf(TGlobals& globals);
-
-// Saves a kind (0 to 8; 11 saves 0, 9 and 10 have no file) to its configured
-// path, with the ".ndx" and ".ndo" index files for kinds 0, 4 and 5.
-//
-// When the types are modified it first asks whether to save them: Yes saves
-// them; No refuses the save with a message and Cancel stops silently, and
-// both return false with nothing written. A kind without changes writes
-// nothing. Returns true when the kind is saved or had nothing to save.
-//
-// All files of one save are written at once or not at all: a failure leaves
-// every file and its copies as they were and the modified flag set. Each
-// failure is shown here, once; then EAbort ends the caller's command.
-bool SaveReference(TGlobals& globals, const TSettings& settings, IMessages& messages,
-                   IFileSystem& fs, TTagType kind);
-
-// Writes the types to `path` in a save of their own (the same copies and the
-// same all-or-nothing rule). Throws EError "Error writing file %s." naming
-// `path`, or the reason a type cannot be stored; Modified then stays set.
-void SaveTypesFile(TTypes& types, const std::string& path, IFileSystem& fs);
-
-// Reads the kind again from its configured path. A missing or damaged file is
-// reported ("Reference file is wrong or damaged.") and ends the caller's
-// command with EAbort; the kind then holds what it held before.
-void LoadReference(TGlobals& globals, const TSettings& settings, IMessages& messages,
-                   TTagType kind);
 
 // The kinds that have name and object index files beside their reference.
 inline bool HasIndexFiles(TTagType kind) {
     kind = DataKind(kind);
     return kind == ttHTML || kind == ttWML || kind == ttXML;
 }
+
+// One file of a save: its path and the bytes it is to hold.
+struct TPlannedFile {
+    std::string path;
+    TMemoryStream bytes;
+};
+
+// The files of a save of `kind` (0 to 8; 11 is 0) to `path`: the reference,
+// and for the kinds with index files the ".ndx" and ".ndo" beside it, each
+// with its bytes written from the model. Everything is produced in memory
+// first, so that a model the file cannot hold (a text too long, too many
+// operands: the writer's EError says why) is told apart from a file that
+// cannot be written, and nothing reaches the disk before all of it is known.
+// On a refusal the kind stays modified.
+std::vector<TPlannedFile> WriteKindFiles(TRefTarget& target, TTagType kind,
+                                         const std::string& path);
+
+// Writes all the files at once or none of them, keeping the ".org" and
+// ".bak" copies. Throws EError "Error writing file %s."; every file and its
+// copies are then as they were.
+void CommitFiles(IFileSystem& fs, std::vector<TPlannedFile>& files);
+
+// Reads a kind from the bytes of its reference file (all or nothing).
+void ReadKind(TRefTarget& target, TTagType kind, const std::string& bytes);
+
+// Writes the types to `path` in a save of their own (the same copies and the
+// same all-or-nothing rule). Throws EError "Error writing file %s." naming
+// `path`, or the reason a type cannot be stored; Modified then stays set.
+void SaveTypesFile(TTypes& types, const std::string& path, IFileSystem& fs);

@@ -1,8 +1,11 @@
 #include "reffiles/SafeSave.h"
 
+#include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/Stream.h"
+#include "shell/Format.h"
+#include "shell/Texts.h"
 
 #include <atomic>
 #include <unistd.h>
@@ -13,7 +16,7 @@ const char* kOrg = ".org";
 const char* kBak = ".bak";
 
 std::string WriteError(const std::string& path) {
-    return "Error writing file " + path + ".";
+    return Format(Texts::ErrorWritingFile, {CodePage::ShownPath(path)});
 }
 
 // A name beside `path` that no other save of this process uses.

@@ -9,6 +9,7 @@
 #include "reffiles/RefStream.h"
 #include "reffiles/StorableText.h"
 #include "reffiles/TypeLookup.h"
+#include "shell/Format.h"
 #include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 
@@ -140,16 +141,14 @@ void ReplaceOperators(TRefTarget& target, TTagType kind, const TOperatorRecords&
 
 void RefuseOperatorText(const std::string& text, const char* field, const std::string& op) {
     if (!StorableText::Fits(text))
-        throw EError(
-            RefJson::FormatText(Texts::OperatorTextTooLong, {field, StorableText::Shown(op)}));
+        throw EError(Format(Texts::OperatorTextTooLong, {field, StorableText::Shown(op)}));
 }
 
 void RefuseOperandText(const std::string& text, const char* field, const std::string& operand,
                        const std::string& op) {
     if (!StorableText::Fits(text))
-        throw EError(
-            RefJson::FormatText(Texts::OperandTextTooLong,
-                                {field, StorableText::Shown(operand), StorableText::Shown(op)}));
+        throw EError(Format(Texts::OperandTextTooLong,
+                            {field, StorableText::Shown(operand), StorableText::Shown(op)}));
 }
 
 // Everything the record of one operator would lose: refused before a byte is written.
@@ -163,9 +162,8 @@ void CheckOperator(const std::string& name, const TOperatorRulesSet* set,
     if (!operands)
         return;
     if (static_cast<std::size_t>(operands->Count()) > MaxOperands)
-        throw EError(
-            RefJson::FormatText(Texts::OperatorTooManyOperands,
-                                {StorableText::Shown(name), std::to_string(operands->Count())}));
+        throw EError(Format(Texts::OperatorTooManyOperands,
+                            {StorableText::Shown(name), std::to_string(operands->Count())}));
     for (const TAttr& a : *operands) {
         RefuseOperandText(a.Name, Texts::FieldName, a.Name, name);
         RefuseOperandText(TypeName(a.Type), Texts::FieldTypeName, a.Name, name);
@@ -191,8 +189,8 @@ void CheckDirectives(const TAttrList* directives) {
         for (auto [text, field] : {std::pair{&d.Name, Texts::FieldName},
                                    std::pair{&TypeName(d.Type), Texts::FieldTypeName}})
             if (!StorableText::Fits(*text))
-                throw EError(RefJson::FormatText(Texts::DirectiveTextTooLong,
-                                                 {field, StorableText::Shown(d.Name)}));
+                throw EError(
+                    Format(Texts::DirectiveTextTooLong, {field, StorableText::Shown(d.Name)}));
     }
 }
 

@@ -1,16 +1,11 @@
 #include "shell/Loading.h"
 
+#include "platform/CodePage.h"
 #include "platform/FileDialogs.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
+#include "shell/Format.h"
 #include "shell/Texts.h"
-
-std::string FormatText(const std::string& format, const std::string& value) {
-    auto pos = format.find("%s");
-    if (pos == std::string::npos)
-        return format;
-    return format.substr(0, pos) + value + format.substr(pos + 2);
-}
 
 bool LoadReferenceFile(TLoadContext& context, const std::string& path,
                        const std::string& missingMessage, const TReferenceLoader& loader) {
@@ -22,7 +17,7 @@ bool LoadReferenceFile(TLoadContext& context, const std::string& path,
                 loader(*bytes);
                 return true;
             } catch (...) {
-                error = FormatText(Texts::WrongOrDamagedFile, current);
+                error = Format(Texts::WrongOrDamagedFile, {CodePage::ShownPath(current)});
             }
         } else {
             error = missingMessage;

@@ -24,6 +24,3 @@ using TReferenceLoader = std::function<void(const std::string& bytes)>;
 // `terminate` set, when the user gives up.
 bool LoadReferenceFile(TLoadContext& context, const std::string& path,
                        const std::string& missingMessage, const TReferenceLoader& loader);
-
-// "%s" in `format` replaced by `value` (the texts of the program use one %s).
-std::string FormatText(const std::string& format, const std::string& value);

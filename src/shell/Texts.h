@@ -222,6 +222,7 @@ inline constexpr const char* MarkupShortenedName = "...";
 
 // Script reference files, saving and reloading a reference, loading all references
 inline constexpr const char* ErrorWritingFile = "Error writing file %s.";
+inline constexpr const char* ErrorSeekingFile = "Error seeking in file %s.";
 inline constexpr const char* TypesModifiedSaveFirst =
     "Types reference was modified.\rAre you  want to save changes?";
 inline constexpr const char* MustSaveTypesFirst =

@@ -2,6 +2,7 @@
 
 #include "platform/Collation.h"
 #include "platform/Errors.h"
+#include "shell/Format.h"
 #include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 #include "types/SystemLists.h"
@@ -12,21 +13,6 @@
 #include <unordered_set>
 
 namespace {
-
-// Fills the %s of a text in order.
-std::string FormatText(const char* format, std::initializer_list<std::string> args) {
-    std::string out;
-    auto arg = args.begin();
-    for (const char* p = format; *p; ++p) {
-        if (p[0] == '%' && p[1] == 's' && arg != args.end()) {
-            out += *arg++;
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
-}
 
 std::string Trim(const std::string& s) {
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
@@ -142,13 +128,13 @@ void CheckTypeReferences(const TTypes& types, const std::string& name,
         }
         if (!bound) {
             if (Collation::SameText(typeName, name))
-                throw EError(FormatText(Texts::TypeRefersToItself, {name}));
+                throw EError(Format(Texts::TypeRefersToItself, {name}));
             continue;
         }
         if (bound->Kind() < 0)
-            throw EError(FormatText(Texts::TypeNotStorable, {bound->Name}));
+            throw EError(Format(Texts::TypeNotStorable, {bound->Name}));
         if (old && DependsOn(*bound, old))
-            throw EError(FormatText(Texts::TypeRefersBack, {name, bound->Name, bound->Name, name}));
+            throw EError(Format(Texts::TypeRefersBack, {name, bound->Name, bound->Name, name}));
     }
 }
 

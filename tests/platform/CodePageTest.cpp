@@ -40,3 +40,21 @@ TEST(CodePage, RefusesWhatTheCodePageLacksAndNamesWhere) {
         EXPECT_EQ(r.badOffset, c.offset) << c.utf8;
     }
 }
+
+TEST(CodePage, ShowsPathsAsCodePageText) {
+    struct Case {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {"/home/u/refs/html.ref", "/home/u/refs/html.ref"},
+        {"/srv/Donn\xC3\xA9"
+         "es/types.ref",
+         "/srv/Donn\xE9"
+         "es/types.ref"},
+        {"/tmp/\xE2\x82\xAC", "/tmp/\x80"},       // the euro sign has a byte of its own
+        {"/tmp/\xE4\xB8\x80.ref", "/tmp/?.ref"},  // U+4E00
+        {"/tmp/\xFFx", "/tmp/?x"},                // not UTF-8
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CodePage::ShownPath(c.path), c.shown) << c.path;
+}

@@ -1,4 +1,5 @@
 #include "reffiles/RefSave.h"
+#include "shell/ReferenceFiles.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/Stream.h"

@@ -5,6 +5,7 @@
 #include "reffiles/RefSave.h"
 #include "reffiles/RefWorld.h"
 #include "shell/Loading.h"
+#include "shell/ReferenceFiles.h"
 #include "types/TypesFile.h"
 
 #include <functional>

@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/Stream.h"
 #include "reffiles/RefJson.h"
+#include "shell/Format.h"
 #include "shell/Texts.h"
 
 #include <CLI/CLI.hpp>
@@ -24,8 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-using RefJson::FormatText;
 
 enum TExit { ExitOk = 0, ExitInvalid = 1, ExitUsage = 2 };
 
@@ -71,7 +70,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
 int DumpCommand(const std::string& path, std::ostream& out, std::ostream& err) {
     auto bytes = Files::ReadWholeFile(path);
     if (!bytes) {
-        err << FormatText(Texts::RefToolCannotRead, {path}) << '\n';
+        err << Format(Texts::RefToolCannotRead, {path}) << '\n';
         return ExitUsage;
     }
     try {
@@ -87,7 +86,7 @@ int BuildCommand(const std::string& jsonPath, const std::string& outPath, std::i
                  std::ostream& err) {
     auto text = ReadInput(jsonPath, in);
     if (!text) {
-        err << FormatText(Texts::RefToolCannotRead, {ShownName(jsonPath)}) << '\n';
+        err << Format(Texts::RefToolCannotRead, {ShownName(jsonPath)}) << '\n';
         return ExitUsage;
     }
     std::string bytes;
@@ -99,7 +98,7 @@ int BuildCommand(const std::string& jsonPath, const std::string& outPath, std::i
     }
     std::string error;
     if (!WriteWholeFile(outPath, bytes, error)) {
-        err << FormatText(Texts::RefToolCannotWrite, {outPath, error}) << '\n';
+        err << Format(Texts::RefToolCannotWrite, {outPath, error}) << '\n';
         return ExitUsage;
     }
     return ExitOk;
@@ -116,14 +115,13 @@ int CheckCommand(const std::vector<std::string>& paths, const std::string& types
     if (!typesPath.empty()) {
         auto bytes = Files::ReadWholeFile(typesPath);
         if (!bytes) {
-            err << FormatText(Texts::RefToolCannotRead, {typesPath}) << '\n';
+            err << Format(Texts::RefToolCannotRead, {typesPath}) << '\n';
             report(ExitUsage);
         } else {
             try {
                 auto summary = RefJson::Check(*bytes);
                 if (summary.layout != "types") {
-                    err << FormatText(Texts::RefToolNotTypesFile, {typesPath, summary.layout})
-                        << '\n';
+                    err << Format(Texts::RefToolNotTypesFile, {typesPath, summary.layout}) << '\n';
                     report(ExitUsage);
                 } else {
                     known.emplace(summary.definedTypes.begin(), summary.definedTypes.end());
@@ -138,7 +136,7 @@ int CheckCommand(const std::vector<std::string>& paths, const std::string& types
     for (const auto& path : paths) {
         auto bytes = Files::ReadWholeFile(path);
         if (!bytes) {
-            err << FormatText(Texts::RefToolCannotRead, {path}) << '\n';
+            err << Format(Texts::RefToolCannotRead, {path}) << '\n';
             report(ExitUsage);
             continue;
         }
@@ -151,14 +149,13 @@ int CheckCommand(const std::vector<std::string>& paths, const std::string& types
                         continue;
                     RefJson::ERefJsonError missing(
                         use.path, use.offset,
-                        FormatText(Texts::RefToolMissingType,
-                                   {CodePage::ToUtf8(use.name), typesPath}));
+                        Format(Texts::RefToolMissingType, {CodePage::ToUtf8(use.name), typesPath}));
                     err << path << ": " << missing.what() << '\n';
                     consistent = false;
                 }
             }
             if (consistent)
-                out << FormatText(Texts::RefToolCheckOk, {path, summary.layout}) << '\n';
+                out << Format(Texts::RefToolCheckOk, {path, summary.layout}) << '\n';
             else
                 report(ExitInvalid);
         } catch (const RefJson::ERefJsonError& e) {
@@ -206,7 +203,7 @@ int RunRefTool(int argc, const char* const* argv, std::istream& in, std::ostream
         for (const auto* sub : app.get_subcommands({}))
             known = known || sub->get_name() == argv[1];
         if (!known) {
-            err << FormatText(Texts::RefToolUnknownCommand, {argv[1]}) << '\n';
+            err << Format(Texts::RefToolUnknownCommand, {argv[1]}) << '\n';
             return ExitUsage;
         }
     }

@@ -1,6 +1,7 @@
 #include "marovane-ref/Resave.h"
 
 #include "model/ReferenceModel.h"
+#include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/FileDialogs.h"
 #include "platform/Files.h"
@@ -10,9 +11,11 @@
 #include "reffiles/RefJson.h"
 #include "reffiles/RefSave.h"
 #include "reffiles/SafeSave.h"
+#include "shell/Format.h"
 #include "shell/Globals.h"
 #include "shell/LoadAll.h"
 #include "shell/Loading.h"
+#include "shell/ReferenceFiles.h"
 #include "shell/Settings.h"
 #include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
@@ -22,8 +25,6 @@
 #include <ostream>
 
 namespace {
-
-using RefJson::FormatText;
 
 enum TExit { ExitOk = 0, ExitInvalid = 1, ExitUsage = 2 };
 
@@ -115,7 +116,7 @@ std::optional<std::vector<const TResaveKind*>> ParseKinds(const std::vector<std:
         auto it = std::find_if(std::begin(ResaveKinds), std::end(ResaveKinds),
                                [&](const TResaveKind& k) { return Lower(name) == k.name; });
         if (it == std::end(ResaveKinds)) {
-            err << FormatText(Texts::ResaveUnknownKind, {name}) << '\n';
+            err << Format(Texts::ResaveUnknownKind, {name}) << '\n';
             return std::nullopt;
         }
         wanted[static_cast<std::size_t>(it - std::begin(ResaveKinds))] = true;
@@ -134,17 +135,16 @@ int ExplainLoadFailure(const TSettings& settings, const std::string& message, st
         auto file = static_cast<TRefFile>(f);
         const std::string& path = settings.Path(file);
         if (message.starts_with(RefFileInfo(file).missingMessage)) {
-            err << FormatText(Texts::RefToolCannotRead, {path}) << '\n';
+            err << Format(Texts::RefToolCannotRead, {path}) << '\n';
             return ExitUsage;
         }
-        if (!message.starts_with(FormatText(Texts::WrongOrDamagedFile, {path})))
+        if (!message.starts_with(Format(Texts::WrongOrDamagedFile, {CodePage::ShownPath(path)})))
             continue;
         if (auto bytes = Files::ReadWholeFile(path)) {
             try {
                 auto summary = RefJson::Check(*bytes);
                 if (summary.layout != LayoutOf(file))
-                    err << FormatText(Texts::ResaveWrongLayout,
-                                      {path, summary.layout, LayoutOf(file)})
+                    err << Format(Texts::ResaveWrongLayout, {path, summary.layout, LayoutOf(file)})
                         << '\n';
             } catch (const RefJson::ERefJsonError& e) {
                 err << path << ": " << e.what() << '\n';
@@ -171,7 +171,7 @@ void SaveCompatibilityFile(THTMLReference& ref, const std::string& path, IFileSy
     } catch (const EError&) {
         throw;
     } catch (const std::exception&) {
-        throw EError(FormatText(Texts::ErrorWritingFile, {path}));
+        throw EError(Format(Texts::ErrorWritingFile, {path}));
     }
     save.Commit();
     ref.CompatModified = false;
@@ -186,7 +186,7 @@ int RunResave(const std::string& configDir, const std::vector<std::string>& kind
     if (!kinds)
         return ExitUsage;
     if (!Files::DirectoryExists(configDir)) {
-        err << FormatText(Texts::ResaveNotAFolder, {configDir}) << '\n';
+        err << Format(Texts::ResaveNotAFolder, {configDir}) << '\n';
         return ExitUsage;
     }
     TSettings settings;
@@ -195,7 +195,7 @@ int RunResave(const std::string& configDir, const std::vector<std::string>& kind
     // Without its settings file the editor falls back on the files of its own
     // folder; a mistyped folder must not make the tool rewrite those.
     if (!Files::FileExists(settings.SettingsFileName())) {
-        err << FormatText(Texts::ResaveNoSettings, {settings.SettingsFileName()}) << '\n';
+        err << Format(Texts::ResaveNoSettings, {settings.SettingsFileName()}) << '\n';
         return ExitUsage;
     }
     ReadSettings(settings);
@@ -239,7 +239,7 @@ int RunResave(const std::string& configDir, const std::vector<std::string>& kind
             err << e.what() << '\n' << Texts::ResaveStopped << '\n';
             return SaveStatus(e.what());
         }
-        out << FormatText(Texts::ResaveSaved, {path, k->name}) << '\n';
+        out << Format(Texts::ResaveSaved, {path, k->name}) << '\n';
     }
     return ExitOk;
 }

@@ -1,22 +1,10 @@
 #include "platform/qt/QtMessages.h"
 
-#include "platform/CodePage.h"
+#include "platform/qt/QtText.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
-
-QString ToQString(const std::string& text) {
-    return QString::fromStdString(CodePage::ToUtf8(text));
-}
-
-bool FromQString(const QString& text, std::string& out) {
-    auto r = CodePage::FromUtf8(text.toStdString());
-    if (!r.ok)
-        return false;
-    out = std::move(r.text);
-    return true;
-}
 
 namespace {
 
@@ -55,13 +43,12 @@ bool RunFileDialog(QWidget* parent, const TFileDialogRequest& r, bool save, std:
     if (!r.defaultExt.empty())
         dlg.setDefaultSuffix(ToQString(r.defaultExt));
     if (!r.initialDir.empty())
-        dlg.setDirectory(ToQString(r.initialDir));
+        dlg.setDirectory(PathToQString(r.initialDir));
     if (!r.fileName.empty())
-        dlg.selectFile(ToQString(r.fileName));
+        dlg.selectFile(PathToQString(r.fileName));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return false;
-    // Paths are handed to the file system as they are; they are not model text.
-    chosen = dlg.selectedFiles().first().toStdString();
+    chosen = PathFromQString(dlg.selectedFiles().first());
     return true;
 }
 

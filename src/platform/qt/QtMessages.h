@@ -3,13 +3,6 @@
 #include "platform/Messages.h"
 
 class QWidget;
-class QString;
-
-// Converts model text (code-page bytes) to a QString and back; the only
-// place where the GUI meets the code page.
-QString ToQString(const std::string& text);
-// False when the text holds a character the code page lacks.
-bool FromQString(const QString& text, std::string& out);
 
 class TQtMessages : public IMessages {
 public:

@@ -3,7 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/Collation.h"
 #include "platform/IniFile.h"
-#include "platform/qt/QtMessages.h"
+#include "platform/qt/QtText.h"
 
 #include <QDateTime>
 #include <QDir>

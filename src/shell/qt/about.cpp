@@ -1,7 +1,7 @@
 #include "shell/qt/about.h"
 
 #include "platform/Files.h"
-#include "platform/qt/QtMessages.h"
+#include "platform/qt/QtText.h"
 #include "shell/Texts.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "shell/qt/loadingdb.h"
 
-#include "platform/qt/QtMessages.h"
+#include "platform/qt/QtText.h"
 #include "shell/Texts.h"
 
 #include <QCloseEvent>

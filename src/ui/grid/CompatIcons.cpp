@@ -1,5 +1,6 @@
 #include "ui/grid/CompatIcons.h"
 
+#include "platform/qt/QtText.h"
 #include "shell/Texts.h"
 
 #include <QFont>
@@ -117,6 +118,6 @@ const QIcon& CompatIcon(int value) {
 
 QString CompatDescription(int value) {
     if (value >= 0 && value <= 6)
-        return QString::fromLatin1(Texts::CompatDescriptions[value]);
-    return QString::fromLatin1(Texts::CompatNone);
+        return ToQString(Texts::CompatDescriptions[value]);
+    return ToQString(Texts::CompatNone);
 }

@@ -1,7 +1,8 @@
 #include "ui/grid/GridDelegates.h"
 
 #include "platform/qt/QtMessages.h"
-#include "shell/Loading.h"
+#include "platform/qt/QtText.h"
+#include "shell/Format.h"
 #include "shell/Texts.h"
 #include "ui/grid/CompatIcons.h"
 #include "ui/grid/GroupedModel.h"
@@ -93,9 +94,9 @@ void TPickListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
         } else if (listOnly_) {
             std::string typed;
             if (FromQString(text, typed))
-                Refuse(model, FormatText(Texts::NotInPickList, typed));
+                Refuse(model, Format(Texts::NotInPickList, {typed}));
             else
-                Refuse(model, FormatText(Texts::NotInPickList, "?"));
+                Refuse(model, Format(Texts::NotInPickList, {"?"}));
             return;
         }
     }

@@ -4,7 +4,8 @@
 #include "platform/Collation.h"
 #include "platform/Errors.h"
 #include "platform/qt/QtMessages.h"
-#include "shell/Loading.h"
+#include "platform/qt/QtText.h"
+#include "shell/Format.h"
 #include "shell/Texts.h"
 
 #include <algorithm>
@@ -733,11 +734,11 @@ bool TGroupedModel::setData(const QModelIndex& index, const QVariant& value, int
             const QString text = value.toString();
             std::string bytes;
             if (!FromQString(text, bytes)) {
-                ReportError(FormatText(Texts::CharNotInCodePage, ForeignCharCode(text)));
+                ReportError(Format(Texts::CharNotInCodePage, {ForeignCharCode(text)}));
                 return false;
             }
             if (def.Size > 0 && static_cast<int>(bytes.size()) > def.Size) {
-                ReportError(FormatText(Texts::TextTooLong, std::to_string(def.Size)));
+                ReportError(Format(Texts::TextTooLong, {std::to_string(def.Size)}));
                 return false;
             }
             v = TFieldValue(std::move(bytes));
@@ -749,7 +750,7 @@ bool TGroupedModel::setData(const QModelIndex& index, const QVariant& value, int
             if (!ok) {
                 std::string text;
                 FromQString(value.toString(), text);
-                ReportError(FormatText(Texts::NotAnInteger, text));
+                ReportError(Format(Texts::NotAnInteger, {text}));
                 return false;
             }
             v = TFieldValue(number);

@@ -2,6 +2,7 @@
 
 #include "platform/Collation.h"
 #include "platform/Errors.h"
+#include "shell/Format.h"
 #include "shell/Texts.h"
 
 #include <algorithm>
@@ -535,12 +536,8 @@ void TRowSet::CheckRequired() const {
     const TFieldValue* values = Values(rows_[cur_]);
     for (int i : required_) {
         const TFieldDef& def = fields_[i];
-        if (values[i].IsNull()) {
-            const std::string_view text = Texts::FieldMustHaveValue;
-            const std::size_t at = text.find("%s");
-            throw EError(std::string(text.substr(0, at)) + def.DisplayName() +
-                         std::string(text.substr(at + 2)));
-        }
+        if (values[i].IsNull())
+            throw EError(Format(Texts::FieldMustHaveValue, {def.DisplayName()}));
     }
 }
 

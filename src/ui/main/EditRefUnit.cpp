@@ -3,7 +3,7 @@
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
 #include "platform/Collation.h"
-#include "platform/qt/QtMessages.h"
+#include "platform/qt/QtText.h"
 #include "shell/Globals.h"
 #include "shell/LoadAll.h"
 #include "shell/Loading.h"
@@ -38,7 +38,7 @@ namespace {
 
 QAction* MakeAction(QObject* owner, const char* caption, int helpContext,
                     const QKeySequence& shortcut = {}) {
-    auto* a = new QAction(QString::fromLatin1(caption), owner);
+    auto* a = new QAction(ToQString(caption), owner);
     a->setProperty("helpContext", helpContext);
     if (!shortcut.isEmpty())
         a->setShortcut(shortcut);
@@ -50,7 +50,7 @@ QAction* MakeAction(QObject* owner, const char* caption, int helpContext,
 TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context) {
     setObjectName(QStringLiteral("frmEditRef"));
-    setWindowTitle(QString::fromLatin1(Texts::AppTitle));
+    setWindowTitle(ToQString(Texts::AppTitle));
     CreateActions();
     CreateMenus();
     CreateBars();
@@ -86,7 +86,7 @@ bool TfrmEditRef::LoadReferences() {
     TfrmLoading* loading = context_.Loading;
     if (loading) {
         loading->SetProgress(10);
-        loading->SetStatus(QString::fromLatin1(Texts::LoadingDatabase));
+        loading->SetStatus(ToQString(Texts::LoadingDatabase));
     }
     TLoadContext load{context_.Messages, context_.Dialogs};
     terminated_ = !LoadAllReferences(context_.Globals, context_.Settings, load);
@@ -163,20 +163,20 @@ void TfrmEditRef::CreateActions() {
 void TfrmEditRef::CreateMenus() {
     auto* bar = menuBar();
     bar->setObjectName(QStringLiteral("barMenu"));
-    bar->setWindowTitle(QString::fromLatin1(Texts::MenuBarCaption));
+    bar->setWindowTitle(ToQString(Texts::MenuBarCaption));
 
-    auto* file = bar->addMenu(QString::fromLatin1(Texts::MenuFile));
-    auto* open = file->addMenu(QString::fromLatin1(Texts::MenuOpen));
+    auto* file = bar->addMenu(ToQString(Texts::MenuFile));
+    auto* open = file->addMenu(ToQString(Texts::MenuOpen));
     open->menuAction()->setProperty("helpContext", 653);
     for (auto* a : actnOpen)
         open->addAction(a);
     file->addAction(actnRevert);
     file->addSeparator();
-    auto* save = file->addMenu(QString::fromLatin1(Texts::MenuSave));
+    auto* save = file->addMenu(ToQString(Texts::MenuSave));
     save->menuAction()->setProperty("helpContext", 654);
     for (auto* a : actnSave)
         save->addAction(a);
-    auto* saveAs = file->addMenu(QString::fromLatin1(Texts::MenuSaveAs));
+    auto* saveAs = file->addMenu(ToQString(Texts::MenuSaveAs));
     saveAs->menuAction()->setProperty("helpContext", 4572);
     for (auto* a : actnSaveAs)
         saveAs->addAction(a);
@@ -184,8 +184,8 @@ void TfrmEditRef::CreateMenus() {
     file->addSeparator();
     file->addAction(actnExit);
 
-    auto* edit = bar->addMenu(QString::fromLatin1(Texts::MenuEdit));
-    auto* add = edit->addMenu(QString::fromLatin1(Texts::MenuAdd));
+    auto* edit = bar->addMenu(ToQString(Texts::MenuEdit));
+    auto* add = edit->addMenu(ToQString(Texts::MenuAdd));
     for (QAction* a : {actnAddHTMLTag, actnAddCSSRule, actnAddSSICommand, actnAddXMLElement,
                        actnAddWMLTag, actnAddScript})
         add->addAction(a);
@@ -195,18 +195,18 @@ void TfrmEditRef::CreateMenus() {
     edit->addSeparator();
     edit->addAction(actnCompatibility);
 
-    auto* types = bar->addMenu(QString::fromLatin1(Texts::MenuTypes));
+    auto* types = bar->addMenu(ToQString(Texts::MenuTypes));
     types->addAction(actnNewType);
     types->addAction(actnEditType);
     types->addSeparator();
     types->addAction(actnShowTypes);
 
-    auto* options = bar->addMenu(QString::fromLatin1(Texts::MenuOptions));
+    auto* options = bar->addMenu(ToQString(Texts::MenuOptions));
     options->addAction(actnShowProperties);
     options->addSeparator();
     options->addAction(actnColoredSections);
 
-    auto* help = bar->addMenu(QString::fromLatin1(Texts::MenuHelp));
+    auto* help = bar->addMenu(ToQString(Texts::MenuHelp));
     help->addAction(actnHelpContents);
     help->addAction(actnWhatsThis);
     help->addSeparator();
@@ -227,7 +227,7 @@ void TfrmEditRef::CreateMenus() {
 }
 
 void TfrmEditRef::CreateBars() {
-    barStandard = new QToolBar(QString::fromLatin1(Texts::ToolBarCaption), this);
+    barStandard = new QToolBar(ToQString(Texts::ToolBarCaption), this);
     barStandard->setObjectName(QStringLiteral("barStandard"));
     barStandard->setAllowedAreas(Qt::TopToolBarArea);
     barStandard->setFloatable(true);
@@ -413,7 +413,7 @@ void TfrmEditRef::CreateGrid() {
 
     pnlProperties = new QWidget(splitMain);
     pnlProperties->setObjectName(QStringLiteral("pnlProperties"));
-    auto* pending = new QLabel(QString::fromLatin1(Texts::NotAvailableYet), pnlProperties);
+    auto* pending = new QLabel(ToQString(Texts::NotAvailableYet), pnlProperties);
     pending->setAlignment(Qt::AlignCenter);
     pending->setWordWrap(true);
     auto* paneLayout = new QVBoxLayout(pnlProperties);

@@ -1,21 +1,15 @@
 #include "platform/qt/QtMessages.h"
 
+#include "platform/qt/QtText.h"
+#include "support/TempDir.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
-
-TEST(QtText, CodePageEdge) {
-    std::string bytes = "\x80 \xE9\x81";
-    EXPECT_EQ(ToQString(bytes), QString::fromUtf8("\u20AC \u00E9\u0081"));
-    std::string back;
-    ASSERT_TRUE(FromQString(ToQString(bytes), back));
-    EXPECT_EQ(back, bytes);
-    back = "unchanged";
-    EXPECT_FALSE(FromQString(QString::fromUtf8("\u4E00"), back));
-    EXPECT_EQ(back, "unchanged");
-}
 
 TEST(QtMessagesTest, ShowsTheBoxAsAskedAndReturnsTheAnswer) {
     TQtMessages messages;
@@ -35,4 +29,35 @@ TEST(QtMessagesTest, ShowsTheBoxAsAskedAndReturnsTheAnswer) {
     EXPECT_EQ(seenTitle, "Confirm");
     EXPECT_EQ(seenText, "first\nsecond");
     EXPECT_EQ(buttonCount, 3);
+}
+
+// A folder whose name is not ASCII reaches the dialog as that folder, and the
+// file picked there comes back as the path the file system knows.
+TEST(QtFileDialogsTest, PathsKeepTheirNames) {
+    TTempDir dir;
+    const std::string folder = dir.Path() + "Donn\xC3\xA9"
+                                            "es";
+    ASSERT_TRUE(QDir().mkpath(PathToQString(folder)));
+    const std::string file = folder + "/html.ref";
+    {
+        QFile f(PathToQString(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QString seenDirectory;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        seenDirectory = dlg->directory().absolutePath();
+        static_cast<QDialog*>(dlg)->accept();  // as the Open button does
+    });
+    TQtFileDialogs dialogs;
+    TFileDialogRequest request;
+    request.title = "Open";
+    request.filter = "All reference files (*.ref)|*.ref";
+    request.initialDir = folder;
+    request.fileName = file;
+    std::string chosen;
+    ASSERT_TRUE(dialogs.OpenFile(request, chosen));
+    EXPECT_EQ(seenDirectory, QString::fromUtf8(folder.c_str()));
+    EXPECT_EQ(chosen, file);
 }
