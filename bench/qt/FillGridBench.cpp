@@ -9,6 +9,7 @@
 #include "shell/Settings.h"
 #include "types/PropTypeSupport.h"
 #include "types/TypeBuilders.h"
+#include "ui/QtWindows.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
 #include "ui/grid/RowSet.h"
@@ -85,6 +86,7 @@ struct TBenchWindow {
     TSettings settings;
     TQtMessages messages;
     TQtFileDialogs dialogs;
+    TQtWindows windows;
     std::unique_ptr<TfrmEditRef> window;
 
     TBenchWindow()
@@ -93,7 +95,7 @@ struct TBenchWindow {
         WriteSmallReferences(folder, settings);
         CreateGlobals(globals, info);
         window = std::make_unique<TfrmEditRef>(
-            TEditRefContext{globals, settings, messages, dialogs, nullptr});
+            TEditRefContext{globals, settings, messages, dialogs, windows, nullptr});
         if (window->Terminated())
             throw std::runtime_error("the references in " + folder.string() + " did not load");
         FillModel(globals);
@@ -114,8 +116,8 @@ void BM_FillGrid(benchmark::State& state) {
     TBenchWindow bench;
     for (auto _ : state)
         bench.window->FillGrid();
-    state.counters["rows"] = bench.window->dsetHTMLRef->RowCount();
-    state.SetItemsProcessed(state.iterations() * bench.window->dsetHTMLRef->RowCount());
+    state.counters["rows"] = bench.window->Rows().RowCount();
+    state.SetItemsProcessed(state.iterations() * bench.window->Rows().RowCount());
 }
 BENCHMARK(BM_FillGrid)->Unit(benchmark::kMillisecond);
 
@@ -125,9 +127,9 @@ void BM_FillGridAndPaint(benchmark::State& state) {
     for (auto _ : state) {
         bench.window->FillGrid();
         QApplication::processEvents();
-        bench.window->gridReference->viewport()->repaint();
+        bench.window->Grid().viewport()->repaint();
     }
-    state.counters["rows"] = bench.window->dsetHTMLRef->RowCount();
+    state.counters["rows"] = bench.window->Rows().RowCount();
 }
 BENCHMARK(BM_FillGridAndPaint)->Unit(benchmark::kMillisecond);
 
@@ -136,14 +138,14 @@ BENCHMARK(BM_FillGridAndPaint)->Unit(benchmark::kMillisecond);
 class TStandardItemTree {
 public:
     explicit TStandardItemTree(const TBenchWindow& bench) {
-        const TRowSet& rows = *bench.window->dsetHTMLRef;
+        const TRowSet& rows = bench.window->Rows();
         const int fSection = rows.FieldIndex("SECTION"), fTag = rows.FieldIndex("TAG"),
                   fAttr = rows.FieldIndex("ATTR"), fType = rows.FieldIndex("TYPE");
         for (int r = 0; r < rows.RowCount(); ++r) {
             auto text = [&](int f) { return ToQString(std::string(rows.Value(r, f).Text())); };
             data_.push_back({text(fSection), text(fTag), text(fAttr), text(fType), QString()});
         }
-        view_.resize(bench.window->gridReference->size());
+        view_.resize(bench.window->Grid().size());
         view_.show();
     }
     std::size_t Rows() const { return data_.size(); }
@@ -231,9 +233,9 @@ BENCHMARK(BM_FillGridAgainstStandardItemTree)->Unit(benchmark::kMillisecond);
 // selection-change handler runs on every move.
 void BM_SelectionChange(benchmark::State& state) {
     TBenchWindow bench;
-    auto* view = bench.window->gridReference;
-    auto* model = bench.window->mdlReference;
-    const TRowSet& rows = *bench.window->dsetHTMLRef;
+    auto* view = &bench.window->Grid();
+    auto* model = &bench.window->GridModel();
+    const TRowSet& rows = bench.window->Rows();
     QModelIndex a = model->IndexOfRow(0), b = model->IndexOfRow(rows.RowCount() / 2);
     bool flip = false;
     for (auto _ : state) {

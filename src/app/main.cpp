@@ -6,6 +6,7 @@
 #include "shell/Settings.h"
 #include "shell/Texts.h"
 #include "shell/qt/loadingdb.h"
+#include "ui/QtWindows.h"
 #include "ui/main/EditRefUnit.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
 
     TQtMessages messages;
     TQtFileDialogs dialogs;
+    TQtWindows windows;
     TSettings settings;
     settings.ProgramDir = Files::ProgramDir();
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -27,7 +29,7 @@ int main(int argc, char** argv) {
     return RunProgram(context, args, [&] {
         auto loading = std::make_unique<TfrmLoading>();
         loading->show();
-        TfrmEditRef window({globals, settings, messages, dialogs, loading.get()});
+        TfrmEditRef window({globals, settings, messages, dialogs, windows, loading.get()});
         loading.reset();  // gone as soon as the main window exists
         if (window.Terminated())
             return 0;  // the user gave up on a reference: the window is never shown

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -441,4 +442,26 @@ public:
 
 private:
     TRowSet& set_;
+};
+
+// Takes row events off a row set for its lifetime and puts them back when it
+// ends, also when the work in between throws: a bulk rebuild of the rows must
+// not run the steps that carry a user's edit into the model.
+class TDetachedEvents {
+public:
+    TDetachedEvents(TRowSet& set, std::initializer_list<TRowEvent TRowSet::*> events) : set_(set) {
+        saved_.reserve(events.size());
+        for (TRowEvent TRowSet::*event : events)
+            saved_.emplace_back(event, std::exchange(set_.*event, nullptr));
+    }
+    ~TDetachedEvents() {
+        for (auto& [event, slot] : saved_)
+            set_.*event = std::move(slot);
+    }
+    TDetachedEvents(const TDetachedEvents&) = delete;
+    TDetachedEvents& operator=(const TDetachedEvents&) = delete;
+
+private:
+    TRowSet& set_;
+    std::vector<std::pair<TRowEvent TRowSet::*, TRowEvent>> saved_;
 };

@@ -5,10 +5,11 @@
 #include "platform/Collation.h"
 #include "platform/qt/QtText.h"
 #include "shell/Globals.h"
+#include "shell/HelpContexts.h"
 #include "shell/LoadAll.h"
 #include "shell/Loading.h"
 #include "shell/Texts.h"
-#include "shell/qt/about.h"
+#include "shell/Windows.h"
 #include "shell/qt/loadingdb.h"
 #include "types/CSSList.h"
 #include "types/PropTypeSupport.h"
@@ -34,19 +35,6 @@
 #include <optional>
 #include <utility>
 
-namespace {
-
-QAction* MakeAction(QObject* owner, const char* caption, int helpContext,
-                    const QKeySequence& shortcut = {}) {
-    auto* a = new QAction(ToQString(caption), owner);
-    a->setProperty("helpContext", helpContext);
-    if (!shortcut.isEmpty())
-        a->setShortcut(shortcut);
-    return a;
-}
-
-}  // namespace
-
 TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context) {
     setObjectName(QStringLiteral("frmEditRef"));
@@ -63,9 +51,6 @@ TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
     if (!LoadReferences())
         return;  // never filled: the application ends
 
-    TagPaneChanged = false;
-    AttrPaneChanged = false;
-    StylePaneChanged = false;
     BuildStructuralTags();
     FillTypePickList();
     if (context_.Loading != nullptr)
@@ -93,35 +78,57 @@ bool TfrmEditRef::LoadReferences() {
     return !terminated_;
 }
 
+QAction* TfrmEditRef::MakeAction(const char* name, const char* caption, int helpContext,
+                                 const QKeySequence& shortcut) {
+    auto* a = new QAction(ToQString(caption), this);
+    a->setObjectName(QLatin1String(name));
+    a->setProperty("helpContext", helpContext);
+    if (!shortcut.isEmpty())
+        a->setShortcut(shortcut);
+    return a;
+}
+
 void TfrmEditRef::CreateActions() {
+    using namespace HelpContext;
     for (int k = 0; k < MenuKindCount; ++k) {
-        actnOpen[k] = MakeAction(this, Texts::MenuKinds[k], 653);
-        actnSave[k] = MakeAction(this, Texts::MenuKinds[k], 654);
-        actnSaveAs[k] = MakeAction(this, Texts::MenuKinds[k], 4572);
+        // "actnOpenHTML", "actnSaveJavaScript": the kind as the menu names it.
+        std::string kind = Texts::MenuKinds[k];
+        std::erase(kind, '&');
+        actnOpen[k] = MakeAction(("actnOpen" + kind).c_str(), Texts::MenuKinds[k], OpenReference);
+        actnSave[k] = MakeAction(("actnSave" + kind).c_str(), Texts::MenuKinds[k], SaveReference);
+        actnSaveAs[k] =
+            MakeAction(("actnSaveAs" + kind).c_str(), Texts::MenuKinds[k], SaveReferenceAs);
     }
-    actnRevert = MakeAction(this, Texts::MenuRevert, 4562, QKeySequence("Ctrl+Shift+R"));
-    actnSaveAll = MakeAction(this, Texts::MenuSaveAll, 655, QKeySequence("Ctrl+Shift+T"));
-    actnExit = MakeAction(this, Texts::MenuExit, 4582, QKeySequence("Alt+F4"));
-    actnAddHTMLTag = MakeAction(this, Texts::MenuAddHTMLTag, 0);
-    actnAddCSSRule = MakeAction(this, Texts::MenuAddCSSRule, 0);
-    actnAddSSICommand = MakeAction(this, Texts::MenuAddSSICommand, 0);
-    actnAddXMLElement = MakeAction(this, Texts::MenuAddXMLElement, 0);
-    actnAddWMLTag = MakeAction(this, Texts::MenuAddWMLTag, 0);
-    actnAddScript = MakeAction(this, Texts::MenuAddScript, 0);
-    actnAddAttribute = MakeAction(this, Texts::MenuAddAttribute, 656, QKeySequence("Ctrl+Shift+A"));
-    actnDelete = MakeAction(this, Texts::MenuDelete, 657, QKeySequence("Ctrl+Shift+D"));
-    actnCompatibility = MakeAction(this, Texts::MenuCompatibility, 702);
-    actnNewType = MakeAction(this, Texts::MenuNewType, 660, QKeySequence("Ctrl+Ins"));
-    actnEditType = MakeAction(this, Texts::MenuEditType, 659, QKeySequence("Ctrl+E"));
-    actnShowTypes = MakeAction(this, Texts::MenuShowTypes, 661, QKeySequence("Ctrl+T"));
-    actnShowProperties = MakeAction(this, Texts::MenuShowProperties, 658, QKeySequence("Ctrl+P"));
+    actnRevert = MakeAction("actnRevert", Texts::MenuRevert, Revert, QKeySequence("Ctrl+Shift+R"));
+    actnSaveAll =
+        MakeAction("actnSaveAll", Texts::MenuSaveAll, SaveAll, QKeySequence("Ctrl+Shift+T"));
+    actnExit = MakeAction("actnExit", Texts::MenuExit, Exit, QKeySequence("Alt+F4"));
+    actnAddHTMLTag = MakeAction("actnAddHTMLTag", Texts::MenuAddHTMLTag, None);
+    actnAddCSSRule = MakeAction("actnAddCSSRule", Texts::MenuAddCSSRule, None);
+    actnAddSSICommand = MakeAction("actnAddSSICommand", Texts::MenuAddSSICommand, None);
+    actnAddXMLElement = MakeAction("actnAddXMLElement", Texts::MenuAddXMLElement, None);
+    actnAddWMLTag = MakeAction("actnAddWMLTag", Texts::MenuAddWMLTag, None);
+    actnAddScript = MakeAction("actnAddScript", Texts::MenuAddScript, None);
+    actnAddAttribute = MakeAction("actnAddAttribute", Texts::MenuAddAttribute, AddAttribute,
+                                  QKeySequence("Ctrl+Shift+A"));
+    actnDelete = MakeAction("actnDelete", Texts::MenuDelete, Delete, QKeySequence("Ctrl+Shift+D"));
+    actnCompatibility = MakeAction("actnCompatibility", Texts::MenuCompatibility, Compatibility);
+    actnNewType = MakeAction("actnNewType", Texts::MenuNewType, NewType, QKeySequence("Ctrl+Ins"));
+    actnEditType =
+        MakeAction("actnEditType", Texts::MenuEditType, EditType, QKeySequence("Ctrl+E"));
+    actnShowTypes =
+        MakeAction("actnShowTypes", Texts::MenuShowTypes, ShowTypes, QKeySequence("Ctrl+T"));
+    actnShowProperties = MakeAction("actnShowProperties", Texts::MenuShowProperties, ShowProperties,
+                                    QKeySequence("Ctrl+P"));
     actnShowProperties->setCheckable(true);
-    actnColoredSections = MakeAction(this, Texts::MenuColoredSections, 4552);
+    actnColoredSections =
+        MakeAction("actnColoredSections", Texts::MenuColoredSections, ColoredSections);
     actnColoredSections->setCheckable(true);
     actnColoredSections->setChecked(true);
-    actnHelpContents = MakeAction(this, Texts::MenuHelpContents, 6, QKeySequence(Qt::Key_F1));
-    actnWhatsThis = MakeAction(this, Texts::MenuWhatsThis, 10);
-    actnAbout = MakeAction(this, Texts::MenuAbout, 2446);
+    actnHelpContents = MakeAction("actnHelpContents", Texts::MenuHelpContents, HelpContents,
+                                  QKeySequence(Qt::Key_F1));
+    actnWhatsThis = MakeAction("actnWhatsThis", Texts::MenuWhatsThis, WhatsThis);
+    actnAbout = MakeAction("actnAbout", Texts::MenuAbout, About);
 
     auto* st = style();
     for (auto* a : actnOpen)
@@ -141,10 +148,7 @@ void TfrmEditRef::CreateActions() {
             [this] { gridReferenceChangeNode(gridReference->currentIndex()); });
     connect(actnColoredSections, &QAction::toggled, this,
             [this] { gridReference->viewport()->update(); });
-    connect(actnAbout, &QAction::triggered, this, [this] {
-        TAboutFrm about(this);
-        about.exec();
-    });
+    connect(actnAbout, &QAction::triggered, this, [this] { context_.Windows.About(); });
 
     // Commands whose windows and file handling are not part of this version yet.
     for (auto* a : actnOpen)
@@ -167,17 +171,17 @@ void TfrmEditRef::CreateMenus() {
 
     auto* file = bar->addMenu(ToQString(Texts::MenuFile));
     auto* open = file->addMenu(ToQString(Texts::MenuOpen));
-    open->menuAction()->setProperty("helpContext", 653);
+    open->menuAction()->setProperty("helpContext", HelpContext::OpenReference);
     for (auto* a : actnOpen)
         open->addAction(a);
     file->addAction(actnRevert);
     file->addSeparator();
     auto* save = file->addMenu(ToQString(Texts::MenuSave));
-    save->menuAction()->setProperty("helpContext", 654);
+    save->menuAction()->setProperty("helpContext", HelpContext::SaveReference);
     for (auto* a : actnSave)
         save->addAction(a);
     auto* saveAs = file->addMenu(ToQString(Texts::MenuSaveAs));
-    saveAs->menuAction()->setProperty("helpContext", 4572);
+    saveAs->menuAction()->setProperty("helpContext", HelpContext::SaveReferenceAs);
     for (auto* a : actnSaveAs)
         saveAs->addAction(a);
     file->addAction(actnSaveAll);
@@ -213,6 +217,7 @@ void TfrmEditRef::CreateMenus() {
     help->addAction(actnAbout);
 
     popupGrid = new QMenu(this);
+    popupGrid->setObjectName(QStringLiteral("popupGrid"));
     popupGrid->addAction(actnEditType);
     popupGrid->addAction(actnDelete);
     popupGrid->addSeparator();
@@ -437,6 +442,10 @@ void TfrmEditRef::FillTypePickList() {
     pickType->SetItems(names.ToVector());
 }
 
+const TStringList* TfrmEditRef::StructuralTagsOf(int kind) const {
+    return kind >= 0 && kind < StructuralKindCount ? StructuralTags[kind].get() : nullptr;
+}
+
 void TfrmEditRef::BuildStructuralTags() {
     const THTMLSyntaxParser2* syntax = context_.Globals.HTMLSyntax.get();
     for (int kind = 0; kind < StructuralKindCount; ++kind) {
@@ -571,59 +580,58 @@ void TfrmEditRef::AppendRows() {
 
 void TfrmEditRef::FillGrid() {
     TRowSet& rs = *dsetHTMLRef;
-    gridReference->setUpdatesEnabled(false);
     SavedTag.clear();
     SavedAttr.clear();
     if (rs.CurrentIndex() >= 0) {
         SavedTag = rs.AsString("TAG");
         SavedAttr = rs.AsString("ATTR");
     }
-    // Without these, deleting and appending rows leaves the model alone. The
-    // new-row, after-cancel and calculation steps stay.
-    TRowEvent afterPost = std::exchange(rs.AfterPost, nullptr);
-    TRowEvent afterInsert = std::exchange(rs.AfterInsert, nullptr);
-    TRowEvent beforeEdit = std::exchange(rs.BeforeEdit, nullptr);
-    TRowEvent beforeDelete = std::exchange(rs.BeforeDelete, nullptr);
-    TRowEvent beforePost = std::exchange(rs.BeforePost, nullptr);
-    TRowEvent beforeScroll = std::exchange(rs.BeforeScroll, nullptr);
-    rs.DisableControls();
-
-    std::exception_ptr failure;
-    try {
-        rs.Clear();
-        AppendRows();
-        if (rs.RowCount() > 0) {
-            int target = -1;
-            if (!SavedTag.empty() && !SavedAttr.empty())
-                target = rs.FindRow([&](int row) {
-                    return rs.Value(row, fldTAG).Text() == SavedTag &&
-                           rs.Value(row, fldATTR).Text() == SavedAttr;
-                });
-            else
-                target = rs.FindRow(
-                    [&](int row) { return rs.Value(row, fldSECTION).Text() == KindNames(ttHTML); });
-            rs.MoveTo(target >= 0 ? target : rs.RowCount() - 1);
+    {
+        // Without these, deleting and appending rows leaves the model alone.
+        // The new-row, after-cancel and calculation steps stay. Leaving the
+        // row comes back last, once the grid shows the new rows.
+        TDetachedEvents scrolling(rs, {&TRowSet::BeforeScroll});
+        gridReference->setUpdatesEnabled(false);
+        std::exception_ptr failure;
+        try {
+            TDisabledControls disabled(rs);
+            TDetachedEvents detached(rs, {&TRowSet::AfterPost, &TRowSet::AfterInsert,
+                                          &TRowSet::BeforeEdit, &TRowSet::BeforeDelete,
+                                          &TRowSet::BeforePost});
+            rs.Clear();
+            AppendRows();
+            SelectSavedRow();
+        } catch (...) {
+            failure = std::current_exception();
         }
-    } catch (...) {
-        failure = std::current_exception();
+        gridReference->setUpdatesEnabled(true);
+        if (failure)
+            std::rethrow_exception(failure);
     }
-
-    rs.BeforePost = std::move(beforePost);
-    rs.AfterPost = std::move(afterPost);
-    rs.BeforeDelete = std::move(beforeDelete);
-    rs.AfterInsert = std::move(afterInsert);
-    rs.BeforeEdit = std::move(beforeEdit);
-    rs.EnableControls();
-    gridReference->setUpdatesEnabled(true);
-    rs.BeforeScroll = std::move(beforeScroll);
-    if (failure)
-        std::rethrow_exception(failure);
     // Scrolling needs the grid's final size, which a window not yet shown lacks.
     if (isVisible())
         ShowCurrentRow();
     else
         showCurrentPending_ = true;
     gridReferenceChangeNode(gridReference->currentIndex());
+}
+
+// The row of the tag and attribute selected before the fill, or else the
+// first HTML row; the last row when neither is there.
+void TfrmEditRef::SelectSavedRow() {
+    TRowSet& rs = *dsetHTMLRef;
+    if (rs.RowCount() == 0)
+        return;
+    int target = -1;
+    if (!SavedTag.empty() && !SavedAttr.empty())
+        target = rs.FindRow([&](int row) {
+            return rs.Value(row, fldTAG).Text() == SavedTag &&
+                   rs.Value(row, fldATTR).Text() == SavedAttr;
+        });
+    else
+        target = rs.FindRow(
+            [&](int row) { return rs.Value(row, fldSECTION).Text() == KindNames(ttHTML); });
+    rs.MoveTo(target >= 0 ? target : rs.RowCount() - 1);
 }
 
 // The focused row under its tag row, and its section row too when that

@@ -13,6 +13,8 @@ class QToolBar;
 class QWidget;
 class IFileDialogs;
 class IMessages;
+class IWindows;
+class QKeySequence;
 class TfrmLoading;
 class TGroupedModel;
 class TGroupedView;
@@ -30,6 +32,7 @@ struct TEditRefContext {
     TSettings& Settings;
     IMessages& Messages;
     IFileDialogs& Dialogs;
+    IWindows& Windows;
     // The loading window of the start-up, told how far loading has come.
     TfrmLoading* Loading = nullptr;
 };
@@ -79,8 +82,32 @@ public:
     // current row is already that node's row.
     void gridReferenceChangeNode(const QModelIndex& node);
 
-    // Commands, named after the menu items; each carries its help context
-    // in the property "helpContext".
+    // What the tests and the windows opened from here read of the window.
+    TRowSet& Rows() const { return *dsetHTMLRef; }
+    TGroupedView& Grid() const { return *gridReference; }
+    TGroupedModel& GridModel() const { return *mdlReference; }
+    // The tag and attribute of the focused row.
+    const std::string& SelectedTag() const { return CurrentTag; }
+    const std::string& SelectedAttr() const { return CurrentAttr; }
+    // The structural tags of a kind with tag rules, in collection order;
+    // null for the other kinds.
+    const TStringList* StructuralTagsOf(int kind) const;
+
+    // The section colours, by display position among the section rows.
+    static const std::array<QRgb, 9> SectionColors;
+    static QColor SectionColor(int position);
+
+    // Where the bar layout is kept between runs.
+    static constexpr const char* LayoutOrganization = "Kelvaro";
+    static constexpr const char* LayoutApplication = "Quorble 5 Pro";
+    static constexpr const char* LayoutGroup = "Marovane";
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Commands, named after the menu items (the object names are the same);
+    // each carries its help context in the property "helpContext".
     std::array<QAction*, MenuKindCount> actnOpen{}, actnSave{}, actnSaveAs{};
     QAction* actnRevert = nullptr;
     QAction* actnSaveAll = nullptr;
@@ -115,34 +142,13 @@ public:
     TPickListDelegate* pickType = nullptr;
     TCompatDelegate* pickCompat = nullptr;
 
-    // Window state.
+    // The row FillGrid selects again, and the focused row's tag and attribute.
     std::string SavedTag, SavedAttr;
     std::string CurrentTag, CurrentAttr;
-    int NewRecordKind = 0;
-    // For each kind with tag rules, the names of its structural tags in
-    // collection order; null for the other kinds.
     std::array<std::unique_ptr<TStringList>, StructuralKindCount> StructuralTags;
-    bool Loading = false;
-    bool TagPaneChanged = false;
-    bool AttrPaneChanged = false;
-    bool StylePaneChanged = false;
-    bool OperatorPaneChanged = false;
-    bool OperandPaneChanged = false;
-    bool MultiTagsChanged = false;
 
-    // The section colours, by display position among the section rows.
-    static const std::array<QRgb, 9> SectionColors;
-    static QColor SectionColor(int position);
-
-    // Where the bar layout is kept between runs.
-    static constexpr const char* LayoutOrganization = "Kelvaro";
-    static constexpr const char* LayoutApplication = "Quorble 5 Pro";
-    static constexpr const char* LayoutGroup = "Marovane";
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
+    QAction* MakeAction(const char* name, const char* caption, int helpContext,
+                        const QKeySequence& shortcut = {});
     void CreateActions();
     void CreateMenus();
     void CreateBars();
@@ -152,6 +158,7 @@ private:
     bool LoadReferences();
     void BuildStructuralTags();
     void AppendRows();
+    void SelectSavedRow();
     void OnNodeChanged(const QModelIndex& node);
     bool CellReadOnly(int row, int field) const;
     void ShowCurrentRow();

@@ -621,6 +621,20 @@ TEST_F(RowSetTest, BulkLoadingWhileDisabledCalculatesNothing) {
     rs.RemoveObserver(&rec);
 }
 
+TEST_F(RowSetTest, DetachedEventsAreSilentForTheScopeAndComeBackAfterAThrow) {
+    try {
+        TDetachedEvents detached(rs, {&TRowSet::BeforePost, &TRowSet::AfterPost});
+        AddRow("d");
+        EXPECT_EQ(log, "before-scroll(b) new-row(-) after-insert(-)");
+        throw std::runtime_error("the fill failed");
+    } catch (const std::runtime_error&) {
+    }
+    log.clear();
+    rs.SetValue("NAME", "e");
+    rs.Post();
+    EXPECT_EQ(log, "before-edit(d) before-post(e) after-post(e)");
+}
+
 TEST_F(RowSetTest, KeysStayWithTheirRows) {
     const TRowKey a = rs.KeyAt(0), b = rs.KeyAt(1), c = rs.KeyAt(2);
     EXPECT_TRUE(a != b && b != c && a != c);

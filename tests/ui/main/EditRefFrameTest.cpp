@@ -41,32 +41,32 @@ TEST(EditRefFrame, MenusInOrderWithShortcutsAndHelpContexts) {
         const char* shortcut;
         int help;
     } cases[] = {
-        {w.actnRevert, "Ctrl+Shift+R", 4562},
-        {w.actnSaveAll, "Ctrl+Shift+T", 655},
-        {w.actnExit, "Alt+F4", 4582},
-        {w.actnAddAttribute, "Ctrl+Shift+A", 656},
-        {w.actnDelete, "Ctrl+Shift+D", 657},
-        {w.actnCompatibility, "", 702},
-        {w.actnNewType, "Ctrl+Ins", 660},
-        {w.actnEditType, "Ctrl+E", 659},
-        {w.actnShowTypes, "Ctrl+T", 661},
-        {w.actnShowProperties, "Ctrl+P", 658},
-        {w.actnColoredSections, "", 4552},
-        {w.actnHelpContents, "F1", 6},
-        {w.actnWhatsThis, "", 10},
-        {w.actnAbout, "", 2446},
-        {w.actnOpen[7], "", 653},
-        {w.actnSave[0], "", 654},
-        {w.actnSaveAs[3], "", 4572},
+        {Action(w, "actnRevert"), "Ctrl+Shift+R", 4562},
+        {Action(w, "actnSaveAll"), "Ctrl+Shift+T", 655},
+        {Action(w, "actnExit"), "Alt+F4", 4582},
+        {Action(w, "actnAddAttribute"), "Ctrl+Shift+A", 656},
+        {Action(w, "actnDelete"), "Ctrl+Shift+D", 657},
+        {Action(w, "actnCompatibility"), "", 702},
+        {Action(w, "actnNewType"), "Ctrl+Ins", 660},
+        {Action(w, "actnEditType"), "Ctrl+E", 659},
+        {Action(w, "actnShowTypes"), "Ctrl+T", 661},
+        {Action(w, "actnShowProperties"), "Ctrl+P", 658},
+        {Action(w, "actnColoredSections"), "", 4552},
+        {Action(w, "actnHelpContents"), "F1", 6},
+        {Action(w, "actnWhatsThis"), "", 10},
+        {Action(w, "actnAbout"), "", 2446},
+        {Action(w, "actnOpenPHP"), "", 653},
+        {Action(w, "actnSaveHTML"), "", 654},
+        {Action(w, "actnSaveAsSSI"), "", 4572},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.action->shortcut().toString(), c.shortcut) << c.action->text().toStdString();
         EXPECT_EQ(c.action->property("helpContext").toInt(), c.help)
             << c.action->text().toStdString();
     }
-    EXPECT_FALSE(w.actnShowProperties->isChecked());
-    EXPECT_TRUE(w.actnColoredSections->isChecked());
-    EXPECT_EQ(Captions(w.popupGrid->actions()),
+    EXPECT_FALSE(Action(w, "actnShowProperties")->isChecked());
+    EXPECT_TRUE(Action(w, "actnColoredSections")->isChecked());
+    EXPECT_EQ(Captions(w.findChild<QMenu*>("popupGrid")->actions()),
               (QStringList{"&Edit Type", "&Delete", "-", "&Add", "&Add Attribute"}));
 }
 
@@ -75,8 +75,8 @@ TEST(EditRefFrame, BarLayoutIsRestoredWhenPresentAndAlwaysSaved) {
     {
         TEditRefWorld env;
         TfrmEditRef w(env.Context());
-        EXPECT_FALSE(w.barStandard->isHidden());
-        w.barStandard->setVisible(false);
+        EXPECT_FALSE(w.findChild<QToolBar*>("barStandard")->isHidden());
+        w.findChild<QToolBar*>("barStandard")->setVisible(false);
     }  // destroying the window stores the layout
     {
         QSettings s(TfrmEditRef::LayoutOrganization, TfrmEditRef::LayoutApplication);
@@ -85,7 +85,15 @@ TEST(EditRefFrame, BarLayoutIsRestoredWhenPresentAndAlwaysSaved) {
     {
         TEditRefWorld env;
         TfrmEditRef w(env.Context());
-        EXPECT_TRUE(w.barStandard->isHidden());
+        EXPECT_TRUE(w.findChild<QToolBar*>("barStandard")->isHidden());
     }
     ClearLayout();
+}
+
+TEST(EditRefFrame, AboutOpensTheAboutBox) {
+    TEditRefWorld env;
+    TfrmEditRef w(env.Context());
+    env.windows.Expect("About");
+    Action(w, "actnAbout")->trigger();
+    EXPECT_EQ(env.windows.Opened(), std::vector<std::string>{"About"});
 }

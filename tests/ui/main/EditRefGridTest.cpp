@@ -109,15 +109,15 @@ protected:
     }
 
     TfrmEditRef& Window() { return *window; }
-    const TGroupedModel& Model() { return *Window().mdlReference; }
-    TRowSet& Rows() { return *Window().dsetHTMLRef; }
+    const TGroupedModel& Model() { return Window().GridModel(); }
+    TRowSet& Rows() { return Window().Rows(); }
     void Select(const QModelIndex& node) {
         ASSERT_TRUE(node.isValid());
-        Window().gridReference->setCurrentIndex(node);
+        Window().Grid().setCurrentIndex(node);
     }
     // Tag and attribute of the row set's current row and of the grid's focused row.
     std::pair<std::string, std::string> Current() {
-        const QModelIndex shown = Window().gridReference->currentIndex();
+        const QModelIndex shown = Window().Grid().currentIndex();
         const int row = Model().FirstRowOf(shown);
         EXPECT_TRUE(row >= 0 && Rows().KeyAt(row) == Rows().CurrentKey());
         return {Rows().AsString("TAG"), Rows().AsString("ATTR")};
@@ -271,8 +271,8 @@ TEST_F(EditRefGrid, RebuildSelectsTheRememberedRowAgain) {
                               : Node(Model(), c.section, c.tag, c.attr));
         Window().FillGrid();
         EXPECT_EQ(Current(), c.expected) << c.what;
-        EXPECT_EQ(Window().CurrentTag, c.expected.first) << c.what;
-        EXPECT_EQ(Window().CurrentAttr, c.expected.second) << c.what;
+        EXPECT_EQ(Window().SelectedTag(), c.expected.first) << c.what;
+        EXPECT_EQ(Window().SelectedAttr(), c.expected.second) << c.what;
     }
 }
 
@@ -291,8 +291,8 @@ TEST_F(EditRefGrid, RebuildWithoutAMatchStaysOnTheLastRow) {
     other.Attr(ttSSI, "#echo", "var");
     other.Attr(ttXML, "note", "to");
     second.FillGrid();
-    EXPECT_EQ(second.dsetHTMLRef->CurrentIndex(), second.dsetHTMLRef->RowCount() - 1);
-    EXPECT_EQ(second.CurrentTag, "note");
+    EXPECT_EQ(second.Rows().CurrentIndex(), second.Rows().RowCount() - 1);
+    EXPECT_EQ(second.SelectedTag(), "note");
 }
 
 TEST_F(EditRefGrid, RebuildIsOneResetWithTheRowEventsDetached) {
@@ -351,7 +351,7 @@ TEST_F(EditRefGrid, SectionsColouredByPositionAndAnAbsentSectionShiftsTheColours
             const QModelIndex tag = Model().index(0, 0, section);
             EXPECT_EQ(background(tag), LightenColor(TfrmEditRef::SectionColor(pos)));
             EXPECT_EQ(tag.data(Qt::ForegroundRole).value<QBrush>().color(),
-                      Window().gridReference->palette().color(QPalette::ButtonText));
+                      Window().Grid().palette().color(QPalette::ButtonText));
             EXPECT_FALSE(Model().index(0, 0, tag).data(Qt::BackgroundRole).isValid());
         }
     };
@@ -376,25 +376,25 @@ TEST_F(EditRefGrid, ColoredSectionsOffDrawsDefaultsAndToggleRepaints) {
             return false;
         }
     } paints;
-    win.gridReference->viewport()->installEventFilter(&paints);
+    win.Grid().viewport()->installEventFilter(&paints);
     QApplication::processEvents();
     paints.count = 0;
 
-    win.actnColoredSections->trigger();
-    EXPECT_FALSE(win.actnColoredSections->isChecked());
+    Action(win, "actnColoredSections")->trigger();
+    EXPECT_FALSE(Action(win, "actnColoredSections")->isChecked());
     EXPECT_TRUE(WaitFor([&] { return paints.count > 0; }));
     const QModelIndex html = Node(Model(), "HTML");
     EXPECT_FALSE(html.data(Qt::BackgroundRole).isValid());
     EXPECT_FALSE(Model().index(0, 0, html).data(Qt::BackgroundRole).isValid());
 
     paints.count = 0;
-    win.actnColoredSections->trigger();
+    Action(win, "actnColoredSections")->trigger();
     EXPECT_TRUE(WaitFor([&] { return paints.count > 0; }));
     EXPECT_TRUE(html.data(Qt::BackgroundRole).isValid());
 }
 
 TEST_F(EditRefGrid, PropertyPaneAndDeleteFollowTheFocusedNode) {
-    Window().actnShowProperties->setChecked(true);
+    Action(Window(), "actnShowProperties")->setChecked(true);
     struct Case {
         const char* what;
         std::string section;
@@ -423,28 +423,28 @@ TEST_F(EditRefGrid, PropertyPaneAndDeleteFollowTheFocusedNode) {
     };
     for (const Case& c : cases) {
         Select(Node(Model(), c.section, c.tag, c.attr));
-        EXPECT_EQ(!Window().pnlProperties->isHidden(), c.pane) << c.what;
-        EXPECT_EQ(Window().actnDelete->isEnabled(), c.canDelete) << c.what;
+        EXPECT_EQ(!Window().findChild<QWidget*>("pnlProperties")->isHidden(), c.pane) << c.what;
+        EXPECT_EQ(Action(Window(), "actnDelete")->isEnabled(), c.canDelete) << c.what;
     }
 
     // Unchecking hides the pane on the focused row at once; checking shows it again.
     Select(Node(Model(), "HTML", "A", "href"));
-    Window().actnShowProperties->trigger();
-    EXPECT_TRUE(Window().pnlProperties->isHidden());
-    Window().actnShowProperties->trigger();
-    EXPECT_FALSE(Window().pnlProperties->isHidden());
+    Action(Window(), "actnShowProperties")->trigger();
+    EXPECT_TRUE(Window().findChild<QWidget*>("pnlProperties")->isHidden());
+    Action(Window(), "actnShowProperties")->trigger();
+    EXPECT_FALSE(Window().findChild<QWidget*>("pnlProperties")->isHidden());
 }
 
 TEST_F(EditRefGrid, CurrentTagAndAttributeFollowTheFocusedNode) {
     Select(Node(Model(), "HTML", "A"));
-    EXPECT_EQ(Window().CurrentTag, "A");
-    EXPECT_EQ(Window().CurrentAttr, "href");
+    EXPECT_EQ(Window().SelectedTag(), "A");
+    EXPECT_EQ(Window().SelectedAttr(), "href");
     Select(Node(Model(), "CSS", "Properties", "color"));
-    EXPECT_EQ(Window().CurrentTag, "Properties");
-    EXPECT_EQ(Window().CurrentAttr, "color");
+    EXPECT_EQ(Window().SelectedTag(), "Properties");
+    EXPECT_EQ(Window().SelectedAttr(), "color");
     Select(Node(Model(), "HTML", "BR"));
-    EXPECT_EQ(Window().CurrentTag, "BR");
-    EXPECT_EQ(Window().CurrentAttr, "");
+    EXPECT_EQ(Window().SelectedTag(), "BR");
+    EXPECT_EQ(Window().SelectedAttr(), "");
 }
 
 TEST_F(EditRefGrid, TypeAndCompatibilityOfNARowsAreReadOnly) {
@@ -466,15 +466,16 @@ TEST_F(EditRefGrid, ColumnsAndTheirEditors) {
     for (int c = 0; c < Model().columnCount(); ++c)
         titles << Model().headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(titles, (QStringList{"Attribute", "Type", "Compatibility"}));
-    EXPECT_EQ(win.gridReference->itemDelegateForColumn(1), win.pickType);
-    EXPECT_EQ(win.gridReference->itemDelegateForColumn(2), win.pickCompat);
-    EXPECT_EQ(win.pickType->Items(), (QStringList{"N/A", "Text", "URL"}));
+    auto* pickType = dynamic_cast<TPickListDelegate*>(win.Grid().itemDelegateForColumn(1));
+    ASSERT_NE(pickType, nullptr);
+    EXPECT_NE(dynamic_cast<TCompatDelegate*>(win.Grid().itemDelegateForColumn(2)), nullptr);
+    EXPECT_EQ(pickType->Items(), (QStringList{"N/A", "Text", "URL"}));
 
     // Hidden types and names that do not begin with a letter stay out.
     for (const char* name : {" Hidden", "alpha", "9lives", "Zone"})
         w.Type(name);
     win.FillTypePickList();
-    EXPECT_EQ(win.pickType->Items(), (QStringList{"alpha", "N/A", "Text", "URL", "Zone"}));
+    EXPECT_EQ(pickType->Items(), (QStringList{"alpha", "N/A", "Text", "URL", "Zone"}));
 }
 
 TEST(EditRefStructuralTags, BuiltFromTheLoadedRulesOfTheKindsWithTagRules) {
@@ -488,14 +489,14 @@ TEST(EditRefStructuralTags, BuiltFromTheLoadedRulesOfTheKindsWithTagRules) {
                                   "," + tag("BODY", 1) + "]}");
     w.Install(TRefFile::WML, R"({"file": "wml", "tags": [)" + tag("card", 0) + "]}");
     TfrmEditRef win(w.Context());
-    ASSERT_TRUE(win.StructuralTags[ttHTML]);
-    EXPECT_EQ(win.StructuralTags[ttHTML]->ToVector(), (std::vector<std::string>{"HTML", "BODY"}));
-    ASSERT_TRUE(win.StructuralTags[ttWML]);
-    EXPECT_TRUE(win.StructuralTags[ttWML]->Empty());
-    ASSERT_TRUE(win.StructuralTags[ttXML]);
-    EXPECT_TRUE(win.StructuralTags[ttXML]->Empty());
+    ASSERT_TRUE(win.StructuralTagsOf(ttHTML));
+    EXPECT_EQ(win.StructuralTagsOf(ttHTML)->ToVector(), (std::vector<std::string>{"HTML", "BODY"}));
+    ASSERT_TRUE(win.StructuralTagsOf(ttWML));
+    EXPECT_TRUE(win.StructuralTagsOf(ttWML)->Empty());
+    ASSERT_TRUE(win.StructuralTagsOf(ttXML));
+    EXPECT_TRUE(win.StructuralTagsOf(ttXML)->Empty());
     for (TTagType none : {ttCSS, ttSSI, ttASP, ttJS, ttASPLang, ttPHP})
-        EXPECT_FALSE(win.StructuralTags[none]) << int(none);
+        EXPECT_FALSE(win.StructuralTagsOf(none)) << int(none);
 }
 
 TEST_F(EditRefGrid, GridHasFocusAndArrowsMoveThroughTheRows) {
@@ -503,18 +504,18 @@ TEST_F(EditRefGrid, GridHasFocusAndArrowsMoveThroughTheRows) {
     win.show();
     QApplication::setActiveWindow(&win);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
-    EXPECT_EQ(QApplication::focusWidget(), win.gridReference);
+    EXPECT_EQ(QApplication::focusWidget(), &win.Grid());
     EXPECT_EQ(Current(), (std::pair<std::string, std::string>{"!DOCTYPE", "public"}));
 
-    QTest::keyClick(win.gridReference, Qt::Key_Down);  // the tag row of A
-    EXPECT_EQ(Model().Level(win.gridReference->currentIndex()), 1);
-    QTest::keyClick(win.gridReference, Qt::Key_Down);
+    QTest::keyClick(&win.Grid(), Qt::Key_Down);  // the tag row of A
+    EXPECT_EQ(Model().Level(win.Grid().currentIndex()), 1);
+    QTest::keyClick(&win.Grid(), Qt::Key_Down);
     EXPECT_EQ(Current(), (std::pair<std::string, std::string>{"A", "href"}));
-    EXPECT_EQ(win.CurrentAttr, "href");
-    QTest::keyClick(win.gridReference, Qt::Key_Up);
-    QTest::keyClick(win.gridReference, Qt::Key_Left);  // closes the group of A
-    EXPECT_FALSE(win.gridReference->isExpanded(win.gridReference->currentIndex()));
-    QTest::keyClick(win.gridReference, Qt::Key_Down);
+    EXPECT_EQ(win.SelectedAttr(), "href");
+    QTest::keyClick(&win.Grid(), Qt::Key_Up);
+    QTest::keyClick(&win.Grid(), Qt::Key_Left);  // closes the group of A
+    EXPECT_FALSE(win.Grid().isExpanded(win.Grid().currentIndex()));
+    QTest::keyClick(&win.Grid(), Qt::Key_Down);
     EXPECT_EQ(Current().first, "BR");
 }
 
@@ -527,7 +528,7 @@ TEST(EditRefSamples, EverySectionInOrderWithTheFirstHTMLRowSelected) {
     TEditRefWorld w;
     TfrmEditRef win(w.Context());
     ASSERT_FALSE(win.Terminated());
-    const TGroupedModel& m = *win.mdlReference;
+    const TGroupedModel& m = win.GridModel();
     QStringList sections;
     for (int r = 0; r < m.rowCount(); ++r)
         sections << m.index(r, 0).data().toString();
@@ -555,19 +556,19 @@ TEST(EditRefSamples, EverySectionInOrderWithTheFirstHTMLRowSelected) {
     }
     ref.GetStyles(names);
     expected += names.Count();
-    const TRowSet& rs = *win.dsetHTMLRef;
+    const TRowSet& rs = win.Rows();
     EXPECT_EQ(rs.RowCount(), expected);
     EXPECT_LT(rs.FindRow([&](int row) {
         return rs.Value(row, TfrmEditRef::fldATTR).Text().substr(0, 1) == "!";
     }),
               0);
     EXPECT_EQ(rs.AsString("SECTION"), "HTML");
-    EXPECT_EQ(win.CurrentTag, rs.AsString("TAG"));
+    EXPECT_EQ(win.SelectedTag(), rs.AsString("TAG"));
 
     // Shown, the selected row stands under its tag and section rows.
     win.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
-    TGroupedView& grid = *win.gridReference;
+    TGroupedView& grid = win.Grid();
     const QRect viewport = grid.viewport()->rect();
     EXPECT_TRUE(viewport.contains(grid.visualRect(Node(m, "HTML")).center()));
     EXPECT_TRUE(viewport.contains(grid.visualRect(grid.currentIndex()).center()));

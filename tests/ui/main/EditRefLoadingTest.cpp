@@ -63,6 +63,7 @@ TEST(EditRefLoading, NoDuringStartUpEndsTheRunAndTheSettingsAreWritten) {
     TScriptedMessages messages;
     messages.Answer(TMsgAnswer::No);
     TScriptedFileDialogs dialogs;
+    TScriptedWindows windows;
     TGlobals globals;
     TFakeSystemInfo info;
     TProgramContext context{settings, globals, messages, info};
@@ -70,7 +71,7 @@ TEST(EditRefLoading, NoDuringStartUpEndsTheRunAndTheSettingsAreWritten) {
     RunProgram(context, {}, [&] {
         auto loading = std::make_unique<TfrmLoading>();
         loading->show();
-        TfrmEditRef window({globals, settings, messages, dialogs, loading.get()});
+        TfrmEditRef window({globals, settings, messages, dialogs, windows, loading.get()});
         loading.reset();
         if (window.Terminated())
             return 0;

@@ -1,12 +1,15 @@
 #pragma once
 // What the main window needs: globals, settings whose reference files lie in
-// a fresh folder, scripted messages and dialogs.
+// a fresh folder, scripted messages, dialogs and windows.
 #include "model/ReferenceEntries.h"
 #include "reffiles/RefJson.h"
 #include "reffiles/RefWorld.h"
+#include "support/ScriptedWindows.h"
 #include "types/TypeBuilders.h"
 #include "ui/main/EditRefUnit.h"
 
+#include <QAction>
+#include <gtest/gtest.h>
 #include <string>
 
 struct TEditRefWorld : TRefWorld {
@@ -42,7 +45,7 @@ struct TEditRefWorld : TRefWorld {
     }
 
     TEditRefContext Context(TfrmLoading* loading = nullptr) {
-        return {globals, settings, messages, dialogs, loading};
+        return {globals, settings, messages, dialogs, windows, loading};
     }
 
     // Takes out what loading put in besides the files' content (the built-in
@@ -67,4 +70,12 @@ struct TEditRefWorld : TRefWorld {
     }
 
     TScriptedFileDialogs dialogs;
+    TScriptedWindows windows;
 };
+
+// A command of the window by its object name ("actnDelete", "actnSaveHTML").
+inline QAction* Action(const TfrmEditRef& window, const char* name) {
+    auto* action = window.findChild<QAction*>(name);
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+}

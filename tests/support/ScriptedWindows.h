@@ -1,0 +1,34 @@
+#pragma once
+#include "shell/Windows.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Stands in for the windows a window opens. Each expected window is queued
+// with what the user does in it; opening a window other than the next one
+// expected, or leaving an expected one unopened, fails the test.
+class TScriptedWindows : public IWindows {
+public:
+    // `user` acts in the window (it may set what the window hands back) and
+    // tells whether the window was accepted; without it the window is
+    // accepted as it opened.
+    using TUser = std::function<bool()>;
+
+    ~TScriptedWindows() override;
+    TScriptedWindows& Expect(std::string window, TUser user = {});
+    // The windows opened so far, in order.
+    const std::vector<std::string>& Opened() const { return opened_; }
+
+    void About() override { Open("About"); }
+
+private:
+    struct TExpected {
+        std::string window;
+        TUser user;
+    };
+    bool Open(const std::string& window);
+    std::deque<TExpected> expected_;
+    std::vector<std::string> opened_;
+};
