@@ -1,10 +1,10 @@
 #include "reffiles/RefSave.h"
-#include "shell/ReferenceFiles.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/Stream.h"
 #include "reffiles/RefWorld.h"
 #include "reffiles/ScriptFilesBytes.h"
+#include "shell/ReferenceFiles.h"
 #include "support/FaultyFileSystem.h"
 #include "types/TypesFile.h"
 
