@@ -251,6 +251,19 @@ inline constexpr const char* FieldSuffix = "suffix";
 inline constexpr const char* FieldTagName = "tag name";
 inline constexpr const char* FieldAttributeName = "attribute name";
 
+// Main window: file commands
+inline constexpr const char* CannotOpenReference = "Reference file %s can't be opened.";
+inline constexpr const char* ErrorReadingFile = "Error reading file %s.";
+inline constexpr const char* KindModifiedSave =
+    "%s reference was modified.\rDo you want to save changes?";
+inline constexpr const char* DiscardAllChanges = "Are you sure you want to discard all changes?";
+inline constexpr const char* TypesModifiedClose =
+    "Types reference was modified.\rDo you want to save changes?";
+inline constexpr const char* ReferencesNotSaved =
+    "References were not saved. Do you want to save changes?";
+inline constexpr const char* OpenReferenceTitle = "Open reference";
+inline constexpr const char* SaveReferenceTitle = "Save reference as";
+
 // Main window: the reference grid
 inline constexpr const char* CaptionDirectives = "Directives";
 inline constexpr const char* CaptionRule = "Rule: ";

@@ -1,0 +1,262 @@
+#include "shell/FileCommands.h"
+
+#include "model/ReferenceModel.h"
+#include "platform/CodePage.h"
+#include "platform/Collation.h"
+#include "platform/Errors.h"
+#include "platform/FileDialogs.h"
+#include "platform/Messages.h"
+#include "platform/Stream.h"
+#include "reffiles/RefSave.h"
+#include "reffiles/RefStream.h"
+#include "shell/Format.h"
+#include "shell/Globals.h"
+#include "shell/LoadAll.h"
+#include "shell/Loading.h"
+#include "shell/ReferenceFiles.h"
+#include "shell/Settings.h"
+#include "shell/Texts.h"
+#include "types/PropTypeSupport.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+void ShowError(IMessages& messages, const std::string& text) {
+    messages.Show(Texts::CaptionError, text, TMsgIcon::Error, TMsgButtons::OK);
+}
+
+// The kind's file code, or nothing when the file cannot be opened or read;
+// each failure has been shown.
+std::optional<std::uint32_t> ReadFileCode(IMessages& messages, const std::string& fileName) {
+    const std::string shown = CodePage::ShownPath(fileName);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
+                                                         &std::fclose);
+    if (!file) {
+        ShowError(messages, Format(Texts::CannotOpenReference, {shown}));
+        return std::nullopt;
+    }
+    unsigned char bytes[4];
+    if (std::fread(bytes, 1, sizeof bytes, file.get()) != sizeof bytes) {
+        ShowError(messages, Format(Texts::ErrorReadingFile, {shown}));
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+// The message of a failed save has been shown where it failed; EAbort only
+// ends the command.
+template <class TSave> bool Saved(TSave save) {
+    try {
+        return save();
+    } catch (const EAbort&) {
+        return false;
+    }
+}
+
+bool SavePlanned(TFileCommands& c, std::vector<TPlannedFile>& files, bool& modified) {
+    try {
+        CommitFiles(c.FileSystem, files);
+    } catch (const EError& e) {
+        modified = true;
+        ShowError(c.Messages, e.what());
+        return false;
+    }
+    modified = false;
+    return true;
+}
+
+}  // namespace
+
+std::string StripBackupExtension(const std::string& fileName) {
+    if (fileName.size() >= 4) {
+        const std::string ext = fileName.substr(fileName.size() - 4);
+        if (Collation::SameText(ext, ".bak") || Collation::SameText(ext, ".org"))
+            return fileName.substr(0, fileName.size() - 4);
+    }
+    return fileName;
+}
+
+std::optional<TTagType> KindOfFileCode(std::uint32_t code) {
+    switch (code) {
+    case FileCode::HTML:
+        return ttHTML;
+    case FileCode::CSS:
+        return ttCSS;
+    case FileCode::SSI:
+        return ttSSI;
+    case FileCode::ASPDirectives:
+    case FileCode::ASP:
+        return ttASP;
+    case FileCode::WML:
+        return ttWML;
+    case FileCode::XML:
+        return ttXML;
+    case FileCode::JavaScript:
+        return ttJS;
+    case FileCode::PHP:
+        return ttPHP;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> ChooseReferenceFile(TFileCommands& c, TTagType menuKind) {
+    TFileDialogRequest request;
+    request.title = Texts::OpenReferenceTitle;
+    request.filter = Texts::OpenFilter;
+    for (std::size_t i = 0; i < std::size(MenuKinds); ++i)
+        if (MenuKinds[i] == menuKind)
+            request.filterIndex = static_cast<int>(i) + 1;
+    request.defaultExt = "ref";
+    std::string chosen;
+    if (!c.Dialogs.OpenFile(request, chosen))
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<TTagType> OpenReferenceFile(TFileCommands& c, const std::string& fileName) {
+    const auto code = ReadFileCode(c.Messages, fileName);
+    if (!code)
+        return std::nullopt;
+    const auto kind = KindOfFileCode(*code);
+    if (!kind)
+        return std::nullopt;
+    if (c.Globals.HTMLRef->Modified(*kind)) {
+        switch (c.Messages.Show(Texts::CaptionConfirm,
+                                Format(Texts::KindModifiedSave, {KindNames(*kind)}),
+                                TMsgIcon::Question, TMsgButtons::YesNoCancel)) {
+        case TMsgAnswer::Yes:
+            if (!Saved([&] {
+                    return SaveReference(c.Globals, c.Settings, c.Messages, c.FileSystem, *kind);
+                }))
+                return std::nullopt;
+            break;
+        case TMsgAnswer::No:
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    c.Settings.Path(*Kinds[*kind].file) = StripBackupExtension(fileName);
+    try {
+        LoadReference(c.Globals, c.Settings, c.Messages, *kind);
+    } catch (const EAbort&) {
+        // Reported; the kind holds what it held, under its new path.
+    }
+    return kind;
+}
+
+bool RevertAll(TFileCommands& c, bool& terminate) {
+    terminate = false;
+    if (c.Messages.Show(Texts::CaptionConfirm, Texts::DiscardAllChanges, TMsgIcon::None,
+                        TMsgButtons::YesNo) != TMsgAnswer::Yes)
+        return false;
+    TLoadContext load{c.Messages, c.Dialogs};
+    LoadAllReferences(c.Globals, c.Settings, load);
+    terminate = load.terminate;
+    return true;
+}
+
+bool SaveKind(TFileCommands& c, TTagType kind) {
+    if (!c.Globals.HTMLRef->Modified(kind))
+        return true;
+    return Saved(
+        [&] { return SaveReference(c.Globals, c.Settings, c.Messages, c.FileSystem, kind); });
+}
+
+bool ChooseKindPath(TFileCommands& c, TTagType kind) {
+    TFileDialogRequest request;
+    request.title = Texts::SaveReferenceTitle;
+    request.filter = Texts::SaveFilter;
+    request.fileName = ReferenceFileName(c.Settings, kind);
+    std::string chosen;
+    if (!c.Dialogs.SaveFile(request, chosen))
+        return false;
+    c.Settings.Path(*Kinds[DataKind(kind)].file) = chosen;
+    return true;
+}
+
+bool SaveTypesReference(TFileCommands& c) {
+    TTypes& types = *c.Globals.HTMLTypes;
+    if (!types.Modified)
+        return true;
+    try {
+        SaveTypesFile(types, c.Settings.Path(TRefFile::Types), c.FileSystem);
+    } catch (const EError& e) {
+        types.Modified = true;
+        ShowError(c.Messages, e.what());
+        return false;
+    }
+    return true;
+}
+
+bool SaveCompatibilityReference(TFileCommands& c) {
+    THTMLReference& ref = *c.Globals.HTMLRef;
+    if (!ref.CompatModified)
+        return true;
+    std::vector<TPlannedFile> files(1);
+    files[0].path = c.Settings.Path(TRefFile::Compat);
+    try {
+        ref.SaveCompatibility(files[0].bytes);
+    } catch (const EError& e) {
+        ref.CompatModified = true;
+        ShowError(c.Messages, e.what());
+        return false;
+    }
+    return SavePlanned(c, files, ref.CompatModified);
+}
+
+bool SaveAll(TFileCommands& c) {
+    if (!SaveTypesReference(c))
+        return false;
+    for (TTagType kind : MenuKinds)
+        if (!SaveKind(c, kind))
+            return false;
+    return SaveCompatibilityReference(c);
+}
+
+bool ReferencesModified(const TGlobals& globals) {
+    const THTMLReference& ref = *globals.HTMLRef;
+    for (TTagType kind : MenuKinds)
+        if (ref.Modified(kind))
+            return true;
+    return ref.CompatModified;
+}
+
+bool QueryClose(TFileCommands& c) {
+    bool mayClose = true;
+    if (c.Globals.HTMLTypes->Modified) {
+        switch (c.Messages.Show(Texts::CaptionConfirm, Texts::TypesModifiedClose,
+                                TMsgIcon::Question, TMsgButtons::YesNoCancel)) {
+        case TMsgAnswer::Yes:
+            if (!SaveTypesReference(c))
+                return false;
+            break;
+        case TMsgAnswer::No:
+            // Unsaved references are still asked about: closing must not drop
+            // them without a word.
+            break;
+        default:
+            mayClose = false;
+            break;
+        }
+    }
+    if (ReferencesModified(c.Globals)) {
+        switch (c.Messages.Show(Texts::CaptionConfirm, Texts::ReferencesNotSaved,
+                                TMsgIcon::Question, TMsgButtons::YesNoCancel)) {
+        case TMsgAnswer::Yes:
+            if (!SaveAll(c))
+                return false;
+            break;
+        case TMsgAnswer::No:
+            break;
+        default:
+            return false;
+        }
+    }
+    return mayClose;
+}

@@ -1,0 +1,333 @@
+#include "shell/FileCommands.h"
+
+#include "model/ReferenceEntries.h"
+#include "platform/FileSystem.h"
+#include "platform/Stream.h"
+#include "reffiles/RefStream.h"
+#include "reffiles/RefWorld.h"
+#include "shell/LoadAll.h"
+#include "shell/Loading.h"
+#include "support/FaultyFileSystem.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const char* ReferencesQuestion = "References were not saved. Do you want to save changes?";
+const char* TypesQuestion = "Types reference was modified.\rDo you want to save changes?";
+
+// Every sample reference, loaded as at start-up.
+class FileCommandsTest : public ::testing::Test, public TRefWorld {
+protected:
+    FileCommandsTest() {
+        InstallSamples(dir);
+        TLoadContext load{messages, dialogs};
+        EXPECT_TRUE(LoadAllReferences(globals, settings, load));
+    }
+
+    TFileCommands Commands(IFileSystem& fs = RealFileSystem()) {
+        return {globals, settings, messages, dialogs, fs};
+    }
+    std::optional<TTagType> Open(const std::string& file) {
+        TFileCommands c = Commands();
+        return OpenReferenceFile(c, file);
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const TShownMessage& m : messages.Shown())
+            texts.push_back(m.text);
+        return texts;
+    }
+
+    TScriptedFileDialogs dialogs;
+};
+
+}  // namespace
+
+TEST(FileCommands, StripBackupExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/r/html40.ref.bak", "/r/html40.ref"},
+        {"/r/html40.ref.ORG", "/r/html40.ref"},
+        {"/r/html40.ref", "/r/html40.ref"},
+        {"/r/a.bak.bak", "/r/a.bak"},
+        {"/r/a.bakx", "/r/a.bakx"},
+        {"bak", "bak"},
+        {".org", ""},
+    };
+    for (const auto& [name, stripped] : cases)
+        EXPECT_EQ(StripBackupExtension(name), stripped) << name;
+}
+
+TEST(FileCommands, KindByFileCode) {
+    const std::pair<std::uint32_t, std::optional<TTagType>> cases[] = {
+        {FileCode::HTML, ttHTML},
+        {FileCode::CSS, ttCSS},
+        {FileCode::SSI, ttSSI},
+        {FileCode::ASPDirectives, ttASP},
+        {FileCode::ASP, ttASP},
+        {FileCode::WML, ttWML},
+        {FileCode::XML, ttXML},
+        {FileCode::JavaScript, ttJS},
+        {FileCode::PHP, ttPHP},
+        {FileCode::Types, std::nullopt},
+        {FileCode::Compat, std::nullopt},
+        {FileCode::NameIndex, std::nullopt},
+        {0, std::nullopt},
+    };
+    for (const auto& [code, kind] : cases)
+        EXPECT_EQ(KindOfFileCode(code), kind) << std::hex << code;
+}
+
+TEST_F(FileCommandsTest, EachOpenItemPreselectsItsFilter) {
+    const int expected[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    for (std::size_t i = 0; i < std::size(MenuKinds); ++i) {
+        dialogs.Answer(std::nullopt);
+        TFileCommands c = Commands();
+        EXPECT_FALSE(ChooseReferenceFile(c, MenuKinds[i]));
+        EXPECT_EQ(dialogs.Requests().back().filterIndex, expected[i]);
+        EXPECT_EQ(dialogs.Requests().back().defaultExt, "ref");
+    }
+}
+
+// The kind comes from the file, never from the menu item: an HTML file picked
+// under "&CSS" opens as HTML.
+TEST_F(FileCommandsTest, OpenTakesTheKindOfTheFile) {
+    dir.Write("other.ref", SampleBytes(TRefFile::HTML));
+    dialogs.Answer(dir.File("other.ref"));
+    TFileCommands c = Commands();
+    const auto chosen = ChooseReferenceFile(c, ttCSS);
+    ASSERT_TRUE(chosen);
+    Ref().Tags(ttHTML).Clear();
+    EXPECT_EQ(OpenReferenceFile(c, *chosen), ttHTML);
+    EXPECT_EQ(Path(TRefFile::HTML), dir.File("other.ref"));
+    EXPECT_EQ(Path(TRefFile::CSS), dir.File("css20.ref"));
+    EXPECT_FALSE(Ref().Tags(ttHTML).Empty());
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(FileCommandsTest, TheTypesAndCompatibilityReferencesChangeNothing) {
+    const TSettings before = settings;
+    for (TRefFile f : {TRefFile::Types, TRefFile::Compat}) {
+        EXPECT_EQ(Open(Path(f)), std::nullopt);
+        EXPECT_EQ(settings.ReferencePath, before.ReferencePath);
+    }
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(FileCommandsTest, ACopyStandsForTheFileOfItsName) {
+    for (const char* copy : {"mine.ref.org", "mine.ref.BAK"}) {
+        dir.Write("mine.ref", SampleBytes(TRefFile::XML));
+        dir.Write(copy, SampleBytes(TRefFile::XML));
+        EXPECT_EQ(Open(dir.File(copy)), ttXML) << copy;
+        EXPECT_EQ(Path(TRefFile::XML), dir.File("mine.ref")) << copy;
+    }
+}
+
+TEST_F(FileCommandsTest, FilesThatCannotBeReadAreReported) {
+    dir.Write("short.ref", "ab");
+    messages.Answer(TMsgAnswer::OK).Answer(TMsgAnswer::OK);
+    EXPECT_EQ(Open(dir.File("missing.ref")), std::nullopt);
+    EXPECT_EQ(Open(dir.File("short.ref")), std::nullopt);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{
+                           "Reference file " + dir.File("missing.ref") + " can't be opened.",
+                           "Error reading file " + dir.File("short.ref") + "."}));
+    for (const TShownMessage& m : messages.Shown()) {
+        EXPECT_EQ(m.caption, "Error");
+        EXPECT_EQ(m.icon, TMsgIcon::Error);
+    }
+}
+
+// The question about the kind's own changes: Cancel keeps everything, No
+// drops the changes, Yes saves them first.
+TEST_F(FileCommandsTest, OpeningAModifiedKindAsksFirst) {
+    struct TCase {
+        TMsgAnswer answer;
+        bool opened;
+        bool savedFirst;
+    } cases[] = {
+        {TMsgAnswer::Cancel, false, false},
+        {TMsgAnswer::No, true, false},
+        {TMsgAnswer::Yes, true, true},
+    };
+    for (const TCase& c : cases) {
+        settings.Path(TRefFile::SSI) = dir.File("ssi.ref");
+        dir.Write("other.ref", SampleBytes(TRefFile::SSI));
+        EnsureTag(Ref(), "#new", ttSSI);
+        Ref().SetModified(ttSSI, true);
+        messages.Answer(c.answer);
+        EXPECT_EQ(Open(dir.File("other.ref")).has_value(), c.opened);
+        EXPECT_EQ(messages.Shown().back().text,
+                  "SSI reference was modified.\rDo you want to save changes?");
+        EXPECT_EQ(messages.Shown().back().buttons, TMsgButtons::YesNoCancel);
+        EXPECT_EQ(Path(TRefFile::SSI), dir.File(c.opened ? "other.ref" : "ssi.ref"));
+        // The new entry is in the model until the other file replaces it.
+        EXPECT_EQ(Ref().Tags(ttSSI).FindObject("#new") != nullptr, !c.opened);
+        EXPECT_EQ(dir.Read("ssi.ref") != SampleBytes(TRefFile::SSI), c.savedFirst);
+        dir.Write("ssi.ref", SampleBytes(TRefFile::SSI));
+    }
+}
+
+TEST_F(FileCommandsTest, SaveAllWithoutChangesWritesNothing) {
+    const TFolderState before = SnapshotFolder(dir.Path());
+    TFileCommands c = Commands();
+    EXPECT_TRUE(SaveAll(c));
+    EXPECT_EQ(SnapshotFolder(dir.Path()), before);
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(FileCommandsTest, SaveAllWritesTypesKindsAndCompatibility) {
+    Types().Modified = true;
+    Ref().SetModified(ttPHP, true);
+    Ref().SetCompatibility("A.newattr", 2);
+    ASSERT_TRUE(Ref().CompatModified);
+    TFileCommands c = Commands();
+    EXPECT_TRUE(SaveAll(c));
+    EXPECT_FALSE(Types().Modified);
+    EXPECT_FALSE(Ref().Modified(ttPHP));
+    EXPECT_FALSE(Ref().CompatModified);
+    for (const char* copy : {"types.ref.org", "php.ref.org", "compat.ref.org"})
+        EXPECT_TRUE(Files::FileExists(dir.File(copy))) << copy;
+    EXPECT_FALSE(Files::FileExists(dir.File("html40.ref.org")));
+    THTMLReference reread;
+    TMemoryStream compat(dir.Read("compat.ref"));
+    reread.LoadCompatibility(compat);
+    EXPECT_EQ(reread.GetCompatibility("A.newattr"), 2);
+}
+
+// A failed write keeps the file and the flag, and says which file.
+TEST_F(FileCommandsTest, FailedSavesOfTypesAndCompatibilityKeepTheirFlags) {
+    for (bool types : {true, false}) {
+        const TFolderState before = SnapshotFolder(dir.Path());
+        TFaultyFileSystem fs;
+        fs.FailAtCall = 2;
+        messages.Answer(TMsgAnswer::OK);
+        TFileCommands c = Commands(fs);
+        if (types)
+            Types().Modified = true;
+        else
+            Ref().SetCompatibility("A.failing", 3);
+        EXPECT_FALSE(types ? SaveTypesReference(c) : SaveCompatibilityReference(c));
+        EXPECT_TRUE(types ? Types().Modified : Ref().CompatModified);
+        EXPECT_EQ(SnapshotFolder(dir.Path()), before);
+        const std::string file = Path(types ? TRefFile::Types : TRefFile::Compat);
+        EXPECT_EQ(messages.Shown().back().text, "Error writing file " + file + ".");
+        Types().Modified = Ref().CompatModified = false;
+    }
+}
+
+// Closing: the types question, then the references question; the answers
+// decide what is saved and whether the window closes.
+TEST_F(FileCommandsTest, CloseQuery) {
+    struct TCase {
+        const char* what;
+        bool typesModified, refsModified;
+        std::vector<TMsgAnswer> answers;
+        std::vector<const char*> questions;
+        bool closes, typesSaved, refsSaved;
+    } cases[] = {
+        {"nothing to save", false, false, {}, {}, true, false, false},
+        {"types: Yes", true, false, {TMsgAnswer::Yes}, {TypesQuestion}, true, true, false},
+        {"types: No", true, false, {TMsgAnswer::No}, {TypesQuestion}, true, false, false},
+        {"types: Cancel", true, false, {TMsgAnswer::Cancel}, {TypesQuestion}, false, false, false},
+        {"references: Yes",
+         false,
+         true,
+         {TMsgAnswer::Yes},
+         {ReferencesQuestion},
+         true,
+         false,
+         true},
+        {"references: No", false, true, {TMsgAnswer::No}, {ReferencesQuestion}, true, false, false},
+        {"references: Cancel",
+         false,
+         true,
+         {TMsgAnswer::Cancel},
+         {ReferencesQuestion},
+         false,
+         false,
+         false},
+        // No to the types does not drop unsaved references without a word.
+        {"types No, references Yes",
+         true,
+         true,
+         {TMsgAnswer::No, TMsgAnswer::Yes},
+         {TypesQuestion, ReferencesQuestion},
+         true,
+         true,
+         true},
+        {"types No, references No",
+         true,
+         true,
+         {TMsgAnswer::No, TMsgAnswer::No},
+         {TypesQuestion, ReferencesQuestion},
+         true,
+         false,
+         false},
+        // Cancel in the types question still asks, and saves, but stays open.
+        {"types Cancel, references Yes",
+         true,
+         true,
+         {TMsgAnswer::Cancel, TMsgAnswer::Yes},
+         {TypesQuestion, ReferencesQuestion},
+         false,
+         true,
+         true},
+        {"types Yes, references Cancel",
+         true,
+         true,
+         {TMsgAnswer::Yes, TMsgAnswer::Cancel},
+         {TypesQuestion, ReferencesQuestion},
+         false,
+         true,
+         false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t shownBefore = messages.Shown().size();
+        Types().Modified = c.typesModified;
+        Ref().SetModified(ttWML, c.refsModified);
+        for (TMsgAnswer a : c.answers)
+            messages.Answer(a);
+        TFileCommands commands = Commands();
+        EXPECT_EQ(QueryClose(commands), c.closes);
+        std::vector<std::string> asked;
+        for (std::size_t i = shownBefore; i < messages.Shown().size(); ++i) {
+            asked.push_back(messages.Shown()[i].text);
+            EXPECT_EQ(messages.Shown()[i].buttons, TMsgButtons::YesNoCancel);
+            EXPECT_EQ(messages.Shown()[i].icon, TMsgIcon::Question);
+        }
+        EXPECT_EQ(asked, std::vector<std::string>(c.questions.begin(), c.questions.end()));
+        EXPECT_EQ(c.typesModified && !Types().Modified, c.typesSaved);
+        EXPECT_EQ(c.refsModified && !Ref().Modified(ttWML), c.refsSaved);
+    }
+}
+
+TEST_F(FileCommandsTest, CompatibilityChangesCountAmongTheUnsavedReferences) {
+    Ref().SetCompatibility("A.newattr", 2);
+    messages.Answer(TMsgAnswer::Cancel);
+    TFileCommands c = Commands();
+    EXPECT_FALSE(QueryClose(c));
+    EXPECT_EQ(Texts(), std::vector<std::string>{ReferencesQuestion});
+}
+
+TEST_F(FileCommandsTest, RevertAsksAndReadsEverythingAgain) {
+    EnsureTag(Ref(), "#gone", ttSSI);
+    Ref().SetModified(ttSSI, true);
+    bool terminate = true;
+    TFileCommands c = Commands();
+    messages.Answer(TMsgAnswer::No);
+    EXPECT_FALSE(RevertAll(c, terminate));
+    EXPECT_NE(Ref().Tags(ttSSI).FindObject("#gone"), nullptr);
+    messages.Answer(TMsgAnswer::Yes);
+    EXPECT_TRUE(RevertAll(c, terminate));
+    EXPECT_FALSE(terminate);
+    EXPECT_EQ(Ref().Tags(ttSSI).FindObject("#gone"), nullptr);
+    EXPECT_FALSE(Ref().Modified(ttSSI));
+    for (const TShownMessage& m : messages.Shown()) {
+        EXPECT_EQ(m.text, "Are you sure you want to discard all changes?");
+        EXPECT_EQ(m.icon, TMsgIcon::None);
+        EXPECT_EQ(m.buttons, TMsgButtons::YesNo);
+    }
+}
