@@ -4,6 +4,7 @@
 #include "model/SyntaxParser2.h"
 #include "platform/Collation.h"
 #include "platform/qt/QtMessages.h"
+#include "rows/RowSet.h"
 #include "shell/Globals.h"
 #include "shell/LoadAll.h"
 #include "shell/Loading.h"
@@ -15,7 +16,6 @@
 #include "ui/grid/GridDelegates.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
-#include "ui/grid/RowSet.h"
 
 #include <QAction>
 #include <QBrush>
