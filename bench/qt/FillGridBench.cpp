@@ -4,6 +4,7 @@
 #include "platform/qt/QtMessages.h"
 #include "platform/qt/QtSystemInfo.h"
 #include "reffiles/RefJson.h"
+#include "rows/RowSet.h"
 #include "shell/Globals.h"
 #include "shell/Kinds.h"
 #include "shell/Settings.h"
@@ -12,7 +13,6 @@
 #include "ui/QtWindows.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
-#include "ui/grid/RowSet.h"
 #include "ui/main/EditRefUnit.h"
 
 #include <QApplication>

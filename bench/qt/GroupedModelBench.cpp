@@ -1,6 +1,6 @@
+#include "rows/RowSet.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
-#include "ui/grid/RowSet.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/grid/RowSet.h"
+#include "rows/RowSet.h"
 
 #include <QPointer>
 #include <QTreeView>

@@ -4,6 +4,7 @@
 #include "model/SyntaxParser2.h"
 #include "platform/Collation.h"
 #include "platform/qt/QtText.h"
+#include "rows/RowSet.h"
 #include "shell/Globals.h"
 #include "shell/HelpContexts.h"
 #include "shell/LoadAll.h"
@@ -16,7 +17,6 @@
 #include "ui/grid/GridDelegates.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
-#include "ui/grid/RowSet.h"
 
 #include <QAction>
 #include <QBrush>

@@ -1,6 +1,6 @@
 #pragma once
+#include "rows/RowSet.h"
 #include "ui/grid/GroupedModel.h"
-#include "ui/grid/RowSet.h"
 
 #include <optional>
 #include <string>

@@ -1,10 +1,10 @@
 #include "ui/main/EditRefWorld.h"
 
+#include "rows/RowSet.h"
 #include "types/CSSList.h"
 #include "ui/grid/GridDelegates.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
-#include "ui/grid/RowSet.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/grid/RowSet.h"
+#include "rows/RowSet.h"
 
 #include "platform/Collation.h"
 #include "platform/Errors.h"
