@@ -113,9 +113,8 @@ T* DefineCompound(TTypes& types, const std::string& name, const std::string& des
 
 template <class T>
 T* DefineSeparatedCompound(TTypes& types, const std::string& name, const std::string& description,
-                           const std::vector<std::string>& members,
-                           const std::string& defaultTypeName, bool showAsSubproperties,
-                           const std::string& separator) {
+                           const std::vector<std::string>& members, const std::string& defaultTypeName,
+                           bool showAsSubproperties, const std::string& separator) {
     T* t =
         DefineCompound<T>(types, name, description, members, defaultTypeName, showAsSubproperties);
     t->Separator =
@@ -134,26 +133,30 @@ void CheckTypeReferences(const TTypes& types, const std::string& name,
     for (const std::string& typeName : typeNames) {
         if (typeName.empty())
             continue;
-        const TType* bound = nullptr;
-        for (int i = 0; i < types.Count() && !bound; ++i) {
+        const TType* bound = FindType(types, typeName);
+        // The type of the name once old is gone: the next one of the name.
+        for (int i = 0; i < types.Count() && bound == old && old; ++i) {
             const TType* t = types.Items(i);
-            if (t != old && Collation::SameText(t->Name, typeName))
+            if (t != old && Collation::SameText(t->Name(), typeName))
                 bound = t;
         }
+        if (bound == old)
+            bound = nullptr;
         if (!bound) {
             if (Collation::SameText(typeName, name))
                 throw EError(FormatText(Texts::TypeRefersToItself, {name}));
             continue;
         }
         if (bound->Kind() < 0)
-            throw EError(FormatText(Texts::TypeNotStorable, {bound->Name}));
+            throw EError(FormatText(Texts::TypeNotStorable, {bound->Name()}));
         if (old && DependsOn(*bound, old))
-            throw EError(FormatText(Texts::TypeRefersBack, {name, bound->Name, bound->Name, name}));
+            throw EError(
+                FormatText(Texts::TypeRefersBack, {name, bound->Name(), bound->Name(), name}));
     }
 }
 
-TTextType* DefineTextType(TTypes& types, const std::string& name, const std::string& description,
-                          bool, std::int32_t format, std::int32_t maxLength) {
+TTextType* DefineTextType(TTypes& types, const std::string& name, const std::string& description, bool,
+                          std::int32_t format, std::int32_t maxLength) {
     auto* t = Create<TTextType>(types, name, description);
     t->HasEditor = format > -1;
     t->Format = format;
@@ -177,9 +180,9 @@ TListType* DefineListType(TTypes& types, const std::string& name, const std::str
     return t;
 }
 
-TListType* DefineListTypeFromStrings(TTypes& types, const std::string& name,
-                                     const std::string& description, const TStringList& strings,
-                                     bool listOnly, bool caseSensitive, bool hasEditor) {
+TListType* DefineListTypeFromStrings(TTypes& types, const std::string& name, const std::string& description,
+                                     const TStringList& strings, bool listOnly, bool caseSensitive,
+                                     bool hasEditor) {
     if (strings.Empty())
         return DefineListType(types, name, description, nullptr, listOnly, caseSensitive,
                               hasEditor);
@@ -189,9 +192,8 @@ TListType* DefineListTypeFromStrings(TTypes& types, const std::string& name,
     return DefineListType(types, name, description, &texts, listOnly, caseSensitive, hasEditor);
 }
 
-TListType* DefineSystemListType(TTypes& types, const std::string& name,
-                                const std::string& description, int systemList, bool listOnly,
-                                bool hasEditor) {
+TListType* DefineSystemListType(TTypes& types, const std::string& name, const std::string& description,
+                                int systemList, bool listOnly, bool hasEditor) {
     static const TStringList none;
     const TSystemLists* lists = types.Env.Lists;
     const TStringList& source =
@@ -204,10 +206,9 @@ TListType* DefineSystemListType(TTypes& types, const std::string& name,
     return t;
 }
 
-TNumericType* DefineNumericType(TTypes& types, const std::string& name,
-                                const std::string& description, bool hasEditor,
-                                const std::string& units, bool integerOnly, std::int32_t minValue,
-                                std::int32_t maxValue) {
+TNumericType* DefineNumericType(TTypes& types, const std::string& name, const std::string& description,
+                                bool hasEditor, const std::string& units, bool integerOnly,
+                                std::int32_t minValue, std::int32_t maxValue) {
     auto* t = Create<TNumericType>(types, name, description);
     t->HasEditor = hasEditor;
     t->MinValue = minValue;
@@ -223,9 +224,8 @@ TNumericType* DefineNumericType(TTypes& types, const std::string& name,
 }
 
 TArrayType* DefineArrayType(TTypes& types, const std::string& name, const std::string& description,
-                            const std::string& elementTypeName, char separator,
-                            std::int16_t minCount, std::uint16_t maxCount, bool allowDuplicates,
-                            std::uint8_t groupSize) {
+                            const std::string& elementTypeName, char separator, std::int16_t minCount,
+                            std::uint16_t maxCount, bool allowDuplicates, std::uint8_t groupSize) {
     CheckTypeReferences(types, name, {elementTypeName});
     auto* t = Create<TArrayType>(types, name, description);
     t->HasEditor = false;
@@ -239,9 +239,9 @@ TArrayType* DefineArrayType(TTypes& types, const std::string& name, const std::s
     return t;
 }
 
-TURLType* DefineURLType(TTypes& types, const std::string& name, const std::string& description,
-                        bool hasEditor, const std::string& filter,
-                        const std::string& defaultExtension, std::int32_t filterIndex) {
+TURLType* DefineURLType(TTypes& types, const std::string& name, const std::string& description, bool hasEditor,
+                        const std::string& filter, const std::string& defaultExtension,
+                        std::int32_t filterIndex) {
     auto* t = Create<TURLType>(types, name, description);
     t->HasEditor = hasEditor;
     t->Filter = filter;
@@ -250,8 +250,8 @@ TURLType* DefineURLType(TTypes& types, const std::string& name, const std::strin
     return t;
 }
 
-TURLType* DefinePresetURLType(TTypes& types, const std::string& name,
-                              const std::string& description, bool hasEditor, int preset) {
+TURLType* DefinePresetURLType(TTypes& types, const std::string& name, const std::string& description,
+                              bool hasEditor, int preset) {
     const TSystemLists* lists = types.Env.Lists;
     std::string filter = lists && preset >= 1 && preset < static_cast<int>(lists->URLFilters.size())
                              ? lists->URLFilters[static_cast<std::size_t>(preset)]
@@ -261,17 +261,17 @@ TURLType* DefinePresetURLType(TTypes& types, const std::string& name,
     return t;
 }
 
-TObjectType* DefineObjectType(TTypes& types, const std::string& name,
-                              const std::string& description, const std::string& listName) {
+TObjectType* DefineObjectType(TTypes& types, const std::string& name, const std::string& description,
+                              const std::string& listName) {
     auto* t = Create<TObjectType>(types, name, description);
     t->HasEditor = false;
     t->ListName = listName;
     return t;
 }
 
-TObjectRefType* DefineObjectRefType(TTypes& types, const std::string& name,
-                                    const std::string& description, const std::string& listName,
-                                    const std::string& prefix, bool selfReference, bool hasEditor) {
+TObjectRefType* DefineObjectRefType(TTypes& types, const std::string& name, const std::string& description,
+                                    const std::string& listName, const std::string& prefix, bool selfReference,
+                                    bool hasEditor) {
     auto* t = Create<TObjectRefType>(types, name, description);
     t->HasEditor = hasEditor;
     t->ListName = listName;
@@ -281,33 +281,29 @@ TObjectRefType* DefineObjectRefType(TTypes& types, const std::string& name,
 }
 
 TUnionType* DefineUnionType(TTypes& types, const std::string& name, const std::string& description,
-                            const std::vector<std::string>& members,
-                            const std::string& defaultTypeName, bool showAsSubproperties) {
+                            const std::vector<std::string>& members, const std::string& defaultTypeName,
+                            bool showAsSubproperties) {
     return DefineCompound<TUnionType>(types, name, description, members, defaultTypeName,
                                       showAsSubproperties);
 }
 
-TCombinedType* DefineCombinedType(TTypes& types, const std::string& name,
-                                  const std::string& description,
-                                  const std::vector<std::string>& members,
-                                  const std::string& defaultTypeName, bool showAsSubproperties,
-                                  const std::string& separator) {
+TCombinedType* DefineCombinedType(TTypes& types, const std::string& name, const std::string& description,
+                                  const std::vector<std::string>& members, const std::string& defaultTypeName,
+                                  bool showAsSubproperties, const std::string& separator) {
     return DefineSeparatedCompound<TCombinedType>(types, name, description, members,
                                                   defaultTypeName, showAsSubproperties, separator);
 }
 
-TRecordType* DefineRecordType(TTypes& types, const std::string& name,
-                              const std::string& description,
-                              const std::vector<std::string>& members,
-                              const std::string& defaultTypeName, bool showAsSubproperties,
-                              const std::string& separator) {
+TRecordType* DefineRecordType(TTypes& types, const std::string& name, const std::string& description,
+                              const std::vector<std::string>& members, const std::string& defaultTypeName,
+                              bool showAsSubproperties, const std::string& separator) {
     return DefineSeparatedCompound<TRecordType>(types, name, description, members, defaultTypeName,
                                                 showAsSubproperties, separator);
 }
 
-TDateTimeType* DefineDateTimeType(TTypes& types, const std::string& name,
-                                  const std::string& description, const std::string& format,
-                                  const std::string& dateFormat, const std::string& timeFormat) {
+TDateTimeType* DefineDateTimeType(TTypes& types, const std::string& name, const std::string& description,
+                                  const std::string& format, const std::string& dateFormat,
+                                  const std::string& timeFormat) {
     auto* t = Create<TDateTimeType>(types, name, description);
     t->HasEditor = false;
     t->Format = format;
@@ -322,9 +318,8 @@ TDateTimeType* DefineDateTimeType(TTypes& types, const std::string& name,
     return t;
 }
 
-TFunctionType* DefineFunctionType(TTypes& types, const std::string& name,
-                                  const std::string& description, bool freeParameters,
-                                  const std::string& functionName,
+TFunctionType* DefineFunctionType(TTypes& types, const std::string& name, const std::string& description,
+                                  bool freeParameters, const std::string& functionName,
                                   const std::vector<std::string>& parameters) {
     std::vector<std::string> typeNames;
     typeNames.reserve(parameters.size());

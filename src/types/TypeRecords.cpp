@@ -32,28 +32,22 @@ void WriteSeparator(THTMLRefStream& w, const std::string& separator) {
     w.WriteByte(separator.empty() ? 0 : static_cast<std::uint8_t>(separator[0]));
 }
 
-// Types are stored by name; an empty name is no type, whatever the
-// collection holds under it.
-TType* Bind(const TTypes& types, std::string_view name) {
-    if (name.empty())
-        return nullptr;
-    return types.ReadingIndex ? types.ReadingIndex->Find(name) : FindType(types, std::string(name));
-}
-
 std::string NameOf(const TType* t) {
-    return t ? t->Name : std::string();
+    return t ? t->Name() : std::string();
 }
 
 }  // namespace
 
 void TType::LoadBase(THTMLRefStream& reader) {
-    reader.ReadShortString(Name);
+    std::string name;
+    reader.ReadShortString(name);
+    Owner().Rename(this, std::move(name));
     reader.ReadShortString(Description);
     HasEditor = ReadFlag(reader);
 }
 
 void TType::StoreBase(THTMLRefStream& writer) const {
-    writer.WriteShortString(Name);
+    writer.WriteShortString(Name());
     writer.WriteShortString(Description);
     WriteFlag(writer, HasEditor);
 }
@@ -189,7 +183,7 @@ void TArrayType::Load(THTMLRefStream& reader) {
     Separator = ReadSeparator(reader);
     AllowDuplicates = ReadFlag(reader);
     GroupSize = reader.ReadByte();
-    ElementType = Bind(Owner(), reader.ReadShortView());
+    ElementType = FindStoredType(Owner(), reader.ReadShortView());
 }
 
 void TArrayType::Store(THTMLRefStream& writer) const {
@@ -210,7 +204,7 @@ void TFunctionType::Load(THTMLRefStream& reader) {
     int n = ReadCount(reader);
     for (int i = 0; i < n; ++i) {
         std::string name = reader.ReadString();
-        Parameters.AddObject(std::move(name), Bind(Owner(), reader.ReadShortView()));
+        Parameters.AddObject(std::move(name), FindStoredType(Owner(), reader.ReadShortView()));
     }
 }
 
@@ -231,11 +225,11 @@ void TUnionType::Load(THTMLRefStream& reader) {
     int n = ReadCount(reader);
     for (int i = 0; i < n; ++i) {
         std::string name = reader.ReadString();
-        Members.AddObject(std::move(name), Bind(Owner(), reader.ReadShortView()));
+        Members.AddObject(std::move(name), FindStoredType(Owner(), reader.ReadShortView()));
     }
     ShowAsSubproperties = ReadFlag(reader);
     Separator = ReadSeparator(reader);
-    DefaultType = Bind(Owner(), reader.ReadShortView());
+    DefaultType = FindStoredType(Owner(), reader.ReadShortView());
 }
 
 void TUnionType::Store(THTMLRefStream& writer) const {
@@ -273,15 +267,7 @@ namespace {
 // type, built the way the date-and-time builder builds it.
 void RebuildPart(TTypes& types, const std::string& name, const char* format,
                  const std::string& dateFormat, const std::string& timeFormat) {
-    TDateTimeType* part = nullptr;
-    // Without a type of the name, redefining is adding; the reader's index
-    // tells so without a search of the whole collection.
-    if (types.ReadingIndex && !types.ReadingIndex->Find(name)) {
-        part = types.Add<TDateTimeType>();
-        part->Name = name;
-    } else {
-        part = static_cast<TDateTimeType*>(types.Redefine(name, TDateTimeType::StaticClass()));
-    }
+    auto* part = static_cast<TDateTimeType*>(types.Redefine(name, TDateTimeType::StaticClass()));
     part->Description.clear();
     part->HasEditor = false;
     part->Format = format;

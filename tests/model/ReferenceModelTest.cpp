@@ -5,7 +5,7 @@
 namespace {
 
 std::string TypeName(const TType* t) {
-    return t ? t->Name : "(none)";
+    return t ? t->Name() : "(none)";
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ protected:
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
         for (int i = 0; i < types.Count(); ++i)
-            out.push_back(types.Items(i)->Name);
+            out.push_back(types.Items(i)->Name());
         return out;
     }
 
@@ -302,7 +302,7 @@ TEST_F(TypeBuildersTest, DefinitionsThatReferToThemselvesAreRefused) {
         DefineUnionType(local, "U", "", {"t=T"}, "", false);
         DefineArrayType(local, "Arr", "", "T", ',', 0, 1, false, 1);
         DefineFunctionType(local, "F", "", false, "f", {"x=Arr"});
-        local.Add<TTZType>()->Name = " TimeZone";
+        local.Rename(local.Add<TTZType>(), " TimeZone");
         std::vector<TType*> before;
         for (int i = 0; i < local.Count(); ++i)
             before.push_back(local.Items(i));

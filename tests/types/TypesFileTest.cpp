@@ -20,14 +20,14 @@ namespace {
 const std::string FileCodeBytes = "\xAC\xE4\x01\x10";
 
 std::string RefName(const TType* t) {
-    return t ? "'" + t->Name + "'" : "<none>";
+    return t ? "'" + t->Name() + "'" : "<none>";
 }
 
 // Everything the types file keeps of a type, with referenced types by name,
 // so that two collections can be compared object for object.
 std::string Describe(const TType& t) {
     std::ostringstream s;
-    s << t.Class().ClassName << " '" << t.Name << "' '" << t.Description << "' " << t.HasEditor;
+    s << t.Class().ClassName << " '" << t.Name() << "' '" << t.Description << "' " << t.HasEditor;
     if (auto* x = dynamic_cast<const TURLType*>(&t))
         s << " url " << x->Format << ' ' << x->MaxLength << ' ' << int(x->FilterPreset) << " '"
           << x->Filter << "' " << x->FilterIndex << " '" << x->DefaultExtension << "'";
@@ -86,7 +86,7 @@ std::multiset<std::string> Contents(const TTypes& types) {
 std::vector<std::string> Names(const TTypes& types) {
     std::vector<std::string> out;
     for (int i = 0; i < types.Count(); ++i)
-        out.push_back(types.Items(i)->Name);
+        out.push_back(types.Items(i)->Name());
     return out;
 }
 
@@ -150,10 +150,10 @@ void BuildEveryKind(TTypes& types) {
     DefineArrayType(types, "Loose", "", "NoSuchType", ';', 0, 0x7FFF, false, 1);
     DefineFunctionType(types, "Rgb", "", true, "rgb", {"r=Length", "x=NoSuchType"});
     DefineDateTimeType(types, "Stamp", "", "d t z", "yyyy-MM-dd", "HH:mm");
-    types.Add<TColorType>()->Name = "Color";
-    types.Add<TIdentType>()->Name = "Ident";
-    types.Add<TStyleType>()->Name = "Style";
-    types.Add<TType>()->Name = "Any";
+    types.Rename(types.Add<TColorType>(), "Color");
+    types.Rename(types.Add<TIdentType>(), "Ident");
+    types.Rename(types.Add<TStyleType>(), "Style");
+    types.Rename(types.Add<TType>(), "Any");
     // A default that is no member, defined after the union.
     auto* late = DefineTextType(types, "Late", "", false, 0, 5);
     record->DefaultType = late;
@@ -269,7 +269,7 @@ TEST_F(TypesFileTest, ACollectionWithNothingToWriteIsRefusedNotSavedUnloadable) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto types = NewTypes();
-        types->Add<TTZType>()->Name = " TimeZone";
+        types->Rename(types->Add<TTZType>(), " TimeZone");
         for (const std::string& name : c.names)
             DefineTextType(*types, name, "", false, -1, 1);
         types->Modified = true;
@@ -446,7 +446,7 @@ TEST_F(TypesFileTest, TypesThatReferToThemselvesStillSaveAndLoad) {
          [](TTypes& t) {
              auto* u = DefineUnionType(t, "U", "", {}, "", false);
              auto* zone = t.Add<TTZType>();
-             zone->Name = " TimeZone";
+             zone->Owner().Rename(zone, " TimeZone");
              u->Members.AddObject("zone", zone);
          },
          false},
