@@ -387,10 +387,11 @@ TEST_F(ReferenceModel, RulesFollowTheEntryTheModelChangesInExactCaseKinds) {
         EXPECT_EQ(tags, c.tags);
         EXPECT_EQ(kindRules.FindRulesSet("item"), nullptr);
         EXPECT_EQ(kindRules.FindRulesSet("Item"), second);
-        if (c.rename)
+        if (c.rename) {
             EXPECT_EQ(kindRules.FindRulesSet("Other"), first);
+        }
         TStrings sets;
-        for (const std::string& name : {"item", "Item", "Other"})
+        for (const char* name : {"item", "Item", "Other"})
             if (kindRules.FindRulesSet(name))
                 sets.push_back(name);
         std::sort(sets.begin(), sets.end());
