@@ -95,8 +95,8 @@ std::vector<std::string> MemberTypeNames(const std::vector<std::string>& members
 }
 
 template <class T>
-T* DefineCompound(TTypes& types, const std::string& name, const std::string& description,
-                  const std::vector<std::string>& members, const std::string& defaultTypeName,
+T* DefineCompound(TTypes& types, std::string name, std::string description,
+                  std::vector<std::string> members, std::string defaultTypeName,
                   bool showAsSubproperties) {
     CheckTypeReferences(types, name, MemberTypeNames(members, defaultTypeName));
     T* t = Create<T>(types, name, description);
@@ -112,9 +112,9 @@ T* DefineCompound(TTypes& types, const std::string& name, const std::string& des
 }
 
 template <class T>
-T* DefineSeparatedCompound(TTypes& types, const std::string& name, const std::string& description,
-                           const std::vector<std::string>& members, const std::string& defaultTypeName,
-                           bool showAsSubproperties, const std::string& separator) {
+T* DefineSeparatedCompound(TTypes& types, std::string name, std::string description,
+                           std::vector<std::string> members, std::string defaultTypeName,
+                           bool showAsSubproperties, std::string separator) {
     T* t =
         DefineCompound<T>(types, name, description, members, defaultTypeName, showAsSubproperties);
     t->Separator =
@@ -155,7 +155,7 @@ void CheckTypeReferences(const TTypes& types, const std::string& name,
     }
 }
 
-TTextType* DefineTextType(TTypes& types, const std::string& name, const std::string& description, bool,
+TTextType* DefineTextType(TTypes& types, std::string name, std::string description, bool,
                           std::int32_t format, std::int32_t maxLength) {
     auto* t = Create<TTextType>(types, name, description);
     t->HasEditor = format > -1;
@@ -164,23 +164,24 @@ TTextType* DefineTextType(TTypes& types, const std::string& name, const std::str
     return t;
 }
 
-TListType* DefineListType(TTypes& types, const std::string& name, const std::string& description,
+TListType* DefineListType(TTypes& types, std::string name, std::string description,
                           const TStringList* values, bool listOnly, bool caseSensitive,
                           bool hasEditor) {
+    // The values may be those of the type about to be replaced.
+    const TStringList copy = values ? TStringList(*values) : TStringList();
     auto* t = Create<TListType>(types, name, description);
     t->HasEditor = hasEditor;
     if (caseSensitive)
         t->Values = std::make_unique<TCaseSensitiveStringList>();
     else
         t->Values = std::make_unique<TStringList2>();
-    if (values)
-        t->Values->Assign(*values);
+    t->Values->Assign(copy);
     t->ListOnly = listOnly;
     t->SystemList = 0;
     return t;
 }
 
-TListType* DefineListTypeFromStrings(TTypes& types, const std::string& name, const std::string& description,
+TListType* DefineListTypeFromStrings(TTypes& types, std::string name, std::string description,
                                      const TStringList& strings, bool listOnly, bool caseSensitive,
                                      bool hasEditor) {
     if (strings.Empty())
@@ -192,7 +193,7 @@ TListType* DefineListTypeFromStrings(TTypes& types, const std::string& name, con
     return DefineListType(types, name, description, &texts, listOnly, caseSensitive, hasEditor);
 }
 
-TListType* DefineSystemListType(TTypes& types, const std::string& name, const std::string& description,
+TListType* DefineSystemListType(TTypes& types, std::string name, std::string description,
                                 int systemList, bool listOnly, bool hasEditor) {
     static const TStringList none;
     const TSystemLists* lists = types.Env.Lists;
@@ -206,8 +207,8 @@ TListType* DefineSystemListType(TTypes& types, const std::string& name, const st
     return t;
 }
 
-TNumericType* DefineNumericType(TTypes& types, const std::string& name, const std::string& description,
-                                bool hasEditor, const std::string& units, bool integerOnly,
+TNumericType* DefineNumericType(TTypes& types, std::string name, std::string description,
+                                bool hasEditor, std::string units, bool integerOnly,
                                 std::int32_t minValue, std::int32_t maxValue) {
     auto* t = Create<TNumericType>(types, name, description);
     t->HasEditor = hasEditor;
@@ -223,8 +224,8 @@ TNumericType* DefineNumericType(TTypes& types, const std::string& name, const st
     return t;
 }
 
-TArrayType* DefineArrayType(TTypes& types, const std::string& name, const std::string& description,
-                            const std::string& elementTypeName, char separator, std::int16_t minCount,
+TArrayType* DefineArrayType(TTypes& types, std::string name, std::string description,
+                            std::string elementTypeName, char separator, std::int16_t minCount,
                             std::uint16_t maxCount, bool allowDuplicates, std::uint8_t groupSize) {
     CheckTypeReferences(types, name, {elementTypeName});
     auto* t = Create<TArrayType>(types, name, description);
@@ -239,8 +240,8 @@ TArrayType* DefineArrayType(TTypes& types, const std::string& name, const std::s
     return t;
 }
 
-TURLType* DefineURLType(TTypes& types, const std::string& name, const std::string& description, bool hasEditor,
-                        const std::string& filter, const std::string& defaultExtension,
+TURLType* DefineURLType(TTypes& types, std::string name, std::string description, bool hasEditor,
+                        std::string filter, std::string defaultExtension,
                         std::int32_t filterIndex) {
     auto* t = Create<TURLType>(types, name, description);
     t->HasEditor = hasEditor;
@@ -250,7 +251,7 @@ TURLType* DefineURLType(TTypes& types, const std::string& name, const std::strin
     return t;
 }
 
-TURLType* DefinePresetURLType(TTypes& types, const std::string& name, const std::string& description,
+TURLType* DefinePresetURLType(TTypes& types, std::string name, std::string description,
                               bool hasEditor, int preset) {
     const TSystemLists* lists = types.Env.Lists;
     std::string filter = lists && preset >= 1 && preset < static_cast<int>(lists->URLFilters.size())
@@ -261,16 +262,16 @@ TURLType* DefinePresetURLType(TTypes& types, const std::string& name, const std:
     return t;
 }
 
-TObjectType* DefineObjectType(TTypes& types, const std::string& name, const std::string& description,
-                              const std::string& listName) {
+TObjectType* DefineObjectType(TTypes& types, std::string name, std::string description,
+                              std::string listName) {
     auto* t = Create<TObjectType>(types, name, description);
     t->HasEditor = false;
     t->ListName = listName;
     return t;
 }
 
-TObjectRefType* DefineObjectRefType(TTypes& types, const std::string& name, const std::string& description,
-                                    const std::string& listName, const std::string& prefix, bool selfReference,
+TObjectRefType* DefineObjectRefType(TTypes& types, std::string name, std::string description,
+                                    std::string listName, std::string prefix, bool selfReference,
                                     bool hasEditor) {
     auto* t = Create<TObjectRefType>(types, name, description);
     t->HasEditor = hasEditor;
@@ -280,30 +281,30 @@ TObjectRefType* DefineObjectRefType(TTypes& types, const std::string& name, cons
     return t;
 }
 
-TUnionType* DefineUnionType(TTypes& types, const std::string& name, const std::string& description,
-                            const std::vector<std::string>& members, const std::string& defaultTypeName,
+TUnionType* DefineUnionType(TTypes& types, std::string name, std::string description,
+                            std::vector<std::string> members, std::string defaultTypeName,
                             bool showAsSubproperties) {
     return DefineCompound<TUnionType>(types, name, description, members, defaultTypeName,
                                       showAsSubproperties);
 }
 
-TCombinedType* DefineCombinedType(TTypes& types, const std::string& name, const std::string& description,
-                                  const std::vector<std::string>& members, const std::string& defaultTypeName,
-                                  bool showAsSubproperties, const std::string& separator) {
+TCombinedType* DefineCombinedType(TTypes& types, std::string name, std::string description,
+                                  std::vector<std::string> members, std::string defaultTypeName,
+                                  bool showAsSubproperties, std::string separator) {
     return DefineSeparatedCompound<TCombinedType>(types, name, description, members,
                                                   defaultTypeName, showAsSubproperties, separator);
 }
 
-TRecordType* DefineRecordType(TTypes& types, const std::string& name, const std::string& description,
-                              const std::vector<std::string>& members, const std::string& defaultTypeName,
-                              bool showAsSubproperties, const std::string& separator) {
+TRecordType* DefineRecordType(TTypes& types, std::string name, std::string description,
+                              std::vector<std::string> members, std::string defaultTypeName,
+                              bool showAsSubproperties, std::string separator) {
     return DefineSeparatedCompound<TRecordType>(types, name, description, members, defaultTypeName,
                                                 showAsSubproperties, separator);
 }
 
-TDateTimeType* DefineDateTimeType(TTypes& types, const std::string& name, const std::string& description,
-                                  const std::string& format, const std::string& dateFormat,
-                                  const std::string& timeFormat) {
+TDateTimeType* DefineDateTimeType(TTypes& types, std::string name, std::string description,
+                                  std::string format, std::string dateFormat,
+                                  std::string timeFormat) {
     auto* t = Create<TDateTimeType>(types, name, description);
     t->HasEditor = false;
     t->Format = format;
@@ -318,9 +319,9 @@ TDateTimeType* DefineDateTimeType(TTypes& types, const std::string& name, const 
     return t;
 }
 
-TFunctionType* DefineFunctionType(TTypes& types, const std::string& name, const std::string& description,
-                                  bool freeParameters, const std::string& functionName,
-                                  const std::vector<std::string>& parameters) {
+TFunctionType* DefineFunctionType(TTypes& types, std::string name, std::string description,
+                                  bool freeParameters, std::string functionName,
+                                  std::vector<std::string> parameters) {
     std::vector<std::string> typeNames;
     typeNames.reserve(parameters.size());
     for (const std::string& p : parameters)
