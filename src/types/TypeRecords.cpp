@@ -1,6 +1,7 @@
 // The record body each type class reads from and writes to the types file.
 #include "platform/Errors.h"
 #include "reffiles/RefStream.h"
+#include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 #include "types/SystemLists.h"
 #include "types/TypesFile.h"
@@ -293,4 +294,56 @@ void TDateTimeType::Store(THTMLRefStream& writer) const {
     writer.WriteShortString(Format);
     writer.WriteShortString(DateFormat);
     writer.WriteShortString(TimeFormat);
+}
+
+// The short strings of each record, as the Store operations above write them.
+void ForEachStoredText(
+    const TType& t, const std::function<void(const char* field, const std::string& text)>& visit) {
+    visit(Texts::FieldName, t.Name());
+    visit(Texts::FieldDescription, t.Description);
+    const TTypeClass& cls = t.Class();
+    if (cls.InheritsFrom(TURLType::StaticClass())) {
+        const auto& url = static_cast<const TURLType&>(t);
+        if (url.FilterPreset == 0) {
+            visit(Texts::FieldFilter, url.Filter);
+            visit(Texts::FieldDefaultExtension, url.DefaultExtension);
+        }
+    } else if (&cls == &TListType::StaticClass()) {
+        const auto& list = static_cast<const TListType&>(t);
+        if (list.SystemList == 0 && list.Values)
+            for (int i = 0; i < list.Values->Count(); ++i)
+                visit(Texts::FieldValue, (*list.Values)[i]);
+    } else if (&cls == &TObjectRefType::StaticClass()) {
+        const auto& ref = static_cast<const TObjectRefType&>(t);
+        visit(Texts::FieldListName, ref.ListName);
+        visit(Texts::FieldPrefix, ref.Prefix);
+    } else if (&cls == &TNumericType::StaticClass()) {
+        const auto& numeric = static_cast<const TNumericType&>(t);
+        for (int i = 0; i < numeric.Units.Count(); ++i)
+            visit(Texts::FieldUnit, numeric.Units[i]);
+    } else if (&cls == &TArrayType::StaticClass()) {
+        visit(Texts::FieldElementType, NameOf(static_cast<const TArrayType&>(t).ElementType));
+    } else if (&cls == &TFunctionType::StaticClass()) {
+        const auto& function = static_cast<const TFunctionType&>(t);
+        visit(Texts::FieldFunctionName, function.FunctionName);
+        for (int i = 0; i < function.Parameters.Count(); ++i) {
+            visit(Texts::FieldParameterName, function.Parameters[i]);
+            visit(Texts::FieldParameterType, NameOf(function.ParameterType(i)));
+        }
+    } else if (cls.InheritsFrom(TUnionType::StaticClass()) &&
+               !cls.InheritsFrom(TFontType::StaticClass())) {
+        const auto& u = static_cast<const TUnionType&>(t);
+        for (int i = 0; i < u.Members.Count(); ++i) {
+            visit(Texts::FieldMemberName, u.Members[i]);
+            visit(Texts::FieldMemberType, NameOf(u.MemberType(i)));
+        }
+        visit(Texts::FieldDefaultType, NameOf(u.DefaultType));
+    } else if (&cls == &TDateTimeType::StaticClass()) {
+        const auto& dateTime = static_cast<const TDateTimeType&>(t);
+        visit(Texts::FieldFormat, dateTime.Format);
+        visit(Texts::FieldDateFormat, dateTime.DateFormat);
+        visit(Texts::FieldTimeFormat, dateTime.TimeFormat);
+    } else if (&cls == &TObjectType::StaticClass()) {
+        visit(Texts::FieldListName, static_cast<const TObjectType&>(t).ListName);
+    }
 }

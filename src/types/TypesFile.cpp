@@ -2,7 +2,9 @@
 
 #include "platform/Errors.h"
 #include "platform/Stream.h"
+#include "reffiles/RefJson.h"
 #include "reffiles/RefStream.h"
+#include "reffiles/StorableText.h"
 #include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 
@@ -66,6 +68,17 @@ private:
     std::vector<const TType*> pending_;
     std::vector<TType*> order_;
 };
+
+// A short string keeps only the low byte of its length: a longer text would
+// come back cut, so the save is refused before anything is written.
+void CheckTexts(const std::vector<TType*>& order) {
+    for (const TType* t : order)
+        ForEachStoredText(*t, [t](const char* field, const std::string& text) {
+            if (!StorableText::Fits(text))
+                throw EError(RefJson::FormatText(Texts::TypeTextTooLong,
+                                                 {field, StorableText::Shown(t->Name())}));
+        });
+}
 
 void ClearStored(TTypes& types) {
     for (int i = 0; i < types.Count(); ++i)
@@ -139,6 +152,7 @@ void SaveTypes(TTypes& types, TStream& target) {
         // written, but never opened again.
         if (records.Order().empty())
             throw EError(Texts::TypesFileWouldBeEmpty);
+        CheckTexts(records.Order());
 
         THTMLRefStream writer = THTMLRefStream::CreateWriter(target);
         writer.WriteRawU32(FileCode::Types);

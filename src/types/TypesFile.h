@@ -19,8 +19,10 @@ void LoadTypes(TTypes& types, TStream& content);
 // Writes every type whose name begins with a character above the space, each
 // after the types it refers to; hidden types are written only when another
 // type needs them. Clears every Stored flag whatever happens, and Modified
-// when the writing succeeded. Target failures are passed on. A collection
-// with no type to write is refused with EError: the file could not be read back.
+// when the writing succeeded. Target failures are passed on. Refused with
+// EError before anything is written: a collection with no type to write (the
+// file could not be read back), and a text of a record longer than a short
+// string holds (it would come back cut), naming the type and the field.
 void SaveTypes(TTypes& types, TStream& target);
 
 // The types that must stand before `t` in the file, in file order: the
@@ -28,3 +30,7 @@ void SaveTypes(TTypes& types, TStream& target);
 // among its members. Types bound to nothing are skipped.
 void ForEachStoredDependency(const TType& t, const std::function<void(TType*)>& visit);
 
+// Every text of the record of `t` that is written as a short string, with the
+// name of its field as a message shows it.
+void ForEachStoredText(
+    const TType& t, const std::function<void(const char* field, const std::string& text)>& visit);
