@@ -25,9 +25,9 @@ struct TWorld {
     explicit TWorld(int n) : Count(n), ref(&types) {
         ref.Syntax = &syntax;
         text = types.Add<TTextType>();
-        text->Name = "Text";
+        types.Rename(text, "Text");
         TType* caption = types.Add<TTextType>();
-        caption->Name = " Caption";
+        types.Rename(caption, " Caption");
         for (int i = 0; i < n; ++i)
             AddTag(i);
         std::mt19937 random(12345);

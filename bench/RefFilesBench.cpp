@@ -11,7 +11,6 @@
 #include "reffiles/RefFiles.h"
 #include "reffiles/RefJson.h"
 #include "reffiles/RefStream.h"
-#include "reffiles/TypeLookup.h"
 #include "shell/Globals.h"
 #include "types/PropTypeSupport.h"
 #include "types/TypesFile.h"
@@ -153,8 +152,7 @@ struct TLoaded {
         globals.HTMLRef->Syntax = globals.HTMLSyntax.get();
         TMemoryStream types(files[Types]);
         LoadTypes(*globals.HTMLTypes, types);
-        TTypeLookup lookup(*globals.HTMLTypes);
-        TRefTarget t{*globals.HTMLRef, *globals.HTMLSyntax, *globals.HTMLTypes, &lookup};
+        TRefTarget t{*globals.HTMLRef, *globals.HTMLSyntax, *globals.HTMLTypes};
         LoadHTML(t, files[HTML]);
         LoadCSS(t, files[CSS]);
         LoadASP(t, files[ASP]);

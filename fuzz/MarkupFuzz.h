@@ -44,7 +44,7 @@ struct TFuzzModel {
 
     TType* Make(const char* name) {
         TType* t = types.Add<TTextType>();
-        t->Name = name;
+        types.Rename(t, name);
         return t;
     }
 

@@ -18,7 +18,7 @@ struct TModel {
     TModel() {
         ref.Syntax = &syntax;
         for (const char* name : {"Any", "Number", "Boolean"})
-            types.Add<TTextType>()->Name = name;
+            types.Rename(types.Add<TTextType>(), name);
         for (TTagType kind : {ttJS, ttASPLang, ttPHP}) {
             auto list = std::make_unique<TAttrList>();
             list->Add("x", types.Items(1));

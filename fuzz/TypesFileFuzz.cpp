@@ -21,7 +21,7 @@ struct TTypesModel {
         Add<TColorType>("Color");
         types.Modified = true;
     }
-    template <class T> void Add(const char* name) { types.Add<T>()->Name = name; }
+    template <class T> void Add(const char* name) { types.Rename(types.Add<T>(), name); }
 
     TSystemLists lists;
     TTypes types{TTypeEnvironment{&lists, false, true, nullptr}};
@@ -40,7 +40,7 @@ std::string State(TTypes& types) {
     s << types.Modified << " " << types.TimeZoneType << "\n";
     for (int i = 0; i < types.Count(); ++i) {
         const TType* t = types.Items(i);
-        s << t << " " << t->Kind() << " " << t->Name << "\n";
+        s << t << " " << t->Kind() << " " << t->Name() << "\n";
     }
     return s.str() + Saved(types);
 }

@@ -192,10 +192,14 @@ void THTMLReference::GetOperatorFolders(TStringList& list, TTagType kind) const 
 // ---- Edits ----
 
 void THTMLReference::DeleteTag(std::string_view nameView, TTagType kind) {
-    const std::string name(nameView);  // the caller's text may be the entry's own name
+    // The caller's text may be the entry's own name. The model finds names
+    // ignoring case, the rules of some kinds with case: the rules that go are
+    // those of the very entry that goes, under its exact name.
+    std::string name(nameView);
     TTagType k = DataKind(kind);
     TKindList& list = Tags(k);
     if (auto* entry = list.Find(name)) {
+        name = entry->Name();
         list.Delete(entry);
         SetModified(k, true);
     }
@@ -280,10 +284,12 @@ bool THTMLReference::RenameTag(std::string_view oldView, const std::string& newN
     auto* entry = list.Find(oldName);
     if (!entry)
         return false;
+    // The rules renamed are those of the entry renamed, under its exact name.
+    const std::string entryName = entry->Name();
     list.Rename(entry, newName);
     SetModified(k, true);
     if (Syntax)
-        Syntax->RenameTagRule(k, oldName, newName);
+        Syntax->RenameTagRule(k, entryName, newName);
     if (k != ttHTML)
         return false;
 

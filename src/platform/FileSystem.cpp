@@ -43,6 +43,19 @@ public:
             fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
         return !ec;
     }
+    std::optional<unsigned> Mode(const std::string& path) override {
+        std::error_code ec;
+        auto st = fs::status(path, ec);
+        if (ec || !fs::exists(st))
+            return std::nullopt;
+        return static_cast<unsigned>(st.permissions() & fs::perms::mask);
+    }
+    bool SetMode(const std::string& path, unsigned mode) override {
+        std::error_code ec;
+        fs::permissions(path, static_cast<fs::perms>(mode) & fs::perms::mask,
+                        fs::perm_options::replace, ec);
+        return !ec;
+    }
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 class TStream;
@@ -19,6 +20,10 @@ public:
     virtual bool Remove(const std::string& path) = 0;
     virtual bool IsReadOnly(const std::string& path) = 0;
     virtual bool SetReadOnly(const std::string& path, bool readOnly) = 0;
+    // The permission bits of a file (those of chmod), or nothing when it
+    // cannot be read; and setting them exactly.
+    virtual std::optional<unsigned> Mode(const std::string& path) = 0;
+    virtual bool SetMode(const std::string& path, unsigned mode) = 0;
 };
 
 // The real file system.

@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -51,12 +54,33 @@ bool KeyValue(const std::string& line, std::string& key, std::string& value) {
     return true;
 }
 
+// The file a path names once symbolic links are followed: replacing the link
+// itself would cut it off from the file it shares.
+std::string LinkTarget(const std::string& path) {
+    fs::path p(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec)))
+            break;
+        fs::path link = fs::read_symlink(p, ec);
+        if (ec)
+            break;
+        p = link.is_absolute() ? link : p.parent_path() / link;
+    }
+    return p.string();
+}
+
 }  // namespace
 
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
     auto content = Files::ReadWholeFile(fileName_);
-    if (!content)
+    if (!content) {
+        // Only a file that is not there reads as empty and may be written;
+        // one that is there but could not be read stays as it is.
+        std::error_code ec;
+        unreadable_ = fs::status(fileName_, ec).type() != fs::file_type::not_found;
         return;
+    }
     const std::string& s = *content;
     if (s.find("\r\n") != std::string::npos)
         eol_ = "\r\n";
@@ -238,7 +262,10 @@ void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
 bool TIniFile::UpdateFile() {
     if (!dirty_)
         return true;
-    std::string tmp = fileName_ + ".tmp";
+    if (unreadable_)
+        return false;
+    const std::string target = LinkTarget(fileName_);
+    std::string tmp = target + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (!out)
@@ -252,7 +279,17 @@ bool TIniFile::UpdateFile() {
             return false;
         }
     }
-    if (std::rename(tmp.c_str(), fileName_.c_str()) != 0) {
+    // The new file takes the permission bits of the one it replaces.
+    std::error_code ec;
+    const fs::file_status old = fs::status(target, ec);
+    if (fs::exists(old)) {
+        fs::permissions(tmp, old.permissions() & fs::perms::mask, fs::perm_options::replace, ec);
+        if (ec) {
+            std::remove(tmp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(tmp.c_str(), target.c_str()) != 0) {
         std::remove(tmp.c_str());
         return false;
     }

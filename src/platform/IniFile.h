@@ -5,8 +5,9 @@
 // Settings file with private-profile semantics: section and key names match
 // without regard to case, the first matching section and key win, and every
 // line the program does not change (other keys, comments, blank lines, order)
-// is written back as it was. A missing file reads as a file with no keys.
-// Changes stay in memory until UpdateFile (also run by the destructor).
+// is written back as it was. A missing file reads as a file with no keys; a
+// file that is there but cannot be read reads the same, and is never
+// written. Changes stay in memory until UpdateFile (also run by the destructor).
 class TIniFile {
 public:
     explicit TIniFile(std::string fileName);
@@ -35,7 +36,10 @@ public:
     void DeleteKey(const std::string& section, const std::string& key);
 
     // Writes the changes, if any, through a temporary file so that a failure
-    // never leaves a truncated settings file. Returns false when it could not.
+    // never leaves a truncated settings file; through a symbolic link, the
+    // file it points to is replaced, and the new file keeps the permission
+    // bits of the old. Returns false when it could not, or must not because
+    // the file could not be read.
     bool UpdateFile();
 
 private:
@@ -50,4 +54,5 @@ private:
     std::vector<std::string> lines_;
     std::string eol_ = "\n";
     bool dirty_ = false;
+    bool unreadable_ = false;
 };

@@ -14,7 +14,6 @@
 #include "platform/Errors.h"
 #include "platform/Stream.h"
 #include "reffiles/RefStream.h"
-#include "reffiles/TypeLookup.h"
 #include "shell/Format.h"
 #include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
@@ -52,7 +51,7 @@ std::string Shown(std::string_view name) {
 const std::string& TypeName(const TType* type) {
     // No type is stored as an empty name, which reads back as no type, as in the types file.
     static const std::string none;
-    return type ? type->Name : none;
+    return type ? type->Name() : none;
 }
 
 // ---- reading ----
@@ -77,7 +76,7 @@ struct TTagRecord {
 };
 
 // `r` is reused from record to record (its rules keep their room).
-void ReadRecord(THTMLRefStream& reader, TTypeLookup& types, TTagRecord& r) {
+void ReadRecord(THTMLRefStream& reader, const TTypes& types, TTagRecord& r) {
     r.Name = reader.ReadShortView();
     r.EndTag = reader.ReadByte();
     r.Structural = reader.ReadByte();
@@ -89,7 +88,7 @@ void ReadRecord(THTMLRefStream& reader, TTypeLookup& types, TTagRecord& r) {
     r.Attributes->Reserve(reader.Plausible(n, 2));
     for (std::uint32_t i = 0; i < n; ++i) {
         std::string name = reader.ReadString();
-        r.Attributes->Add(std::move(name), types.Find(reader.ReadShortView()));
+        r.Attributes->Add(std::move(name), FindStoredType(types, reader.ReadShortView()));
     }
     n = ReadCount(reader);
     r.Rules.clear();
@@ -114,13 +113,13 @@ void AddRecord(TTagRecord& r, TKindList& list, TRefRules& rules) {
 
 // Adds the entry with its three attributes and a rules set unless the list
 // has the name; true when it was added.
-bool AddBuiltInTag(TKindList& list, TRefRules& rules, TTypeLookup& types, const char* name,
+bool AddBuiltInTag(TKindList& list, TRefRules& rules, const TTypes& types, const char* name,
                    std::initializer_list<const char*> attributes) {
     if (list.Contains(name))
         return false;
     auto attrs = std::make_unique<TTagList>();
     attrs->RulesLoaded = true;
-    TType* caption = types.Find(BuiltInAttributeType);
+    TType* caption = FindStoredType(types, BuiltInAttributeType);
     for (const char* a : attributes)
         attrs->Add(a, caption);
     list.Add(name, std::move(attrs));
@@ -354,7 +353,7 @@ template <class TEmit> void EmitSSIFile(TEmit& out, const THTMLReference& ref) {
 
 // Reads records of a name and its attribute list into `list`.
 void ReadAttrRecords(THTMLRefStream& reader, std::uint32_t count, TKindList& list,
-                     TTypeLookup& types) {
+                     const TTypes& types) {
     // A record: its name, a count and the check value.
     list.Reserve(list.Count() + reader.Plausible(count, 1 + 4 + 4));
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -362,7 +361,7 @@ void ReadAttrRecords(THTMLRefStream& reader, std::uint32_t count, TKindList& lis
         auto attrs = std::make_unique<TAttrList>();
         for (std::uint32_t a = 0, n = ReadCount(reader); a < n; ++a) {
             std::string attr = reader.ReadString();
-            attrs->Add(std::move(attr), types.Find(reader.ReadShortView()));
+            attrs->Add(std::move(attr), FindStoredType(types, reader.ReadShortView()));
         }
         reader.ReadChecksum();
         list.Add(std::move(name), std::move(attrs));
@@ -375,9 +374,8 @@ void ReadAttrRecords(THTMLRefStream& reader, std::uint32_t count, TKindList& lis
 
 void ReadTagRecord(TRefTarget& target, TTagType kind, THTMLRefStream& reader) {
     TRefRules& rules = TagRulesOf(target, kind);
-    TTypeLookup own(target.Types);
     TTagRecord record;
-    ReadRecord(reader, LookupFor(target, own), record);
+    ReadRecord(reader, target.Types, record);
     AddRecord(record, target.Ref.Tags(kind), rules);
 }
 
@@ -390,8 +388,7 @@ void LoadMarkup(TRefTarget& target, const std::string& content, TTagType kind) {
     // before must not stay behind to be found first under a name of the new.
     auto rules = std::make_unique<TRefRules>(kind);
     TKindList list;
-    TTypeLookup own(target.Types);
-    TTypeLookup& types = LookupFor(target, own);
+    const TTypes& types = target.Types;
 
     THTMLRefStream reader = THTMLRefStream::CreateReader(content);
     if (reader.ReadRawU32() != code)
@@ -443,8 +440,7 @@ void LoadCSS(TRefTarget& target, const std::string& content) {
     TStringList subStyles;
     std::set<std::string, Collation::LessText> pairs;
     TKindList rules;
-    TTypeLookup own(target.Types);
-    TTypeLookup& types = LookupFor(target, own);
+    const TTypes& types = target.Types;
 
     THTMLRefStream reader = THTMLRefStream::CreateReader(content);
     if (reader.ReadRawU32() != FileCode::CSS)
@@ -453,7 +449,7 @@ void LoadCSS(TRefTarget& target, const std::string& content) {
     reader.ResetChecksum();
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string style = reader.ReadString();
-        styles.Add(style, types.Find(reader.ReadShortView()));
+        styles.Add(style, FindStoredType(types, reader.ReadShortView()));
         for (std::uint32_t t = 0, n = ReadCount(reader); t < n; ++t) {
             std::string tag = reader.ReadString();
             TStyleSet* set = tagStyles.FindObject(tag);
@@ -492,8 +488,7 @@ void SaveCSS(TRefTarget& target, TStream& stream) {
 
 void LoadSSI(TRefTarget& target, const std::string& content) {
     TKindList commands;
-    TTypeLookup own(target.Types);
-    TTypeLookup& types = LookupFor(target, own);
+    const TTypes& types = target.Types;
     THTMLRefStream reader = THTMLRefStream::CreateReader(content);
     if (reader.ReadRawU32() != FileCode::SSI)
         throw EAbort();

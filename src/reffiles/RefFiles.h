@@ -13,17 +13,12 @@ class THTMLSyntaxParser2;
 class THTMLRefStream;
 class TStream;
 class TTypes;
-class TTypeLookup;
 
 // What the readers and writers work on.
 struct TRefTarget {
     THTMLReference& Ref;
     THTMLSyntaxParser2& Syntax;
     TTypes& Types;
-    // A lookup of Types shared by a run of loads, so that the collection is
-    // indexed once for all of them; valid only while Types does not change.
-    // Without one, each load indexes the collection itself.
-    TTypeLookup* Lookup = nullptr;
 };
 
 // Tag files (HTML, WML, XML), CSS, SSI.

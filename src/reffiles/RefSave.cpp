@@ -151,7 +151,7 @@ void WriteObjectIndex(TRefTarget& target, TTagType kind, TStream& stream) {
             continue;
         for (const TAttr& a : *tag.Object)
             if (IsObjectAttribute(a.Type))
-                entries.push_back({&tag.Name(), &a.Name, &a.Type->Name});
+                entries.push_back({&tag.Name(), &a.Name, &a.Type->Name()});
     }
     for (const TEntry& e : entries) {
         for (auto [text, field] : {std::pair{e.tag, Texts::FieldTagName},

@@ -8,6 +8,7 @@
 #include "shell/Texts.h"
 
 #include <atomic>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -72,16 +73,19 @@ void TSaveTransaction::Backup(const std::string& path) {
     if (!fs_.Exists(path))
         return;
     if (!fs_.Exists(path + kOrg)) {
-        bool madeReadOnly = !fs_.IsReadOnly(path) && fs_.SetReadOnly(path, true);
+        // Undone by putting back the exact bits: making the file writable
+        // again would not give back write bits of the group or of others.
+        const std::optional<unsigned> mode = fs_.Mode(path);
+        bool madeReadOnly = mode && !fs_.IsReadOnly(path) && fs_.SetReadOnly(path, true);
         try {
             Rename(path, path + kOrg);
         } catch (...) {
             if (madeReadOnly)
-                fs_.SetReadOnly(path, false);
+                fs_.SetMode(path, *mode);
             throw;
         }
         if (madeReadOnly)
-            done_.push_back({TStep::MadeReadOnly, path + kOrg, {}});
+            done_.push_back({TStep::MadeReadOnly, path + kOrg, {}, *mode});
     } else {
         if (fs_.Exists(path + kBak)) {
             std::string aside = TempName(path, "bak");
@@ -103,6 +107,11 @@ void TSaveTransaction::Commit() {
             e.stream.reset();  // closes the file
         }
         for (auto& e : entries_) {
+            // The new file takes the place of the old one with its
+            // permission bits, not those a new file gets.
+            const std::optional<unsigned> mode = fs_.Mode(e.path);
+            if (mode && !fs_.SetMode(e.temp, *mode))
+                throw EError(WriteError(e.path));
             Backup(e.path);
             Rename(e.temp, e.path);
         }
@@ -121,7 +130,7 @@ void TSaveTransaction::Rollback() {
         if (it->kind == TStep::Renamed)
             fs_.Rename(it->to, it->from);
         else
-            fs_.SetReadOnly(it->from, false);
+            fs_.SetMode(it->from, it->mode);
     }
     done_.clear();
 }

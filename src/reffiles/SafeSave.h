@@ -14,8 +14,9 @@ void BackupFile(IFileSystem& fs, const std::string& path);
 // One save of one or more files, all or nothing. Each file is written to a
 // temporary file beside it; Commit flushes them all and only then keeps the
 // copies of the old files (as BackupFile does) and moves the new ones into
-// place. If anything fails, every step already taken is undone: the files
-// and their copies are exactly as before, and the temporary files are gone.
+// place, each with the permission bits of the file it replaces. If anything
+// fails, every step already taken is undone: the files and their copies are
+// exactly as before, permission bits included, and the temporary files are gone.
 class TSaveTransaction {
 public:
     explicit TSaveTransaction(IFileSystem& fs);
@@ -38,6 +39,7 @@ private:
     struct TStep {
         enum { Renamed, MadeReadOnly } kind;
         std::string from, to;
+        unsigned mode = 0;  // MadeReadOnly: the permission bits before
     };
     void Backup(const std::string& path);
     void Rename(const std::string& from, const std::string& to);

@@ -8,7 +8,6 @@
 #include "reffiles/RefJson.h"
 #include "reffiles/RefStream.h"
 #include "reffiles/StorableText.h"
-#include "reffiles/TypeLookup.h"
 #include "shell/Format.h"
 #include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
@@ -76,10 +75,10 @@ TRefRules& OperatorRules(const TRefTarget& target, TTagType kind) {
 
 const std::string& TypeName(const TType* type) {
     static const std::string none;
-    return type ? type->Name : none;
+    return type ? type->Name() : none;
 }
 
-void ParseOperator(THTMLRefStream& reader, TTypeLookup& lookup, TOperatorRecords& records) {
+void ParseOperator(THTMLRefStream& reader, const TTypes& types, TOperatorRecords& records) {
     TOperatorRecord op;
     op.Name = reader.ReadShortView();
     op.Description = reader.ReadShortView();
@@ -90,7 +89,7 @@ void ParseOperator(THTMLRefStream& reader, TTypeLookup& lookup, TOperatorRecords
     for (std::uint16_t i = 0; i < count; ++i) {
         TOperandRecord& o = records.Operands.emplace_back();
         o.Name = reader.ReadShortView();
-        o.Type = lookup(reader.ReadShortView());
+        o.Type = FindStoredType(types, reader.ReadShortView());
         o.Optional = reader.ReadByte() != 0;
         o.Prefix = reader.ReadShortView();
         o.Suffix = reader.ReadShortView();
@@ -100,11 +99,11 @@ void ParseOperator(THTMLRefStream& reader, TTypeLookup& lookup, TOperatorRecords
     records.Operators.push_back(op);
 }
 
-TOperatorRecords ParseOperators(THTMLRefStream& reader, std::uint32_t count, TTypeLookup& lookup) {
+TOperatorRecords ParseOperators(THTMLRefStream& reader, std::uint32_t count, const TTypes& types) {
     TOperatorRecords records;
     records.Operators.reserve(reader.Plausible(count, MinOperatorSize));
     for (std::uint32_t i = 0; i < count; ++i)
-        ParseOperator(reader, lookup, records);
+        ParseOperator(reader, types, records);
     return records;
 }
 
@@ -208,9 +207,8 @@ void WriteOperators(TRefTarget& target, TTagType kind, THTMLRefStream& writer) {
 
 void ReadOperator(TRefTarget& target, THTMLRefStream& reader, TTagType kind) {
     OperatorRules(target, kind);  // refuses a kind without operators before reading
-    TTypeLookup own(target.Types);
     TOperatorRecords records;
-    ParseOperator(reader, LookupFor(target, own), records);
+    ParseOperator(reader, target.Types, records);
     ApplyOperator(target, kind, records.Operators.front(), records);
 }
 
@@ -250,8 +248,7 @@ void LoadOperators(TRefTarget& target, const std::string& content, TTagType kind
         throw EAbort();
     std::uint32_t count = reader.ReadRawU32();
     reader.ResetChecksum();
-    TTypeLookup own(target.Types);
-    const TOperatorRecords ops = ParseOperators(reader, count, LookupFor(target, own));
+    const TOperatorRecords ops = ParseOperators(reader, count, target.Types);
 
     ReplaceOperators(target, kind, ops);
     target.Ref.SetModified(kind, false);
@@ -276,20 +273,19 @@ void LoadASP(TRefTarget& target, const std::string& content) {
         throw EAbort();
     std::uint32_t count = reader.ReadRawU32();
     reader.ResetChecksum();
-    TTypeLookup own(target.Types);
-    TTypeLookup& lookup = LookupFor(target, own);
+    const TTypes& types = target.Types;
     std::vector<TDirectiveRecord> directives;
     directives.reserve(reader.Plausible(count, MinDirectiveSize));
     for (std::uint32_t i = 0; i < count; ++i) {
         TDirectiveRecord& d = directives.emplace_back();
         d.Name = reader.ReadShortView();
-        d.Type = lookup(reader.ReadShortView());
+        d.Type = FindStoredType(types, reader.ReadShortView());
         reader.ReadChecksum();
     }
     TOperatorRecords ops;
     // Files written before the language operators existed end here.
     if (code == FileCode::ASP && !reader.AtEnd())
-        ops = ParseOperators(reader, reader.ReadRawU32(), lookup);
+        ops = ParseOperators(reader, reader.ReadRawU32(), types);
 
     TKindList& asp = target.Ref.Tags(ttASP);
     if (auto* entry = asp.Find(DirectivesEntry))

@@ -4,7 +4,6 @@
 #include "model/SyntaxParser2.h"
 #include "platform/Stream.h"
 #include "reffiles/RefFiles.h"
-#include "reffiles/TypeLookup.h"
 #include "shell/Globals.h"
 #include "shell/Loading.h"
 #include "shell/ReferenceFiles.h"
@@ -14,7 +13,6 @@
 #include "types/TypesFile.h"
 
 #include <memory>
-#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -25,7 +23,7 @@ void RebindModel(THTMLReference& model, const TTypes& old, const TTypes& fresh) 
     std::unordered_map<const TType*, TType*> counterpart;
     for (int i = 0; i < old.Count(); ++i) {
         const TType* t = old.Items(i);
-        counterpart[t] = FindType(fresh, t->Name);
+        counterpart[t] = FindType(fresh, t->Name());
     }
     auto rebound = [&](TType* t) -> TType* {
         auto it = counterpart.find(t);
@@ -49,26 +47,20 @@ void RebindModel(THTMLReference& model, const TTypes& old, const TTypes& fresh) 
 
 struct TStep {
     TRefFile file;
-    void (*load)(TGlobals& globals, std::optional<TTypeLookup>& types, const std::string& bytes);
+    void (*load)(TGlobals& globals, const std::string& bytes);
 };
 
-// The types do not change after their step, so the files after it share one
-// index of them instead of each indexing the whole collection again.
-void IntoTypes(TGlobals& globals, std::optional<TTypeLookup>& types, const std::string& bytes) {
-    types.reset();
+void IntoTypes(TGlobals& globals, const std::string& bytes) {
     ReloadTypes(globals, bytes);
-    types.emplace(*globals.HTMLTypes);
 }
 
 template <void (*Loader)(TRefTarget&, const std::string&)>
-void Into(TGlobals& globals, std::optional<TTypeLookup>& types, const std::string& bytes) {
+void Into(TGlobals& globals, const std::string& bytes) {
     TRefTarget target = RefTargetOf(globals);
-    if (types)
-        target.Lookup = &*types;
     Loader(target, bytes);
 }
 
-void IntoCompatibility(TGlobals& globals, std::optional<TTypeLookup>&, const std::string& bytes) {
+void IntoCompatibility(TGlobals& globals, const std::string& bytes) {
     TMemoryStream content(bytes);
     globals.HTMLRef->LoadCompatibility(content);
 }
@@ -113,9 +105,8 @@ bool LoadAllReferences(TGlobals& globals, const TSettings& settings, TLoadContex
     globals.HTMLRef->Syntax = syntax.get();
     globals.HTMLSyntax = std::move(syntax);
 
-    std::optional<TTypeLookup> types;
     for (const TStep& step : Steps) {
-        auto load = [&](const std::string& bytes) { step.load(globals, types, bytes); };
+        auto load = [&](const std::string& bytes) { step.load(globals, bytes); };
         if (!LoadReferenceFile(context, settings.Path(step.file),
                                RefFileInfo(step.file).missingMessage, load))
             return false;

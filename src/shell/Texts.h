@@ -242,6 +242,9 @@ inline constexpr const char* DirectiveTextTooLong =
 inline constexpr const char* ObjectIndexTextTooLong =
     "The %s \"%s\" is longer than 255 characters and cannot be written to the object index. "
     "Nothing was written.";
+inline constexpr const char* TypeTextTooLong =
+    "The %s of the type \"%s\" is longer than 255 characters and cannot be saved. "
+    "Nothing was written.";
 inline constexpr const char* FieldName = "name";
 inline constexpr const char* FieldDescription = "description";
 inline constexpr const char* FieldTemplate = "template";
@@ -250,6 +253,21 @@ inline constexpr const char* FieldPrefix = "prefix";
 inline constexpr const char* FieldSuffix = "suffix";
 inline constexpr const char* FieldTagName = "tag name";
 inline constexpr const char* FieldAttributeName = "attribute name";
+inline constexpr const char* FieldValue = "value";
+inline constexpr const char* FieldUnit = "unit";
+inline constexpr const char* FieldFilter = "filter";
+inline constexpr const char* FieldDefaultExtension = "default extension";
+inline constexpr const char* FieldListName = "list name";
+inline constexpr const char* FieldFunctionName = "function name";
+inline constexpr const char* FieldParameterName = "parameter name";
+inline constexpr const char* FieldParameterType = "parameter type name";
+inline constexpr const char* FieldMemberName = "member name";
+inline constexpr const char* FieldMemberType = "member type name";
+inline constexpr const char* FieldDefaultType = "default type name";
+inline constexpr const char* FieldElementType = "element type name";
+inline constexpr const char* FieldFormat = "format";
+inline constexpr const char* FieldDateFormat = "date format";
+inline constexpr const char* FieldTimeFormat = "time format";
 
 // Main window: file commands
 inline constexpr const char* CannotOpenReference = "Reference file %s can't be opened.";

@@ -59,6 +59,8 @@ public:
 
 protected:
     int CompareStrings(const std::string& a, const std::string& b) const override;
+    // The sort must order as the lookup compares: by the bytes.
+    bool FoldsCase() const override { return false; }
 };
 
 struct TIntTables {

@@ -176,10 +176,10 @@ TIdentType::TIdentType(TTypes& owner) : TType(owner) {}
 TDateTimeType::TDateTimeType(TTypes& owner) : TType(owner) {}
 
 std::string TDateTimeType::DatePartName() const {
-    return " " + Name + "-date";
+    return " " + Name() + "-date";
 }
 std::string TDateTimeType::TimePartName() const {
-    return " " + Name + "-time";
+    return " " + Name() + "-time";
 }
 
 TType* TFunctionType::ParameterType(int index) const {
@@ -233,15 +233,74 @@ int TTypes::IndexOf(const TType* t) const {
     return -1;
 }
 
+TType* TTypes::Find(std::string_view name) const {
+    if (name.empty()) {
+        for (const auto& t : items_)
+            if (t->name_.empty())
+                return t.get();
+        return nullptr;
+    }
+    const TFirstOfName* found = names_.Find(name);
+    return found ? found->first : nullptr;
+}
+
+void TTypes::IndexName(TType* t) {
+    if (t->name_.empty())
+        return;
+    auto [entry, added] = names_.Insert(TFirstOfName{t, 1});
+    if (added)
+        return;
+    ++entry->count;
+    if (t->order_ < entry->first->order_)
+        entry->first = t;
+}
+
+// Before the type's name changes or it leaves the collection.
+void TTypes::UnindexName(TType* t) {
+    if (t->name_.empty())
+        return;
+    TFirstOfName* entry = names_.Find(t->name_);
+    if (!entry)
+        return;
+    if (--entry->count == 0) {
+        names_.Erase(t->name_);
+        return;
+    }
+    if (entry->first != t)
+        return;
+    // Types of one name are rare (only a file can hold them), so the next
+    // one is looked for in order rather than kept in a list of its own.
+    for (const auto& other : items_)
+        if (other.get() != t && names_.NameMatches(other->name_, t->name_)) {
+            entry->first = other.get();
+            return;
+        }
+}
+
 TType* TTypes::Add(const TTypeClass& cls) {
     std::unique_ptr<TType> t = cls.Create(*this);
     TType* raw = t.get();
+    raw->order_ = created_++;
     items_.push_back(std::move(t));
+    raw->member_ = true;
     return raw;
 }
 
-TType* TTypes::Redefine(const std::string& name, const TTypeClass& cls) {
-    TType* old = FindType(*this, name);
+void TTypes::Rename(TType* t, std::string name) {
+    if (&t->Owner() != this) {
+        t->Owner().Rename(t, std::move(name));
+        return;
+    }
+    // A type already let go of is in no index.
+    if (t->member_)
+        UnindexName(t);
+    t->name_ = std::move(name);
+    if (t->member_)
+        IndexName(t);
+}
+
+TType* TTypes::Redefine(std::string name, const TTypeClass& cls) {
+    TType* old = Find(name);
     TType* fresh = Add(cls);
     if (old) {
         ForEach([&](TType* t) { t->ReplaceType(old, fresh); });
@@ -251,7 +310,7 @@ TType* TTypes::Redefine(const std::string& name, const TTypeClass& cls) {
             OnReplace(old, fresh);
         Delete(old);
     }
-    fresh->Name = name;
+    Rename(fresh, std::move(name));
     return fresh;
 }
 
@@ -279,9 +338,10 @@ void TTypes::Free(TType* t) {
         return;
     if (TimeZoneType == t)
         TimeZoneType = nullptr;
+    UnindexName(t);
     std::unique_ptr<TType> owned = std::move(items_[static_cast<std::size_t>(i)]);
     items_.erase(items_.begin() + i);
-    ++removals_;
+    owned->member_ = false;
     if (walkDepth_ > 0)
         detached_.push_back(std::move(owned));
 }
@@ -292,16 +352,18 @@ void TTypes::ForEach(const std::function<void(TType*)>& visit) {
     for (const auto& t : items_)
         snapshot.push_back(t.get());
     TWalkScope scope(walkDepth_, detached_);
-    // Nothing is freed before the scope ends, so an address in the snapshot
-    // can only still be in the collection as the very same type.
+    // Nothing is freed before the scope ends, so every address in the
+    // snapshot is a live object, and one that has left the collection says so.
     for (TType* t : snapshot)
-        if (Contains(t))
+        if (t->member_)
             visit(t);
 }
 
 void TTypes::Clear() {
     TimeZoneType = nullptr;
-    removals_ += items_.size();
+    names_.Clear();
+    for (auto& t : items_)
+        t->member_ = false;
     if (walkDepth_ > 0) {
         for (auto& t : items_)
             detached_.push_back(std::move(t));
@@ -312,19 +374,14 @@ void TTypes::Clear() {
 // ---------------------------------------------------------------------------
 // Lookups
 
-TType* FindType(const TTypes& types, const std::string& name) {
-    for (int i = 0; i < types.Count(); ++i) {
-        TType* t = types.Items(i);
-        if (Collation::SameText(t->Name, name))
-            return t;
-    }
-    return nullptr;
+TType* FindType(const TTypes& types, std::string_view name) {
+    return types.Find(name);
 }
 
 void GetTypeNames(const TTypes& types, TStringList& list) {
     list.Clear();
     for (int i = 0; i < types.Count(); ++i) {
-        const std::string& name = types.Items(i)->Name;
+        const std::string& name = types.Items(i)->Name();
         if (name.empty())
             continue;
         char c = name[0];

@@ -2,17 +2,18 @@
 // The value types: the type classes, their collection and lookups, the
 // sub-properties and value operations, and the record bodies each type reads
 // and writes in the types file.
+#include "model/HashIndex.h"
 #include "types/CSSList.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class THTMLRefStream;
 class TType;
-class TTypeNameIndex;
 class TTypes;
 struct TSystemLists;
 
@@ -60,7 +61,9 @@ public:
     TTypes& Owner() const { return *owner_; }
 
     bool Stored = false;
-    std::string Name;
+    // Renamed only through the collection (TTypes::Rename), which indexes
+    // its types by name.
+    const std::string& Name() const { return name_; }
     std::string Description;
     bool HasEditor = false;
 
@@ -115,7 +118,15 @@ protected:
     };
 
 private:
+    friend class TTypes;
+
     TTypes* owner_;
+    std::string name_;
+    // Place in the order of creation, which is the order of the collection:
+    // types are only ever appended to it.
+    std::uint64_t order_ = 0;
+    // False once the collection has let go of it (a walk may still hold it).
+    bool member_ = false;
     mutable bool busy_ = false;
 };
 
@@ -397,8 +408,9 @@ public:
     TType* GetSubpropertyType(const std::string& name) const override;
 };
 
-// The collection of value types. It owns every type and keeps the order in
-// which they were created.
+// The collection of value types. It owns every type, keeps the order in
+// which they were created and the first type of each name, so that a type is
+// found by name at once; that is why a type is renamed only through it.
 class TTypes {
 public:
     explicit TTypes(const TTypeEnvironment& env = {});
@@ -421,25 +433,28 @@ public:
     // themselves on the way come back through Delete.
     std::function<void(TType* t)> OnDelete;
 
-    // Set by the types file reader while it reads records into the
-    // collection: their type references are found there (see TypesFile.h).
-    TTypeNameIndex* ReadingIndex = nullptr;
-    // How many types have been taken out of the collection so far.
-    std::uint64_t Removals() const { return removals_; }
-
     int Count() const { return static_cast<int>(items_.size()); }
     TType* Items(int index) const;
+    // Compare addresses only, so that they answer for a type already freed.
     int IndexOf(const TType* t) const;
     bool Contains(const TType* t) const { return IndexOf(t) >= 0; }
 
-    // Creates an object of the class, appended to the collection.
+    // The first type in collection order with that name (case-insensitive,
+    // as the collation folds), or nullptr.
+    TType* Find(std::string_view name) const;
+
+    // Creates an object of the class, without a name, appended to the collection.
     TType* Add(const TTypeClass& cls);
     template <class T> T* Add() { return static_cast<T*>(Add(T::StaticClass())); }
 
+    // Gives a type of the collection another name.
+    void Rename(TType* t, std::string name);
+
     // Creates a type of the class under the name; a type of that name already
     // there is replaced in every type of the collection (and through
-    // OnReplace elsewhere) and deleted. The new type is the last item.
-    TType* Redefine(const std::string& name, const TTypeClass& cls);
+    // OnReplace elsewhere) and deleted. The new type is the last item. The
+    // name is taken by value: it may be the replaced type's own.
+    TType* Redefine(std::string name, const TTypeClass& cls);
 
     // Deletes a type: OnDelete, then Free. A type that is not (or no longer)
     // in the collection, or whose deletion is already under way, is left alone.
@@ -456,11 +471,26 @@ public:
     void Clear();
 
 private:
+    // The first type of a name and how many types bear it: when the first
+    // goes and others remain, the next one is looked for in the collection.
+    struct TFirstOfName {
+        TType* first = nullptr;
+        int count = 0;
+    };
+    struct TNameOfFirst {
+        std::string_view operator()(const TFirstOfName& f) const { return f.first->name_; }
+    };
+    void IndexName(TType* t);
+    void UnindexName(TType* t);
+
     std::vector<std::unique_ptr<TType>> items_;
     std::vector<std::unique_ptr<TType>> detached_;
     std::vector<const TType*> deleting_;
+    // Names are never empty here: a type is created without one, and an
+    // empty name is looked up in the collection itself.
+    THashIndex<TFirstOfName, TNameOfFirst> names_{false};
+    std::uint64_t created_ = 0;
     int walkDepth_ = 0;
-    std::uint64_t removals_ = 0;
 };
 
 // Fills TypeClasses (by kind number, 17 classes) and UserTypeKinds (the 12
@@ -470,7 +500,12 @@ void RegisterTypeClasses(TTypeClassList& typeClasses, TTypeClassList& userTypeKi
 const TTypeClass* TypeClassOfKind(int kind);
 
 // The first type in collection order with that name (case-insensitive), or nullptr.
-TType* FindType(const TTypes& types, const std::string& name);
+TType* FindType(const TTypes& types, std::string_view name);
+// The type a file names: an empty name is how files write no type, and names
+// none, whatever the collection holds under it.
+inline TType* FindStoredType(const TTypes& types, std::string_view name) {
+    return name.empty() ? nullptr : types.Find(name);
+}
 // Clears the list, then adds the names that begin with an ASCII letter, in
 // collection order, unsorted.
 void GetTypeNames(const TTypes& types, TStringList& list);

@@ -81,8 +81,8 @@ std::vector<std::string> MemberTypeNames(const std::vector<std::string>& members
 }
 
 template <class T>
-T* DefineCompound(TTypes& types, const std::string& name, const std::string& description,
-                  const std::vector<std::string>& members, const std::string& defaultTypeName,
+T* DefineCompound(TTypes& types, std::string name, std::string description,
+                  std::vector<std::string> members, std::string defaultTypeName,
                   bool showAsSubproperties) {
     CheckTypeReferences(types, name, MemberTypeNames(members, defaultTypeName));
     T* t = Create<T>(types, name, description);
@@ -98,10 +98,9 @@ T* DefineCompound(TTypes& types, const std::string& name, const std::string& des
 }
 
 template <class T>
-T* DefineSeparatedCompound(TTypes& types, const std::string& name, const std::string& description,
-                           const std::vector<std::string>& members,
-                           const std::string& defaultTypeName, bool showAsSubproperties,
-                           const std::string& separator) {
+T* DefineSeparatedCompound(TTypes& types, std::string name, std::string description,
+                           std::vector<std::string> members, std::string defaultTypeName,
+                           bool showAsSubproperties, std::string separator) {
     T* t =
         DefineCompound<T>(types, name, description, members, defaultTypeName, showAsSubproperties);
     t->Separator =
@@ -120,26 +119,29 @@ void CheckTypeReferences(const TTypes& types, const std::string& name,
     for (const std::string& typeName : typeNames) {
         if (typeName.empty())
             continue;
-        const TType* bound = nullptr;
-        for (int i = 0; i < types.Count() && !bound; ++i) {
+        const TType* bound = FindType(types, typeName);
+        // The type of the name once old is gone: the next one of the name.
+        for (int i = 0; i < types.Count() && bound == old && old; ++i) {
             const TType* t = types.Items(i);
-            if (t != old && Collation::SameText(t->Name, typeName))
+            if (t != old && Collation::SameText(t->Name(), typeName))
                 bound = t;
         }
+        if (bound == old)
+            bound = nullptr;
         if (!bound) {
             if (Collation::SameText(typeName, name))
                 throw EError(Format(Texts::TypeRefersToItself, {name}));
             continue;
         }
         if (bound->Kind() < 0)
-            throw EError(Format(Texts::TypeNotStorable, {bound->Name}));
+            throw EError(Format(Texts::TypeNotStorable, {bound->Name()}));
         if (old && DependsOn(*bound, old))
-            throw EError(Format(Texts::TypeRefersBack, {name, bound->Name, bound->Name, name}));
+            throw EError(Format(Texts::TypeRefersBack, {name, bound->Name(), bound->Name(), name}));
     }
 }
 
-TTextType* DefineTextType(TTypes& types, const std::string& name, const std::string& description,
-                          bool, std::int32_t format, std::int32_t maxLength) {
+TTextType* DefineTextType(TTypes& types, std::string name, std::string description, bool,
+                          std::int32_t format, std::int32_t maxLength) {
     auto* t = Create<TTextType>(types, name, description);
     t->HasEditor = format > -1;
     t->Format = format;
@@ -147,25 +149,26 @@ TTextType* DefineTextType(TTypes& types, const std::string& name, const std::str
     return t;
 }
 
-TListType* DefineListType(TTypes& types, const std::string& name, const std::string& description,
+TListType* DefineListType(TTypes& types, std::string name, std::string description,
                           const TStringList* values, bool listOnly, bool caseSensitive,
                           bool hasEditor) {
+    // The values may be those of the type about to be replaced.
+    const TStringList copy = values ? TStringList(*values) : TStringList();
     auto* t = Create<TListType>(types, name, description);
     t->HasEditor = hasEditor;
     if (caseSensitive)
         t->Values = std::make_unique<TCaseSensitiveStringList>();
     else
         t->Values = std::make_unique<TStringList2>();
-    if (values)
-        t->Values->Assign(*values);
+    t->Values->Assign(copy);
     t->ListOnly = listOnly;
     t->SystemList = 0;
     return t;
 }
 
-TListType* DefineListTypeFromStrings(TTypes& types, const std::string& name,
-                                     const std::string& description, const TStringList& strings,
-                                     bool listOnly, bool caseSensitive, bool hasEditor) {
+TListType* DefineListTypeFromStrings(TTypes& types, std::string name, std::string description,
+                                     const TStringList& strings, bool listOnly, bool caseSensitive,
+                                     bool hasEditor) {
     if (strings.Empty())
         return DefineListType(types, name, description, nullptr, listOnly, caseSensitive,
                               hasEditor);
@@ -175,9 +178,8 @@ TListType* DefineListTypeFromStrings(TTypes& types, const std::string& name,
     return DefineListType(types, name, description, &texts, listOnly, caseSensitive, hasEditor);
 }
 
-TListType* DefineSystemListType(TTypes& types, const std::string& name,
-                                const std::string& description, int systemList, bool listOnly,
-                                bool hasEditor) {
+TListType* DefineSystemListType(TTypes& types, std::string name, std::string description,
+                                int systemList, bool listOnly, bool hasEditor) {
     static const TStringList none;
     const TSystemLists* lists = types.Env.Lists;
     const TStringList& source =
@@ -190,10 +192,9 @@ TListType* DefineSystemListType(TTypes& types, const std::string& name,
     return t;
 }
 
-TNumericType* DefineNumericType(TTypes& types, const std::string& name,
-                                const std::string& description, bool hasEditor,
-                                const std::string& units, bool integerOnly, std::int32_t minValue,
-                                std::int32_t maxValue) {
+TNumericType* DefineNumericType(TTypes& types, std::string name, std::string description,
+                                bool hasEditor, std::string units, bool integerOnly,
+                                std::int32_t minValue, std::int32_t maxValue) {
     auto* t = Create<TNumericType>(types, name, description);
     t->HasEditor = hasEditor;
     t->MinValue = minValue;
@@ -208,10 +209,9 @@ TNumericType* DefineNumericType(TTypes& types, const std::string& name,
     return t;
 }
 
-TArrayType* DefineArrayType(TTypes& types, const std::string& name, const std::string& description,
-                            const std::string& elementTypeName, char separator,
-                            std::int16_t minCount, std::uint16_t maxCount, bool allowDuplicates,
-                            std::uint8_t groupSize) {
+TArrayType* DefineArrayType(TTypes& types, std::string name, std::string description,
+                            std::string elementTypeName, char separator, std::int16_t minCount,
+                            std::uint16_t maxCount, bool allowDuplicates, std::uint8_t groupSize) {
     CheckTypeReferences(types, name, {elementTypeName});
     auto* t = Create<TArrayType>(types, name, description);
     t->HasEditor = false;
@@ -225,9 +225,9 @@ TArrayType* DefineArrayType(TTypes& types, const std::string& name, const std::s
     return t;
 }
 
-TURLType* DefineURLType(TTypes& types, const std::string& name, const std::string& description,
-                        bool hasEditor, const std::string& filter,
-                        const std::string& defaultExtension, std::int32_t filterIndex) {
+TURLType* DefineURLType(TTypes& types, std::string name, std::string description, bool hasEditor,
+                        std::string filter, std::string defaultExtension,
+                        std::int32_t filterIndex) {
     auto* t = Create<TURLType>(types, name, description);
     t->HasEditor = hasEditor;
     t->Filter = filter;
@@ -236,8 +236,8 @@ TURLType* DefineURLType(TTypes& types, const std::string& name, const std::strin
     return t;
 }
 
-TURLType* DefinePresetURLType(TTypes& types, const std::string& name,
-                              const std::string& description, bool hasEditor, int preset) {
+TURLType* DefinePresetURLType(TTypes& types, std::string name, std::string description,
+                              bool hasEditor, int preset) {
     const TSystemLists* lists = types.Env.Lists;
     std::string filter = lists && preset >= 1 && preset < static_cast<int>(lists->URLFilters.size())
                              ? lists->URLFilters[static_cast<std::size_t>(preset)]
@@ -247,17 +247,17 @@ TURLType* DefinePresetURLType(TTypes& types, const std::string& name,
     return t;
 }
 
-TObjectType* DefineObjectType(TTypes& types, const std::string& name,
-                              const std::string& description, const std::string& listName) {
+TObjectType* DefineObjectType(TTypes& types, std::string name, std::string description,
+                              std::string listName) {
     auto* t = Create<TObjectType>(types, name, description);
     t->HasEditor = false;
     t->ListName = listName;
     return t;
 }
 
-TObjectRefType* DefineObjectRefType(TTypes& types, const std::string& name,
-                                    const std::string& description, const std::string& listName,
-                                    const std::string& prefix, bool selfReference, bool hasEditor) {
+TObjectRefType* DefineObjectRefType(TTypes& types, std::string name, std::string description,
+                                    std::string listName, std::string prefix, bool selfReference,
+                                    bool hasEditor) {
     auto* t = Create<TObjectRefType>(types, name, description);
     t->HasEditor = hasEditor;
     t->ListName = listName;
@@ -266,34 +266,30 @@ TObjectRefType* DefineObjectRefType(TTypes& types, const std::string& name,
     return t;
 }
 
-TUnionType* DefineUnionType(TTypes& types, const std::string& name, const std::string& description,
-                            const std::vector<std::string>& members,
-                            const std::string& defaultTypeName, bool showAsSubproperties) {
+TUnionType* DefineUnionType(TTypes& types, std::string name, std::string description,
+                            std::vector<std::string> members, std::string defaultTypeName,
+                            bool showAsSubproperties) {
     return DefineCompound<TUnionType>(types, name, description, members, defaultTypeName,
                                       showAsSubproperties);
 }
 
-TCombinedType* DefineCombinedType(TTypes& types, const std::string& name,
-                                  const std::string& description,
-                                  const std::vector<std::string>& members,
-                                  const std::string& defaultTypeName, bool showAsSubproperties,
-                                  const std::string& separator) {
+TCombinedType* DefineCombinedType(TTypes& types, std::string name, std::string description,
+                                  std::vector<std::string> members, std::string defaultTypeName,
+                                  bool showAsSubproperties, std::string separator) {
     return DefineSeparatedCompound<TCombinedType>(types, name, description, members,
                                                   defaultTypeName, showAsSubproperties, separator);
 }
 
-TRecordType* DefineRecordType(TTypes& types, const std::string& name,
-                              const std::string& description,
-                              const std::vector<std::string>& members,
-                              const std::string& defaultTypeName, bool showAsSubproperties,
-                              const std::string& separator) {
+TRecordType* DefineRecordType(TTypes& types, std::string name, std::string description,
+                              std::vector<std::string> members, std::string defaultTypeName,
+                              bool showAsSubproperties, std::string separator) {
     return DefineSeparatedCompound<TRecordType>(types, name, description, members, defaultTypeName,
                                                 showAsSubproperties, separator);
 }
 
-TDateTimeType* DefineDateTimeType(TTypes& types, const std::string& name,
-                                  const std::string& description, const std::string& format,
-                                  const std::string& dateFormat, const std::string& timeFormat) {
+TDateTimeType* DefineDateTimeType(TTypes& types, std::string name, std::string description,
+                                  std::string format, std::string dateFormat,
+                                  std::string timeFormat) {
     auto* t = Create<TDateTimeType>(types, name, description);
     t->HasEditor = false;
     t->Format = format;
@@ -308,10 +304,9 @@ TDateTimeType* DefineDateTimeType(TTypes& types, const std::string& name,
     return t;
 }
 
-TFunctionType* DefineFunctionType(TTypes& types, const std::string& name,
-                                  const std::string& description, bool freeParameters,
-                                  const std::string& functionName,
-                                  const std::vector<std::string>& parameters) {
+TFunctionType* DefineFunctionType(TTypes& types, std::string name, std::string description,
+                                  bool freeParameters, std::string functionName,
+                                  std::vector<std::string> parameters) {
     std::vector<std::string> typeNames;
     typeNames.reserve(parameters.size());
     for (const std::string& p : parameters)

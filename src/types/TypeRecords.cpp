@@ -1,6 +1,7 @@
 // The record body each type class reads from and writes to the types file.
 #include "platform/Errors.h"
 #include "reffiles/RefStream.h"
+#include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 #include "types/SystemLists.h"
 #include "types/TypesFile.h"
@@ -32,28 +33,22 @@ void WriteSeparator(THTMLRefStream& w, const std::string& separator) {
     w.WriteByte(separator.empty() ? 0 : static_cast<std::uint8_t>(separator[0]));
 }
 
-// Types are stored by name; an empty name is no type, whatever the
-// collection holds under it.
-TType* Bind(const TTypes& types, std::string_view name) {
-    if (name.empty())
-        return nullptr;
-    return types.ReadingIndex ? types.ReadingIndex->Find(name) : FindType(types, std::string(name));
-}
-
 std::string NameOf(const TType* t) {
-    return t ? t->Name : std::string();
+    return t ? t->Name() : std::string();
 }
 
 }  // namespace
 
 void TType::LoadBase(THTMLRefStream& reader) {
-    reader.ReadShortString(Name);
+    std::string name;
+    reader.ReadShortString(name);
+    Owner().Rename(this, std::move(name));
     reader.ReadShortString(Description);
     HasEditor = ReadFlag(reader);
 }
 
 void TType::StoreBase(THTMLRefStream& writer) const {
-    writer.WriteShortString(Name);
+    writer.WriteShortString(Name());
     writer.WriteShortString(Description);
     WriteFlag(writer, HasEditor);
 }
@@ -189,7 +184,7 @@ void TArrayType::Load(THTMLRefStream& reader) {
     Separator = ReadSeparator(reader);
     AllowDuplicates = ReadFlag(reader);
     GroupSize = reader.ReadByte();
-    ElementType = Bind(Owner(), reader.ReadShortView());
+    ElementType = FindStoredType(Owner(), reader.ReadShortView());
 }
 
 void TArrayType::Store(THTMLRefStream& writer) const {
@@ -210,7 +205,7 @@ void TFunctionType::Load(THTMLRefStream& reader) {
     int n = ReadCount(reader);
     for (int i = 0; i < n; ++i) {
         std::string name = reader.ReadString();
-        Parameters.AddObject(std::move(name), Bind(Owner(), reader.ReadShortView()));
+        Parameters.AddObject(std::move(name), FindStoredType(Owner(), reader.ReadShortView()));
     }
 }
 
@@ -231,11 +226,11 @@ void TUnionType::Load(THTMLRefStream& reader) {
     int n = ReadCount(reader);
     for (int i = 0; i < n; ++i) {
         std::string name = reader.ReadString();
-        Members.AddObject(std::move(name), Bind(Owner(), reader.ReadShortView()));
+        Members.AddObject(std::move(name), FindStoredType(Owner(), reader.ReadShortView()));
     }
     ShowAsSubproperties = ReadFlag(reader);
     Separator = ReadSeparator(reader);
-    DefaultType = Bind(Owner(), reader.ReadShortView());
+    DefaultType = FindStoredType(Owner(), reader.ReadShortView());
 }
 
 void TUnionType::Store(THTMLRefStream& writer) const {
@@ -273,15 +268,7 @@ namespace {
 // type, built the way the date-and-time builder builds it.
 void RebuildPart(TTypes& types, const std::string& name, const char* format,
                  const std::string& dateFormat, const std::string& timeFormat) {
-    TDateTimeType* part = nullptr;
-    // Without a type of the name, redefining is adding; the reader's index
-    // tells so without a search of the whole collection.
-    if (types.ReadingIndex && !types.ReadingIndex->Find(name)) {
-        part = types.Add<TDateTimeType>();
-        part->Name = name;
-    } else {
-        part = static_cast<TDateTimeType*>(types.Redefine(name, TDateTimeType::StaticClass()));
-    }
+    auto* part = static_cast<TDateTimeType*>(types.Redefine(name, TDateTimeType::StaticClass()));
     part->Description.clear();
     part->HasEditor = false;
     part->Format = format;
@@ -307,4 +294,56 @@ void TDateTimeType::Store(THTMLRefStream& writer) const {
     writer.WriteShortString(Format);
     writer.WriteShortString(DateFormat);
     writer.WriteShortString(TimeFormat);
+}
+
+// The short strings of each record, as the Store operations above write them.
+void ForEachStoredText(
+    const TType& t, const std::function<void(const char* field, const std::string& text)>& visit) {
+    visit(Texts::FieldName, t.Name());
+    visit(Texts::FieldDescription, t.Description);
+    const TTypeClass& cls = t.Class();
+    if (cls.InheritsFrom(TURLType::StaticClass())) {
+        const auto& url = static_cast<const TURLType&>(t);
+        if (url.FilterPreset == 0) {
+            visit(Texts::FieldFilter, url.Filter);
+            visit(Texts::FieldDefaultExtension, url.DefaultExtension);
+        }
+    } else if (&cls == &TListType::StaticClass()) {
+        const auto& list = static_cast<const TListType&>(t);
+        if (list.SystemList == 0 && list.Values)
+            for (int i = 0; i < list.Values->Count(); ++i)
+                visit(Texts::FieldValue, (*list.Values)[i]);
+    } else if (&cls == &TObjectRefType::StaticClass()) {
+        const auto& ref = static_cast<const TObjectRefType&>(t);
+        visit(Texts::FieldListName, ref.ListName);
+        visit(Texts::FieldPrefix, ref.Prefix);
+    } else if (&cls == &TNumericType::StaticClass()) {
+        const auto& numeric = static_cast<const TNumericType&>(t);
+        for (int i = 0; i < numeric.Units.Count(); ++i)
+            visit(Texts::FieldUnit, numeric.Units[i]);
+    } else if (&cls == &TArrayType::StaticClass()) {
+        visit(Texts::FieldElementType, NameOf(static_cast<const TArrayType&>(t).ElementType));
+    } else if (&cls == &TFunctionType::StaticClass()) {
+        const auto& function = static_cast<const TFunctionType&>(t);
+        visit(Texts::FieldFunctionName, function.FunctionName);
+        for (int i = 0; i < function.Parameters.Count(); ++i) {
+            visit(Texts::FieldParameterName, function.Parameters[i]);
+            visit(Texts::FieldParameterType, NameOf(function.ParameterType(i)));
+        }
+    } else if (cls.InheritsFrom(TUnionType::StaticClass()) &&
+               !cls.InheritsFrom(TFontType::StaticClass())) {
+        const auto& u = static_cast<const TUnionType&>(t);
+        for (int i = 0; i < u.Members.Count(); ++i) {
+            visit(Texts::FieldMemberName, u.Members[i]);
+            visit(Texts::FieldMemberType, NameOf(u.MemberType(i)));
+        }
+        visit(Texts::FieldDefaultType, NameOf(u.DefaultType));
+    } else if (&cls == &TDateTimeType::StaticClass()) {
+        const auto& dateTime = static_cast<const TDateTimeType&>(t);
+        visit(Texts::FieldFormat, dateTime.Format);
+        visit(Texts::FieldDateFormat, dateTime.DateFormat);
+        visit(Texts::FieldTimeFormat, dateTime.TimeFormat);
+    } else if (&cls == &TObjectType::StaticClass()) {
+        visit(Texts::FieldListName, static_cast<const TObjectType&>(t).ListName);
+    }
 }

@@ -12,9 +12,12 @@ constexpr const char* CaptionTypeName = " Caption";
 // itself may bear that name; it must never be handed out, as it is about to
 // be freed.
 TType* FallbackFor(const TTypes& types, const TType* deleted) {
+    TType* first = FindType(types, CaptionTypeName);
+    if (first != deleted)
+        return first;
     for (int i = 0; i < types.Count(); ++i) {
         TType* t = types.Items(i);
-        if (t != deleted && Collation::SameText(t->Name, CaptionTypeName))
+        if (t != deleted && Collation::SameText(t->Name(), CaptionTypeName))
             return t;
     }
     return nullptr;
@@ -51,9 +54,9 @@ void ConnectTypes(TTypes& types, THTMLReference* model) {
     types.OnDelete = [&types, model](TType* t) { ClearReferences(types, model, t); };
 }
 
-TType* CreateType(TTypes& types, const std::string& name, const TTypeClass& cls) {
+TType* CreateType(TTypes& types, std::string name, const TTypeClass& cls) {
     EnsureConnected(types);
-    return types.Redefine(name, cls);
+    return types.Redefine(std::move(name), cls);
 }
 
 void DeleteType(TTypes& types, TType* t) {

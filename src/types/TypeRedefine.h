@@ -19,7 +19,8 @@ void ConnectTypes(TTypes& types, THTMLReference* model);
 // that name already there is replaced by the new one in every other type, in
 // every attribute of every kind and in the style properties, and then freed.
 // The new type is the last of the collection; the caller fills its fields.
-TType* CreateType(TTypes& types, const std::string& name, const TTypeClass& cls);
+// The name is taken by value: it may be the replaced type's own.
+TType* CreateType(TTypes& types, std::string name, const TTypeClass& cls);
 
 // Deletes a type: every other type drops its references to it (an array of
 // it, and a union, combination, record or function left without members or

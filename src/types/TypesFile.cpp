@@ -2,7 +2,9 @@
 
 #include "platform/Errors.h"
 #include "platform/Stream.h"
+#include "shell/Format.h"
 #include "reffiles/RefStream.h"
+#include "reffiles/StorableText.h"
 #include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 
@@ -14,24 +16,7 @@ namespace {
 
 constexpr const char* TimeZoneTypeName = " TimeZone";
 
-// While records are read, their type references go through an index of the
-// collection's names: a large file names thousands of types.
-class TReadingScope {
-public:
-    explicit TReadingScope(TTypes& types) : types_(types), index_(types) {
-        types_.ReadingIndex = &index_;
-    }
-    ~TReadingScope() { types_.ReadingIndex = nullptr; }
-    TReadingScope(const TReadingScope&) = delete;
-    TReadingScope& operator=(const TReadingScope&) = delete;
-
-private:
-    TTypes& types_;
-    TTypeNameIndex index_;
-};
-
 void ReadRecords(TTypes& types, std::string bytes) {
-    TReadingScope scope(types);
     THTMLRefStream reader = THTMLRefStream::CreateReader(std::move(bytes));
     if (reader.ReadRawU32() != FileCode::Types)
         throw EAbort();
@@ -48,19 +33,14 @@ void ReadRecords(TTypes& types, std::string bytes) {
 }
 
 bool WrittenOnItsOwn(const TType& t) {
-    return !t.Name.empty() && static_cast<unsigned char>(t.Name[0]) > ' ';
+    return !t.Name().empty() && static_cast<unsigned char>(t.Name()[0]) > ' ';
 }
 
-class TTypesWriter {
+// The records of a save in file order, each type after the types it needs.
+// Stored marks the types placed so far.
+class TRecordOrder {
 public:
-    explicit TTypesWriter(TStream& target) : writer_(THTMLRefStream::CreateWriter(target)) {}
-
-    void Start() {
-        writer_.WriteRawU32(FileCode::Types);
-        writer_.ResetChecksum();
-    }
-
-    void Write(TType& t) {
+    void Place(TType& t) {
         // A type without a kind number (the time zone) has no record: the
         // reader could not take it back.
         if (t.Stored || t.Kind() < 0 || Pending(t))
@@ -68,30 +48,37 @@ public:
         pending_.push_back(&t);
         std::vector<TType*> needed;
         ForEachStoredDependency(t, [&](TType* d) { needed.push_back(d); });
-        // A type met again while its own dependencies are being written
-        // belongs to a cycle; it is written once, where the walk began, so
-        // saving ends and every record stays readable.
+        // A type met again while its own dependencies are placed belongs to a
+        // cycle; it is placed once, where the walk began, so saving ends and
+        // every record stays readable.
         for (TType* d : needed)
-            Write(*d);
-        writer_.WriteInt(t.Kind());
-        t.Store(writer_);
+            Place(*d);
         t.Stored = true;
-        writer_.WriteChecksum();
         pending_.pop_back();
-        ++written_;
+        order_.push_back(&t);
     }
 
-    int Written() const { return written_; }
+    const std::vector<TType*>& Order() const { return order_; }
 
 private:
     bool Pending(const TType& t) const {
         return std::find(pending_.begin(), pending_.end(), &t) != pending_.end();
     }
 
-    THTMLRefStream writer_;
     std::vector<const TType*> pending_;
-    int written_ = 0;
+    std::vector<TType*> order_;
 };
+
+// A short string keeps only the low byte of its length: a longer text would
+// come back cut, so the save is refused before anything is written.
+void CheckTexts(const std::vector<TType*>& order) {
+    for (const TType* t : order)
+        ForEachStoredText(*t, [t](const char* field, const std::string& text) {
+            if (!StorableText::Fits(text))
+                throw EError(Format(Texts::TypeTextTooLong,
+                                                 {field, StorableText::Shown(t->Name())}));
+        });
+}
 
 void ClearStored(TTypes& types) {
     for (int i = 0; i < types.Count(); ++i)
@@ -99,26 +86,6 @@ void ClearStored(TTypes& types) {
 }
 
 }  // namespace
-
-std::string_view TTypeNameIndex::TNameOfType::operator()(const TType* t) const {
-    return t->Name;
-}
-
-void TTypeNameIndex::Sync() {
-    if (removals_ != types_.Removals() || indexed_ > types_.Count()) {
-        first_.Clear();
-        indexed_ = 0;
-        removals_ = types_.Removals();
-    }
-    for (; indexed_ < types_.Count(); ++indexed_)
-        first_.Insert(types_.Items(indexed_));
-}
-
-TType* TTypeNameIndex::Find(std::string_view name) {
-    Sync();
-    TType** found = first_.Find(name);
-    return found ? *found : nullptr;
-}
 
 void ForEachStoredDependency(const TType& t, const std::function<void(TType*)>& visit) {
     t.ForEachReferencedType(visit);
@@ -168,24 +135,33 @@ void LoadTypes(TTypes& types, TStream& content) {
     }
 
     TType* zone = types.Add<TTZType>();
-    zone->Name = TimeZoneTypeName;
+    types.Rename(zone, TimeZoneTypeName);
     types.TimeZoneType = zone;
     types.Modified = false;
 }
 
 void SaveTypes(TTypes& types, TStream& target) {
     try {
-        TTypesWriter writer(target);
-        writer.Start();
+        TRecordOrder records;
         for (int i = 0; i < types.Count(); ++i) {
             TType* t = types.Items(i);
             if (WrittenOnItsOwn(*t))
-                writer.Write(*t);
+                records.Place(*t);
         }
         // The reader takes at least one record: a file of none could be
         // written, but never opened again.
-        if (writer.Written() == 0)
+        if (records.Order().empty())
             throw EError(Texts::TypesFileWouldBeEmpty);
+        CheckTexts(records.Order());
+
+        THTMLRefStream writer = THTMLRefStream::CreateWriter(target);
+        writer.WriteRawU32(FileCode::Types);
+        writer.ResetChecksum();
+        for (const TType* t : records.Order()) {
+            writer.WriteInt(t->Kind());
+            t->Store(writer);
+            writer.WriteChecksum();
+        }
     } catch (...) {
         ClearStored(types);
         throw;

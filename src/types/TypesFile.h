@@ -1,12 +1,9 @@
 #pragma once
 // The types reference file: reading it into a collection and writing a
 // collection back, each record preceded by the records of the types it needs.
-#include "model/HashIndex.h"
-
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 
 class TStream;
 class TType;
@@ -22,8 +19,10 @@ void LoadTypes(TTypes& types, TStream& content);
 // Writes every type whose name begins with a character above the space, each
 // after the types it refers to; hidden types are written only when another
 // type needs them. Clears every Stored flag whatever happens, and Modified
-// when the writing succeeded. Target failures are passed on. A collection
-// with no type to write is refused with EError: the file could not be read back.
+// when the writing succeeded. Target failures are passed on. Refused with
+// EError before anything is written: a collection with no type to write (the
+// file could not be read back), and a text of a record longer than a short
+// string holds (it would come back cut), naming the type and the field.
 void SaveTypes(TTypes& types, TStream& target);
 
 // The types that must stand before `t` in the file, in file order: the
@@ -31,26 +30,7 @@ void SaveTypes(TTypes& types, TStream& target);
 // among its members. Types bound to nothing are skipped.
 void ForEachStoredDependency(const TType& t, const std::function<void(TType*)>& visit);
 
-// The names of a collection while the types file reader adds records to it,
-// so that each type reference of a record is found at once instead of by a
-// search of the whole collection. It answers as FindType does (the first type
-// of the name in collection order) as long as no type already in the
-// collection is renamed, which reading never does: types appended since the
-// last lookup are taken in with their names as they are then, and any removal
-// from the collection makes it start over.
-class TTypeNameIndex {
-public:
-    explicit TTypeNameIndex(const TTypes& types) : types_(types) {}
-    TType* Find(std::string_view name);
-
-private:
-    void Sync();
-    struct TNameOfType {
-        std::string_view operator()(const TType* t) const;
-    };
-
-    const TTypes& types_;
-    THashIndex<TType*, TNameOfType> first_{false};
-    int indexed_ = 0;
-    std::uint64_t removals_ = 0;
-};
+// Every text of the record of `t` that is written as a short string, with the
+// name of its field as a message shows it.
+void ForEachStoredText(
+    const TType& t, const std::function<void(const char* field, const std::string& text)>& visit);

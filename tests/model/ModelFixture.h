@@ -25,7 +25,7 @@ protected:
 
     template <class T> T* Make(const std::string& name) {
         T* t = types.Add<T>();
-        t->Name = name;
+        types.Rename(t, name);
         return t;
     }
 

@@ -1,9 +1,11 @@
 #include "ModelFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string TypeName(const TType* t) {
-    return t ? t->Name : "(none)";
+    return t ? t->Name() : "(none)";
 }
 
 }  // namespace
@@ -336,6 +338,67 @@ TEST_F(ReferenceModel, DeletingAnEntryOfAnotherKindAlsoDropsItsRules) {
     EXPECT_EQ(syntax.GetRules(ttWML)->FindRulesSet("card"), nullptr);
     EXPECT_EQ(p->RuleCount(), 0);
     EXPECT_EQ(CompatKeys(), (TStrings{"card=2"}));
+}
+
+// The kinds whose rules compare names with case may hold two entries that
+// differ only in case; the model finds the first of them, ignoring case. The
+// rules that follow a deletion or a renaming are those of the very entry that
+// the model deleted or renamed.
+TEST_F(ReferenceModel, RulesFollowTheEntryTheModelChangesInExactCaseKinds) {
+    struct TCase {
+        TTagType kind;
+        bool rename;
+        TStrings tags;  // after the change
+        TStrings sets;  // names that have a rules set after the change
+    };
+    const TCase cases[] = {
+        {ttXML, false, {"Item"}, {"Item"}},
+        {ttWML, false, {"Item"}, {"Item"}},
+        {ttJS, false, {"Item"}, {"Item"}},
+        {ttPHP, false, {"Item"}, {"Item"}},
+        {ttXML, true, {"Other", "Item"}, {"Other", "Item"}},
+        {ttWML, true, {"Other", "Item"}, {"Other", "Item"}},
+        {ttJS, true, {"Other", "Item"}, {"Other", "Item"}},
+        {ttPHP, true, {"Other", "Item"}, {"Other", "Item"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.rename ? "rename in kind " : "delete in kind ") +
+                     std::to_string(c.kind));
+        THTMLSyntaxParser2 rules;
+        THTMLReference model(&types);
+        model.Syntax = &rules;
+        TRefRules& kindRules = *rules.GetRules(c.kind);
+        for (const char* name : {"item", "Item"}) {
+            model.Tags(c.kind).Add(name, std::make_unique<TTagList>());
+            kindRules.AddRulesSet(name);
+        }
+        TRulesSet* first = kindRules.FindRulesSet("item");
+        TRulesSet* second = kindRules.FindRulesSet("Item");
+        ASSERT_NE(first, second);
+
+        if (c.rename)
+            model.RenameTag("Item", "Other", c.kind);
+        else
+            model.DeleteTag("Item", c.kind);
+
+        TStrings tags;
+        for (const auto& entry : model.Tags(c.kind))
+            tags.push_back(entry.Name());
+        EXPECT_EQ(tags, c.tags);
+        EXPECT_EQ(kindRules.FindRulesSet("item"), nullptr);
+        EXPECT_EQ(kindRules.FindRulesSet("Item"), second);
+        if (c.rename) {
+            EXPECT_EQ(kindRules.FindRulesSet("Other"), first);
+        }
+        TStrings sets;
+        for (const char* name : {"item", "Item", "Other"})
+            if (kindRules.FindRulesSet(name))
+                sets.push_back(name);
+        std::sort(sets.begin(), sets.end());
+        TStrings expected = c.sets;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sets, expected);
+    }
 }
 
 TEST_F(ReferenceModel, DeletingAnAttributeRemovesItsKeysAndRules) {

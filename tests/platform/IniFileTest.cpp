@@ -1,7 +1,11 @@
 #include "platform/IniFile.h"
+#include "platform/Files.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -94,4 +98,94 @@ TEST_F(IniFileTest, SectionValuesKeepDuplicatesAndTheirQuotes) {
     EXPECT_EQ(ini.ReadSectionValues("l"),
               (std::vector<std::string>{"\"A-B\"-x--\"c-d\"", "plain", ""}));
     EXPECT_TRUE(ini.ReadSectionValues("None").empty());
+}
+
+namespace {
+
+unsigned ModeOf(const std::string& path) {
+    return static_cast<unsigned>(std::filesystem::status(path).permissions() &
+                                 std::filesystem::perms::mask);
+}
+
+}  // namespace
+
+// A settings file that is there but cannot be read reads as empty (start-up
+// takes the defaults), and is never replaced by the little the program writes.
+TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverReplaced) {
+    namespace fs = std::filesystem;
+    struct TCase {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> check;
+    };
+    const TCase cases[] = {
+        {"a symbolic link that leads round in a circle", [&] { fs::create_symlink("s.ini", path); },
+         [&] {
+             EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path)));
+             EXPECT_EQ(fs::read_symlink(path), "s.ini");
+         }},
+        {"a folder",
+         [&] {
+             fs::create_directory(path);
+             dir.Write("s.ini/keep", "x");
+         },
+         [&] { EXPECT_EQ(dir.Read("s.ini/keep"), "x"); }},
+        {"a file without read permission",
+         [&] {
+             dir.Write("s.ini", "[A]\nk=1\n");
+             fs::permissions(path, fs::perms::none);
+         },
+         [&] {
+             fs::permissions(path, fs::perms::owner_read);
+             EXPECT_EQ(dir.Read("s.ini"), "[A]\nk=1\n");
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(path);
+        c.make();
+        {
+            TIniFile ini(path);
+            if (ini.SectionExists("A"))
+                continue;  // readable after all (the superuser reads every file)
+            EXPECT_EQ(ini.ReadString("References", "HTML", "dflt"), "dflt");
+            ini.WriteString("References", "HTML", "/x/html40.ref");
+            EXPECT_FALSE(ini.UpdateFile());
+        }
+        c.check();
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".tmp")));
+    }
+}
+
+// Written through a symbolic link, the file it points to gets the new
+// content and the link stays; the new file keeps the permission bits of the
+// one it replaces.
+TEST_F(IniFileTest, WritingKeepsLinksAndPermissionBits) {
+    namespace fs = std::filesystem;
+    fs::create_directory(dir.File("shared"));
+    dir.Write("shared/real.ini", "[A]\nk=1\n");
+    fs::permissions(dir.File("shared/real.ini"), static_cast<fs::perms>(0604),
+                    fs::perm_options::replace);
+    fs::create_symlink("shared/real.ini", path);
+    dir.Write("plain.ini", "[A]\nk=1\n");
+    fs::permissions(dir.File("plain.ini"), static_cast<fs::perms>(0660), fs::perm_options::replace);
+
+    struct TCase {
+        std::string written, file;
+        unsigned mode;
+    };
+    const TCase cases[] = {{path, dir.File("shared/real.ini"), 0604},
+                           {dir.File("plain.ini"), dir.File("plain.ini"), 0660}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.written);
+        {
+            TIniFile ini(c.written);
+            ini.WriteString("A", "k", "2");
+            EXPECT_TRUE(ini.UpdateFile());
+        }
+        EXPECT_EQ(Files::ReadWholeFile(c.file).value_or("?"), "[A]\nk=2\n");
+        EXPECT_EQ(ModeOf(c.file), c.mode);
+    }
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path)));
+    EXPECT_EQ(fs::read_symlink(path), "shared/real.ini");
 }

@@ -98,7 +98,7 @@ struct TMarkupModel {
 
     TType* Make(const std::string& name) {
         TType* t = types.Add<TTextType>();
-        t->Name = name;
+        types.Rename(t, name);
         return t;
     }
 

@@ -13,7 +13,7 @@
 namespace MarkupState {
 
 inline std::string TypeText(const TType* t) {
-    return t ? "'" + t->Name + "'" : "<none>";
+    return t ? "'" + t->Name() + "'" : "<none>";
 }
 
 inline void DumpAttrs(std::ostringstream& s, const TAttrList& attrs) {

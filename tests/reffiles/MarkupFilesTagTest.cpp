@@ -330,7 +330,8 @@ TEST_F(MarkupFilesTest, TextsTooLongForTheFileRefuseTheSave) {
         {"attribute name", ttWML,
          [&](TMarkupModel& t) { t.ref.Tags(ttWML).FindObject("?xml")->Add(longName, t.text); },
          "The name of the attribute \"" + shown + "\" of the tag \"?xml\""},
-        {"type name", ttXML, [&](TMarkupModel& t) { t.caption->Name = longName; },
+        {"type name", ttXML,
+         [&](TMarkupModel& t) { t.caption->Owner().Rename(t.caption, longName); },
          "The type name \"" + shown + "\" of the attribute \"dtd\" of the tag \"!DOCTYPE\""},
         {"rule name", ttHTML, [&](TMarkupModel& t) { t.Rules(ttHTML, "?xml")->AddRule(longName); },
          "The name \"" + shown + "\" in a rule of the tag \"?xml\""},
@@ -339,7 +340,7 @@ TEST_F(MarkupFilesTest, TextsTooLongForTheFileRefuseTheSave) {
         {"style type", ttCSS,
          [&](TMarkupModel& t) {
              t.ref.Styles.Add("color", t.color);
-             t.color->Name = longName;
+             t.color->Owner().Rename(t.color, longName);
          },
          "The type name \"" + shown + "\" of the style property \"color\""},
         {"style tag", ttCSS,
@@ -369,7 +370,7 @@ TEST_F(MarkupFilesTest, TextsTooLongForTheFileRefuseTheSave) {
              auto list = std::make_unique<TAttrList>();
              list->Add("size", t.text);
              t.ref.Tags(ttCSS).Add("@page", std::move(list));
-             t.text->Name = longName;
+             t.text->Owner().Rename(t.text, longName);
          },
          "The type name \"" + shown + "\" of the descriptor \"size\" of the CSS rule \"@page\""},
         {"SSI command", ttSSI,
@@ -387,7 +388,7 @@ TEST_F(MarkupFilesTest, TextsTooLongForTheFileRefuseTheSave) {
              auto list = std::make_unique<TAttrList>();
              list->Add("var", t.text);
              t.ref.Tags(ttSSI).Add("echo", std::move(list));
-             t.text->Name = longName;
+             t.text->Owner().Rename(t.text, longName);
          },
          "The type name \"" + shown + "\" of the parameter \"var\" of the SSI command \"echo\""},
     };

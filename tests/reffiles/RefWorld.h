@@ -36,7 +36,7 @@ struct TRefWorld {
 
     template <class T = TTextType> T* MakeType(const std::string& name) {
         T* t = Types().Add<T>();
-        t->Name = name;
+        Types().Rename(t, name);
         return t;
     }
     // An entry of the kind with attributes (operands, directives) of one type.

@@ -23,11 +23,12 @@ struct Start {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;
     std::vector<std::string> readOnly;
+    std::vector<std::pair<std::string, unsigned>> modes;  // others keep what a new file gets
 };
 
 const Start kStarts[] = {
-    {"first save", {}, {}},
-    {"files without copies", {{"a.ref", "r0"}, {"a.ndx", "x0"}, {"a.ndo", "o0"}}, {}},
+    {"first save", {}, {}, {}},
+    {"files without copies", {{"a.ref", "r0"}, {"a.ndx", "x0"}, {"a.ndo", "o0"}}, {}, {}},
     {"files with both copies",
      {{"a.ref", "r2"},
       {"a.ref.org", "r0"},
@@ -37,7 +38,14 @@ const Start kStarts[] = {
       {"a.ndx.bak", "x1"},
       {"a.ndo", "o2"},
       {"a.ndo.org", "o0"}},
-     {"a.ref.org", "a.ndx.org", "a.ndo.org"}},
+     {"a.ref.org", "a.ndx.org", "a.ndo.org"},
+     {}},
+    // Write bits of the group and of others that making a file writable
+    // again would not give back.
+    {"files with permission bits of their own",
+     {{"a.ref", "r0"}, {"a.ndx", "x0"}, {"a.ndo", "o0"}},
+     {},
+     {{"a.ref", 0664}, {"a.ndx", 0660}, {"a.ndo", 0606}}},
 };
 
 void Prepare(const TTempDir& dir, const Start& start) {
@@ -45,6 +53,8 @@ void Prepare(const TTempDir& dir, const Start& start) {
         dir.Write(name, bytes);
     for (const auto& name : start.readOnly)
         RealFileSystem().SetReadOnly(dir.File(name), true);
+    for (const auto& [name, mode] : start.modes)
+        RealFileSystem().SetMode(dir.File(name), mode);
 }
 
 }  // namespace
@@ -73,6 +83,10 @@ TEST(SaveTransaction, SuccessKeepsCopiesLikeBackupFile) {
         for (const char* name : {"a.ref", "a.ndx", "a.ndo"}) {
             BackupFile(RealFileSystem(), expected.File(name));
             expected.Write(name, std::string("new-") + name);
+            // The new file has the permission bits of the one it replaces.
+            for (const auto& [file, mode] : start.modes)
+                if (file == name)
+                    RealFileSystem().SetMode(expected.File(name), mode);
         }
         SaveThree(RealFileSystem(), dir.Path(), "new");
         EXPECT_EQ(SnapshotFolder(dir.Path()), SnapshotFolder(expected.Path())) << start.name;
@@ -106,8 +120,14 @@ TEST(SaveTransaction, AnyFailureLeavesEverythingAsItWas) {
                             << e.what();
                     }
                 }
-                if (!failed)
-                    break;  // past the last operation: the save went through
+                if (!failed) {
+                    // Past the last operation or byte: done. Before it, a
+                    // failure the save may pass over (making the first copy
+                    // read-only): the operations after it fail in turn too.
+                    if (byBytes ? fs.BytesWritten < point : fs.Calls < point)
+                        break;
+                    continue;
+                }
                 EXPECT_EQ(SnapshotFolder(dir.Path()), before)
                     << start.name << (byBytes ? ", bytes " : ", call ") << point << ": "
                     << Describe(SnapshotFolder(dir.Path()));

@@ -39,7 +39,7 @@ struct TScriptModel {
 
     TType* Make(const std::string& name) {
         auto* type = types.Add<TTextType>();
-        type->Name = name;
+        types.Rename(type, name);
         return type;
     }
 
@@ -67,7 +67,7 @@ struct TScriptModel {
             out += set ? set->Description + "|" + set->Template : "|";
             out += "](";
             for (const TAttr& a : *entry.Object) {
-                out += a.Name + ":" + (a.Type ? a.Type->Name : "-");
+                out += a.Name + ":" + (a.Type ? a.Type->Name() : "-");
                 const TOperandProp* p = set ? set->FindOperand(a.Name) : nullptr;
                 out += "/" + std::to_string(p && p->Optional) + (p ? p->Prefix : "") + "/" +
                        (p ? p->Suffix : "") + "/" + (p ? p->Description : "") + ",";
@@ -227,7 +227,7 @@ TEST_F(ScriptFilesTest, TypeNamesAreFoundWithoutRegardToCase) {
         };
         LoadPHP(target, file(c.stored));
         TType* type = ref.Tags(ttPHP).Object(0)->Type(0);
-        EXPECT_EQ(type ? type->Name : "-", c.found);
+        EXPECT_EQ(type ? type->Name() : "-", c.found);
         EXPECT_EQ(Saved(ttPHP), file(c.written));
     }
 }

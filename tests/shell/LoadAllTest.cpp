@@ -65,7 +65,7 @@ void ExpectModelTypesOwned(TRefWorld& w) {
 std::string TypesFile(std::initializer_list<const char*> names) {
     TTypes types;
     for (const char* n : names)
-        types.Add<TTextType>()->Name = n;
+        types.Rename(types.Add<TTextType>(), n);
     TMemoryStream out;
     SaveTypes(types, out);
     return out.Bytes();
@@ -74,7 +74,7 @@ std::string TypesFile(std::initializer_list<const char*> names) {
 std::vector<std::string> TypeNames(const TTypes& types) {
     std::vector<std::string> names;
     for (int i = 0; i < types.Count(); ++i)
-        names.push_back(types.Items(i)->Name);
+        names.push_back(types.Items(i)->Name());
     return names;
 }
 

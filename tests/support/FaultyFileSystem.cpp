@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Stream.h"
 
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -61,19 +62,30 @@ bool TFaultyFileSystem::SetReadOnly(const std::string& path, bool readOnly) {
     return !Fails() && RealFileSystem().SetReadOnly(path, readOnly);
 }
 
+bool TFaultyFileSystem::SetMode(const std::string& path, unsigned mode) {
+    return !Fails() && RealFileSystem().SetMode(path, mode);
+}
+
 TFolderState SnapshotFolder(const std::string& dir) {
     TFolderState state;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         std::string path = entry.path().string();
-        state.files[entry.path().filename().string()] = {Files::ReadWholeFile(path).value_or(""),
-                                                         RealFileSystem().IsReadOnly(path)};
+        const std::string name = entry.path().filename().string();
+        state.files[name] = {Files::ReadWholeFile(path).value_or(""),
+                             RealFileSystem().IsReadOnly(path)};
+        state.modes[name] = RealFileSystem().Mode(path).value_or(0);
     }
     return state;
 }
 
 std::string Describe(const TFolderState& state) {
     std::string out;
-    for (const auto& [name, file] : state.files)
-        out += name + "=" + file.first + (file.second ? " (read-only)" : "") + "; ";
+    for (const auto& [name, file] : state.files) {
+        auto mode = state.modes.find(name);
+        char octal[8] = "?";
+        if (mode != state.modes.end())
+            std::snprintf(octal, sizeof octal, "%04o", mode->second);
+        out += name + "=" + file.first + (file.second ? " (read-only)" : "") + " " + octal + "; ";
+    }
     return out;
 }

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -65,6 +67,31 @@ TEST(HTMLEntities, The252EntitiesInCaseSensitiveOrder) {
     for (int i = 0; i < entities.Count(); ++i)
         negatives += entities.CodePoint(i) < 0;
     EXPECT_EQ(negatives, 6);
+}
+
+// Sorting must order the entries the way Find compares them, whatever the
+// entries: names whose order depends on case ("B" before "a" by their bytes,
+// after it ignoring case) and names that differ only in case.
+TEST(HTMLEntities, SortedOrderIsTheOrderOfTheLookup) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"a", "B"},
+        {"B", "a"},
+        {"zeta", "Alpha", "beta", "Gamma"},
+        {"Aacute", "aacute", "B", "a"},
+    };
+    for (const auto& names : cases) {
+        THTMLEntities entities;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            entities.AddEntity(names[i], static_cast<int>(i) + 1);
+        entities.SetSorted(true);
+        for (int i = 1; i < entities.Count(); ++i)
+            EXPECT_LT(Collation::CompareStr(entities[i - 1], entities[i]), 0) << entities[i];
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            int index = -1;
+            ASSERT_TRUE(entities.Find(names[i], index)) << names[i];
+            EXPECT_EQ(entities.CodePoint(index), static_cast<int>(i) + 1) << names[i];
+        }
+    }
 }
 
 TEST(IntTables, BuiltInListsWhenTheSourceHasNone) {

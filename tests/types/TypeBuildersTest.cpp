@@ -28,7 +28,7 @@ protected:
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
         for (int i = 0; i < types.Count(); ++i)
-            out.push_back(types.Items(i)->Name);
+            out.push_back(types.Items(i)->Name());
         return out;
     }
 
@@ -251,6 +251,175 @@ TEST_F(TypeBuildersTest, DateTimePartTypes) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"Upper", "Stamp", " Stamp-date", " Stamp-time"}));
 }
 
+// The type editor redefines a type with the texts it shows, which are the
+// type's own: every definition must take what it needs before the type it
+// replaces is freed (the sanitizers see any read after that).
+TEST_F(TypeBuildersTest, RedefiningWithTheReplacedTypesOwnTextsAndLists) {
+    const std::string name = "A type with a name of some length";
+    const std::string description = "A description long enough to live on the heap";
+    DefineTextType(types, "Element type of some length", "", false, 0, 1);
+    auto base = [&](TType* t) {
+        EXPECT_EQ(t->Name(), name);
+        EXPECT_EQ(t->Description, description);
+        EXPECT_EQ(FindType(types, name), t);
+        EXPECT_EQ(types.Items(types.Count() - 1), t);
+    };
+    struct TCase {
+        const char* what;
+        std::function<void()> run;
+    };
+    const TCase cases[] = {
+        {"Redefine",
+         [&] {
+             TType* old = DefineTextType(types, name, description, true, 0, 1);
+             TType* t = types.Redefine(old->Name(), TTextType::StaticClass());
+             EXPECT_EQ(t->Name(), name);
+         }},
+        {"CreateType",
+         [&] {
+             TType* old = DefineTextType(types, name, description, true, 0, 1);
+             TType* t = CreateType(types, old->Name(), TTextType::StaticClass());
+             EXPECT_EQ(t->Name(), name);
+         }},
+        {"DefineTextType",
+         [&] {
+             TType* old = DefineTextType(types, name, description, true, 0, 1);
+             base(DefineTextType(types, old->Name(), old->Description, true, 0, 1));
+         }},
+        {"DefineListType",
+         [&] {
+             TStringList values{"first value of some length", "second value of some length"};
+             auto* old = DefineListType(types, name, description, &values, true, false, true);
+             auto* t = DefineListType(types, old->Name(), old->Description, old->Values.get(), true,
+                                      false, true);
+             base(t);
+             EXPECT_EQ(t->Values->ToVector(), values.ToVector());
+         }},
+        {"DefineListTypeFromStrings",
+         [&] {
+             TStringList values{"first value of some length", "second value of some length"};
+             auto* old = DefineListType(types, name, description, &values, true, false, true);
+             auto* t = DefineListTypeFromStrings(types, old->Name(), old->Description, *old->Values,
+                                                 true, true, true);
+             base(t);
+             EXPECT_EQ(t->Values->ToVector(), values.ToVector());
+         }},
+        {"DefineSystemListType",
+         [&] {
+             TType* old = DefineSystemListType(types, name, description, 2, true, false);
+             base(DefineSystemListType(types, old->Name(), old->Description, 2, true, false));
+         }},
+        {"DefineNumericType",
+         [&] {
+             // The units text is the old type's description here.
+             TType* old =
+                 DefineNumericType(types, name, "pixels of some length|em", true, "px", true, 0, 1);
+             auto* t = DefineNumericType(types, old->Name(), old->Description, true,
+                                         old->Description, true, 0, 1);
+             EXPECT_EQ(t->Name(), name);
+             EXPECT_EQ(t->Units.ToVector(),
+                       (std::vector<std::string>{"pixels of some length", "em"}));
+         }},
+        {"DefineArrayType",
+         [&] {
+             // The element type is named by the old type's description.
+             TType* old = DefineArrayType(types, name, "Element type of some length",
+                                          "Element type of some length", ',', 0, 1, false, 1);
+             auto* t = DefineArrayType(types, old->Name(), old->Description, old->Description, ',',
+                                       0, 1, false, 1);
+             EXPECT_EQ(t->Name(), name);
+             EXPECT_EQ(t->ElementType, FindType(types, "Element type of some length"));
+         }},
+        {"DefineURLType",
+         [&] {
+             auto* old = DefineURLType(types, name, description, true, "Pages of some length|*.htm",
+                                       "html of some length", 1);
+             auto* t = DefineURLType(types, old->Name(), old->Description, true, old->Filter,
+                                     old->DefaultExtension, 1);
+             base(t);
+             EXPECT_EQ(t->Filter, "Pages of some length|*.htm");
+             EXPECT_EQ(t->DefaultExtension, "html of some length");
+         }},
+        {"DefinePresetURLType",
+         [&] {
+             TType* old = DefinePresetURLType(types, name, description, true, 2);
+             base(DefinePresetURLType(types, old->Name(), old->Description, true, 2));
+         }},
+        {"DefineObjectType",
+         [&] {
+             auto* old = DefineObjectType(types, name, description, "anchors of some length");
+             auto* t = DefineObjectType(types, old->Name(), old->Description, old->ListName);
+             base(t);
+             EXPECT_EQ(t->ListName, "anchors of some length");
+         }},
+        {"DefineObjectRefType",
+         [&] {
+             auto* old = DefineObjectRefType(types, name, description, "anchors of some length",
+                                             "a prefix of some length", true, true);
+             auto* t = DefineObjectRefType(types, old->Name(), old->Description, old->ListName,
+                                           old->Prefix, true, true);
+             base(t);
+             EXPECT_EQ(t->ListName, "anchors of some length");
+             EXPECT_EQ(t->Prefix, "a prefix of some length");
+         }},
+        {"DefineUnionType",
+         [&] {
+             TType* old = DefineUnionType(types, name, description,
+                                          {"m=Element type of some length"}, "", false);
+             auto* t = DefineUnionType(types, old->Name(), old->Description,
+                                       {"m=Element type of some length"}, "", false);
+             base(t);
+             EXPECT_EQ(t->Members.Count(), 1);
+         }},
+        {"DefineCombinedType",
+         [&] {
+             auto* old = DefineCombinedType(types, name, description,
+                                            {"m=Element type of some length"}, "", false, "/");
+             auto* t =
+                 DefineCombinedType(types, old->Name(), old->Description,
+                                    {"m=Element type of some length"}, "", false, old->Separator);
+             base(t);
+             EXPECT_EQ(t->Separator, "/");
+         }},
+        {"DefineRecordType",
+         [&] {
+             auto* old = DefineRecordType(types, name, description,
+                                          {"m=Element type of some length"}, "", false, "/");
+             auto* t =
+                 DefineRecordType(types, old->Name(), old->Description,
+                                  {"m=Element type of some length"}, "", false, old->Separator);
+             base(t);
+             EXPECT_EQ(t->Separator, "/");
+         }},
+        {"DefineDateTimeType",
+         [&] {
+             auto* old = DefineDateTimeType(types, name, description, "d t z with some length",
+                                            "yyyy-MM-dd of some length", "HH:mm of some length");
+             auto* t = DefineDateTimeType(types, old->Name(), old->Description, old->Format,
+                                          old->DateFormat, old->TimeFormat);
+             EXPECT_EQ(t->Name(), name);
+             EXPECT_EQ(t->Description, description);
+             EXPECT_EQ(t->Format, "d t z with some length");
+             EXPECT_EQ(t->DateFormat, "yyyy-MM-dd of some length");
+             EXPECT_EQ(t->TimeFormat, "HH:mm of some length");
+         }},
+        {"DefineFunctionType",
+         [&] {
+             auto* old = DefineFunctionType(types, name, description, true,
+                                            "a function name of some length",
+                                            {"x=Element type of some length"});
+             auto* t = DefineFunctionType(types, old->Name(), old->Description, true,
+                                          old->FunctionName, {"x=Element type of some length"});
+             base(t);
+             EXPECT_EQ(t->FunctionName, "a function name of some length");
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.run();
+    }
+}
+
 TEST_F(TypeBuildersTest, EmptyTypeNameIsNoType) {
     DefineTextType(types, "", "", false, 0, 1);
     EXPECT_EQ(DefineArrayType(types, "A", "", "", ',', 0, 1, false, 1)->ElementType, nullptr);
@@ -302,7 +471,7 @@ TEST_F(TypeBuildersTest, DefinitionsThatReferToThemselvesAreRefused) {
         DefineUnionType(local, "U", "", {"t=T"}, "", false);
         DefineArrayType(local, "Arr", "", "T", ',', 0, 1, false, 1);
         DefineFunctionType(local, "F", "", false, "f", {"x=Arr"});
-        local.Add<TTZType>()->Name = " TimeZone";
+        local.Rename(local.Add<TTZType>(), " TimeZone");
         std::vector<TType*> before;
         for (int i = 0; i < local.Count(); ++i)
             before.push_back(local.Items(i));

@@ -18,13 +18,13 @@ std::vector<std::string> ClassNames(const TTypeClassList& list) {
 std::vector<std::string> Names(const TTypes& types) {
     std::vector<std::string> names;
     for (int i = 0; i < types.Count(); ++i)
-        names.push_back(types.Items(i)->Name);
+        names.push_back(types.Items(i)->Name());
     return names;
 }
 
 template <class T> T* Named(TTypes& types, const std::string& name) {
     T* t = types.Add<T>();
-    t->Name = name;
+    types.Rename(t, name);
     return t;
 }
 
@@ -250,9 +250,9 @@ namespace {
 void InstallCascade(TTypes& types, std::vector<std::string>* deleted = nullptr) {
     types.OnDelete = [&types, deleted](TType* t) {
         if (deleted)
-            deleted->push_back(t->Name);
+            deleted->push_back(t->Name());
         types.ForEach([t](TType* other) {
-            if (other != t && !other->Name.empty())
+            if (other != t && !other->Name().empty())
                 other->RemoveType(t);
         });
     };
@@ -307,11 +307,11 @@ TEST(TypesDelete, DeletingAWalkedTypeDuringAWalkSkipsIt) {
     TType* c = Named<TType>(types, "C");
     std::vector<std::string> visited;
     types.ForEach([&](TType* t) {
-        visited.push_back(t->Name);  // still alive: freeing waits for the walk
+        visited.push_back(t->Name());  // still alive: freeing waits for the walk
         if (t == a)
             types.Delete(b);
         if (t == c)
-            types.Add<TType>()->Name = "New";  // created during the walk: not visited
+            types.Rename(types.Add<TType>(), "New");  // created during the walk: not visited
     });
     EXPECT_EQ(visited, (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(Names(types), (std::vector<std::string>{"A", "C", "New"}));
@@ -351,7 +351,7 @@ TEST(TypesRedefine, ReplacesEverywhereAndAppends) {
     array->ElementType = old;
     TType* fresh = types.Redefine("LENGTH", TNumericType::StaticClass());
     EXPECT_EQ(&fresh->Class(), &TNumericType::StaticClass());
-    EXPECT_EQ(fresh->Name, "LENGTH");
+    EXPECT_EQ(fresh->Name(), "LENGTH");
     EXPECT_EQ(array->ElementType, fresh);
     EXPECT_EQ(types.Items(types.Count() - 1), fresh);
     EXPECT_EQ(Names(types), (std::vector<std::string>{"Lengths", "LENGTH"}));
@@ -360,7 +360,7 @@ TEST(TypesRedefine, ReplacesEverywhereAndAppends) {
 
     TType* brandNew = types.Redefine("Other", TType::StaticClass());
     EXPECT_EQ(told.size(), 1u);  // nothing replaced
-    EXPECT_EQ(brandNew->Name, "Other");
+    EXPECT_EQ(brandNew->Name(), "Other");
 }
 
 TEST(Globals, OwnTheTypeModel) {

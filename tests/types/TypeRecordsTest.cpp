@@ -55,7 +55,7 @@ protected:
         for (TTypes* types : {&source, &target}) {
             for (const char* name : {"Length", "Color", " Hidden"}) {
                 TType* t = types->Add<TTextType>();
-                t->Name = name;
+                types->Rename(t, name);
             }
         }
     }
@@ -79,7 +79,7 @@ protected:
         EXPECT_EQ(bytes, expected.Get()) << t.Class().ClassName;
         T* loaded = LoadBody<T>(bytes);
         EXPECT_EQ(StoreBody(*loaded), bytes) << t.Class().ClassName;
-        EXPECT_EQ(loaded->Name, t.Name);
+        EXPECT_EQ(loaded->Name(), t.Name());
         EXPECT_EQ(loaded->Description, t.Description);
         return loaded;
     }
@@ -98,7 +98,7 @@ TEST_F(TypeRecords, BaseBodyClasses) {
                                    &TFontType::StaticClass()};
     for (const TTypeClass* c : classes) {
         TType* t = source.Add(*c);
-        t->Name = "N";
+        source.Rename(t, "N");
         t->Description = "D";
         t->HasEditor = true;
         TType* loaded = RoundTrip(*t, TBytes().Base("N", "D", true));
@@ -111,9 +111,9 @@ TEST_F(TypeRecords, BaseBodyClasses) {
 
 TEST_F(TypeRecords, FontKeepsTheMembersItsConstructorBinds) {
     auto* style = target.Add<TListType>();
-    style->Name = "FontStyle";
+    target.Rename(style, "FontStyle");
     auto* font = source.Add<TFontType>();
-    font->Name = "Font";
+    source.Rename(font, "Font");
     auto* loaded = RoundTrip(*font, TBytes().Base("Font", "", false));
     EXPECT_EQ(loaded->Members.Count(), 6);
     EXPECT_EQ(loaded->MemberType(0), style);
@@ -121,7 +121,7 @@ TEST_F(TypeRecords, FontKeepsTheMembersItsConstructorBinds) {
 
 TEST_F(TypeRecords, TextType) {
     auto* t = source.Add<TTextType>();
-    t->Name = "Caption";
+    source.Rename(t, "Caption");
     t->Description = "A short text";
     t->Format = -1;
     t->MaxLength = 2147483647;
@@ -133,7 +133,7 @@ TEST_F(TypeRecords, TextType) {
 
 TEST_F(TypeRecords, URLTypeWithOwnFilter) {
     auto* t = source.Add<TURLType>();
-    t->Name = "Url";
+    source.Rename(t, "Url");
     t->HasEditor = true;
     t->Format = 6;
     t->MaxLength = 80;
@@ -155,7 +155,7 @@ TEST_F(TypeRecords, URLTypeWithOwnFilter) {
 
 TEST_F(TypeRecords, URLTypeWithPresetTakesThePresetFilter) {
     auto* t = source.Add<TURLType>();
-    t->Name = "Video";
+    source.Rename(t, "Video");
     t->FilterPreset = 2;
     t->Filter = "whatever is here is not stored";
     t->FilterIndex = 3;
@@ -179,7 +179,7 @@ TEST_F(TypeRecords, ListTypeWithOwnValues) {
     };
     for (const Case& c : {Case{false, 0}, Case{true, 1}}) {
         auto* t = source.Add<TListType>();
-        t->Name = "Align";
+        source.Rename(t, "Align");
         if (c.caseSensitive)
             t->Values = std::make_unique<TCaseSensitiveStringList>();
         t->Values->Add("left=Align left");
@@ -206,7 +206,7 @@ TEST_F(TypeRecords, ListTypeWithOwnValues) {
 
 TEST_F(TypeRecords, ListTypeBoundToASystemListStoresNoValues) {
     auto* t = source.Add<TListType>();
-    t->Name = "Lang";
+    source.Rename(t, "Lang");
     t->SystemList = 3;
     t->Values->Add("copied from the system list");
     auto* loaded = RoundTrip(*t, TBytes().Base("Lang", "", false).Byte(0).Byte(3).Byte(0).Byte(0));
@@ -217,7 +217,7 @@ TEST_F(TypeRecords, ListTypeBoundToASystemListStoresNoValues) {
 
 TEST_F(TypeRecords, ObjectReferenceStoresNoListItems) {
     auto* t = source.Add<TObjectRefType>();
-    t->Name = "Ref";
+    source.Rename(t, "Ref");
     t->ListName = "ids";
     t->Prefix = "#";
     t->SelfReference = true;
@@ -230,7 +230,7 @@ TEST_F(TypeRecords, ObjectReferenceStoresNoListItems) {
 
 TEST_F(TypeRecords, NumericType) {
     auto* t = source.Add<TNumericType>();
-    t->Name = "Length";
+    source.Rename(t, "Length");
     t->MinValue = -2147483647 - 1;
     t->MaxValue = 2147483647;
     t->IntegerOnly = true;
@@ -251,7 +251,7 @@ TEST_F(TypeRecords, NumericType) {
 
 TEST_F(TypeRecords, ArrayType) {
     auto* t = source.Add<TArrayType>();
-    t->Name = "Lengths";
+    source.Rename(t, "Lengths");
     t->HasEditor = true;
     t->ElementType = In(source, "Length");
     t->Separator = ",";
@@ -281,7 +281,7 @@ TEST_F(TypeRecords, ArrayType) {
 
 TEST_F(TypeRecords, ArrayWithoutElementOrSeparator) {
     auto* t = source.Add<TArrayType>();
-    t->Name = "Loose";
+    source.Rename(t, "Loose");
     auto* loaded = RoundTrip(
         *t, TBytes().Base("Loose", "", false).Word(0).Word(0).Byte(0).Byte(0).Byte(0).Str(""));
     EXPECT_EQ(loaded->ElementType, nullptr);
@@ -294,7 +294,7 @@ TEST_F(TypeRecords, ArrayWithoutElementOrSeparator) {
 
 TEST_F(TypeRecords, FunctionType) {
     auto* t = source.Add<TFunctionType>();
-    t->Name = "Rgb";
+    source.Rename(t, "Rgb");
     t->FunctionName = "rgb";
     t->FreeParameters = true;
     t->Parameters.AddObject("r", In(source, "Length"));
@@ -323,7 +323,7 @@ TEST_F(TypeRecords, UnionFamily) {
                                    &TRecordType::StaticClass()};
     for (const TTypeClass* c : classes) {
         auto* t = static_cast<TUnionType*>(source.Add(*c));
-        t->Name = "Border";
+        source.Rename(t, "Border");
         t->Members.AddObject("width", In(source, "Length"));
         t->Members.AddObject("color", In(source, "Color"));
         t->Members.AddObject("gone", In(source, "NoSuchType"));
@@ -362,7 +362,7 @@ TEST_F(TypeRecords, UnionFamily) {
 
 TEST_F(TypeRecords, ObjectType) {
     auto* t = source.Add<TObjectType>();
-    t->Name = "Id";
+    source.Rename(t, "Id");
     t->ListName = "ids";
     t->CheckState = 1;  // not stored
     auto* loaded = RoundTrip(*t, TBytes().Base("Id", "", false).Str("ids"));
@@ -381,7 +381,7 @@ TEST_F(TypeRecords, DateTimeTypeRebuildsItsPartTypes) {
           Case{"z", false, false}, Case{"d-m", true, false}}) {
         TTypes types(TTypeEnvironment{&lists, false, true, nullptr});
         auto* t = source.Add<TDateTimeType>();
-        t->Name = "Stamp";
+        source.Rename(t, "Stamp");
         t->Format = c.format;
         t->DateFormat = "dd.MM.yyyy";
         t->TimeFormat = "HH:mm";
@@ -414,13 +414,13 @@ TEST_F(TypeRecords, DateTimeTypeRebuildsItsPartTypes) {
 
 TEST_F(TypeRecords, DateTimePartsReplaceEarlierPartsOfTheSameName) {
     auto* user = target.Add<TUnionType>();
-    user->Name = "UsesPart";
+    target.Rename(user, "UsesPart");
     auto* oldPart = target.Add<TDateTimeType>();
-    oldPart->Name = " Stamp-date";
+    target.Rename(oldPart, " Stamp-date");
     user->Members.AddObject("d", oldPart);
 
     auto* t = source.Add<TDateTimeType>();
-    t->Name = "Stamp";
+    source.Rename(t, "Stamp");
     t->Format = "d t";
     t->DateFormat = "d/M/yy";
     auto* loaded = LoadBody<TDateTimeType>(StoreBody(*t));
@@ -428,7 +428,7 @@ TEST_F(TypeRecords, DateTimePartsReplaceEarlierPartsOfTheSameName) {
     ASSERT_NE(part, nullptr);
     int parts = 0;
     for (int i = 0; i < target.Count(); ++i)
-        parts += target.Items(i)->Name == " Stamp-date";
+        parts += target.Items(i)->Name() == " Stamp-date";
     EXPECT_EQ(parts, 1);
     EXPECT_EQ(target.Items(target.Count() - 2), part);  // the new part comes last, before time
     EXPECT_EQ(user->MemberType(0), part);
@@ -438,7 +438,7 @@ TEST_F(TypeRecords, DateTimePartsReplaceEarlierPartsOfTheSameName) {
 
 TEST_F(TypeRecords, DamagedBodiesAbort) {
     auto* list = source.Add<TListType>();
-    list->Name = "Align";
+    source.Rename(list, "Align");
     list->Values->Add("left");
     std::string good = StoreBody(*list);
 

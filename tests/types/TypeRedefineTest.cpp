@@ -19,7 +19,7 @@ public:
     static std::vector<std::string>* Log;
     void RemoveType(TType* t) override {
         if (Log)
-            Log->push_back(Name + "<-" + t->Name);
+            Log->push_back(Name() + "<-" + t->Name());
     }
 };
 std::vector<std::string>* TRecordingType::Log = nullptr;
@@ -39,14 +39,14 @@ protected:
 
     TType* Recording(const std::string& name) {
         TType* t = types.Add(RecordingClass);
-        t->Name = name;
+        types.Rename(t, name);
         return t;
     }
 
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
         for (int i = 0; i < types.Count(); ++i)
-            out.push_back(types.Items(i)->Name);
+            out.push_back(types.Items(i)->Name());
         return out;
     }
 
@@ -82,7 +82,7 @@ TEST_F(TypeRedefineTest, RedefinitionReplacesTheTypeEverywhere) {
 
     TType* fresh = CreateType(types, "LENGTH", TNumericType::StaticClass());
     EXPECT_NE(fresh, old);
-    EXPECT_EQ(fresh->Name, "LENGTH");
+    EXPECT_EQ(fresh->Name(), "LENGTH");
     EXPECT_EQ(types.Items(types.Count() - 1), fresh);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Lengths", "U", "After", "LENGTH"}));
     EXPECT_EQ(array->ElementType, fresh);
@@ -210,7 +210,7 @@ TEST_F(TypeRedefineTest, DeletionCascades) {
 
         std::vector<std::string> names;
         for (int i = 0; i < local.Count(); ++i)
-            names.push_back(local.Items(i)->Name);
+            names.push_back(local.Items(i)->Name());
         EXPECT_EQ(names, c.remaining);
         TType* fallback = c.deleted == std::string(" Caption") ? nullptr : caption;
         TAttrList* attrs = ref.Tags(ttHTML).FindObject("P");
@@ -225,7 +225,7 @@ TEST_F(TypeRedefineTest, DeletionCascades) {
             TType* t = local.Items(i);
             for (TType* other : before) {
                 if (!local.Contains(other)) {
-                    EXPECT_FALSE(t->UsesType(other)) << t->Name;
+                    EXPECT_FALSE(t->UsesType(other)) << t->Name();
                 }
             }
             if (auto* u = dynamic_cast<TUnionType*>(t)) {
@@ -276,7 +276,7 @@ TEST_F(TypeRedefineTest, FreeingTheCollectionRunsNoDeletion) {
         TType* t = DefineTextType(local, "T", "", false, 0, 1);
         DefineArrayType(local, "A", "", "T", ',', 0, 1, false, 1);
         TType* r = local.Add(RecordingClass);
-        r->Name = "R";
+        local.Rename(r, "R");
         ref.AssignAttributeType("P", "a", ttHTML, t);
     }
     EXPECT_TRUE(log.empty());

@@ -19,7 +19,7 @@ protected:
 
     template <class T> T* Named(const std::string& name) {
         T* t = types.Add<T>();
-        t->Name = name;
+        types.Rename(t, name);
         return t;
     }
 
@@ -215,7 +215,7 @@ TEST_F(TypeValues, ErrorFormats) {
     for (const Case& c : cases) {
         std::string format = "unchanged";
         c.type->GetErrorFormat(format);
-        EXPECT_EQ(format, c.expected) << c.type->Name;
+        EXPECT_EQ(format, c.expected) << c.type->Name();
     }
 }
 
@@ -462,7 +462,7 @@ TEST_F(TypeValues, UseQuotesByClass) {
         {u, "12", true},    // known by no member with a list
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.type->UseQuotes(c.value), c.quoted) << c.type->Name << " " << c.value;
+        EXPECT_EQ(c.type->UseQuotes(c.value), c.quoted) << c.type->Name() << " " << c.value;
 }
 
 TEST_F(TypeValues, ColourValuesAndQuotes) {

@@ -1,6 +1,14 @@
 #include "types/TypesFile.h"
 #include "platform/Errors.h"
+#include "platform/FileSystem.h"
 #include "platform/Stream.h"
+#include "reffiles/RefJson.h"
+#include "shell/Format.h"
+#include "reffiles/RefSave.h"
+#include "reffiles/StorableText.h"
+#include "shell/Texts.h"
+#include "support/FaultyFileSystem.h"
+#include "support/TempDir.h"
 #include "support/UnevenStream.h"
 #include "types/PropTypeSupport.h"
 #include "types/SystemLists.h"
@@ -20,14 +28,14 @@ namespace {
 const std::string FileCodeBytes = "\xAC\xE4\x01\x10";
 
 std::string RefName(const TType* t) {
-    return t ? "'" + t->Name + "'" : "<none>";
+    return t ? "'" + t->Name() + "'" : "<none>";
 }
 
 // Everything the types file keeps of a type, with referenced types by name,
 // so that two collections can be compared object for object.
 std::string Describe(const TType& t) {
     std::ostringstream s;
-    s << t.Class().ClassName << " '" << t.Name << "' '" << t.Description << "' " << t.HasEditor;
+    s << t.Class().ClassName << " '" << t.Name() << "' '" << t.Description << "' " << t.HasEditor;
     if (auto* x = dynamic_cast<const TURLType*>(&t))
         s << " url " << x->Format << ' ' << x->MaxLength << ' ' << int(x->FilterPreset) << " '"
           << x->Filter << "' " << x->FilterIndex << " '" << x->DefaultExtension << "'";
@@ -86,7 +94,7 @@ std::multiset<std::string> Contents(const TTypes& types) {
 std::vector<std::string> Names(const TTypes& types) {
     std::vector<std::string> out;
     for (int i = 0; i < types.Count(); ++i)
-        out.push_back(types.Items(i)->Name);
+        out.push_back(types.Items(i)->Name());
     return out;
 }
 
@@ -150,10 +158,10 @@ void BuildEveryKind(TTypes& types) {
     DefineArrayType(types, "Loose", "", "NoSuchType", ';', 0, 0x7FFF, false, 1);
     DefineFunctionType(types, "Rgb", "", true, "rgb", {"r=Length", "x=NoSuchType"});
     DefineDateTimeType(types, "Stamp", "", "d t z", "yyyy-MM-dd", "HH:mm");
-    types.Add<TColorType>()->Name = "Color";
-    types.Add<TIdentType>()->Name = "Ident";
-    types.Add<TStyleType>()->Name = "Style";
-    types.Add<TType>()->Name = "Any";
+    types.Rename(types.Add<TColorType>(), "Color");
+    types.Rename(types.Add<TIdentType>(), "Ident");
+    types.Rename(types.Add<TStyleType>(), "Style");
+    types.Rename(types.Add<TType>(), "Any");
     // A default that is no member, defined after the union.
     auto* late = DefineTextType(types, "Late", "", false, 0, 5);
     record->DefaultType = late;
@@ -269,7 +277,7 @@ TEST_F(TypesFileTest, ACollectionWithNothingToWriteIsRefusedNotSavedUnloadable) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto types = NewTypes();
-        types->Add<TTZType>()->Name = " TimeZone";
+        types->Rename(types->Add<TTZType>(), " TimeZone");
         for (const std::string& name : c.names)
             DefineTextType(*types, name, "", false, -1, 1);
         types->Modified = true;
@@ -279,6 +287,94 @@ TEST_F(TypesFileTest, ACollectionWithNothingToWriteIsRefusedNotSavedUnloadable) 
         for (int i = 0; i < types->Count(); ++i)
             EXPECT_FALSE(types->Items(i)->Stored);
     }
+}
+
+// A short string keeps one byte of its length: a 256-byte name would come
+// back empty, a 300-byte value as 44 bytes. Such a save is refused before a
+// byte is written, naming the type and the field; Modified stays set and the
+// file as it was.
+TEST_F(TypesFileTest, TextsLongerThanAShortStringRefuseTheSave) {
+    const std::string long256(256, 'n'), long300(300, 'v');
+    struct TCase {
+        const char* field;
+        const char* type;  // as the message shows it
+        std::function<void(TTypes&)> change;
+    };
+    auto find = [](TTypes& types, const char* name) { return FindType(types, name); };
+    const TCase cases[] = {
+        {Texts::FieldName, nullptr, [&](TTypes& t) { t.Rename(find(t, "Caption"), long256); }},
+        {Texts::FieldDescription, "Caption",
+         [&](TTypes& t) { find(t, "Caption")->Description = long300; }},
+        {Texts::FieldValue, "Align",
+         [&](TTypes& t) { static_cast<TListType*>(find(t, "Align"))->Values->Add(long300); }},
+        {Texts::FieldUnit, "Length",
+         [&](TTypes& t) { static_cast<TNumericType*>(find(t, "Length"))->Units.Add(long300); }},
+        {Texts::FieldFilter, "Link",
+         [&](TTypes& t) { static_cast<TURLType*>(find(t, "Link"))->Filter = long300; }},
+        {Texts::FieldDefaultExtension, "Link",
+         [&](TTypes& t) { static_cast<TURLType*>(find(t, "Link"))->DefaultExtension = long256; }},
+        {Texts::FieldListName, "Id",
+         [&](TTypes& t) { static_cast<TObjectType*>(find(t, "Id"))->ListName = long300; }},
+        {Texts::FieldListName, "IdRef",
+         [&](TTypes& t) { static_cast<TObjectRefType*>(find(t, "IdRef"))->ListName = long300; }},
+        {Texts::FieldPrefix, "IdRef",
+         [&](TTypes& t) { static_cast<TObjectRefType*>(find(t, "IdRef"))->Prefix = long256; }},
+        {Texts::FieldFunctionName, "Rgb",
+         [&](TTypes& t) { static_cast<TFunctionType*>(find(t, "Rgb"))->FunctionName = long300; }},
+        {Texts::FieldParameterName, "Rgb",
+         [&](TTypes& t) {
+             static_cast<TFunctionType*>(find(t, "Rgb"))->Parameters.SetString(0, long256);
+         }},
+        {Texts::FieldMemberName, "Border",
+         [&](TTypes& t) {
+             static_cast<TUnionType*>(find(t, "Border"))->Members.SetString(1, long300);
+         }},
+        {Texts::FieldFormat, "Stamp",
+         [&](TTypes& t) { static_cast<TDateTimeType*>(find(t, "Stamp"))->Format = long300; }},
+        {Texts::FieldDateFormat, "Stamp",
+         [&](TTypes& t) { static_cast<TDateTimeType*>(find(t, "Stamp"))->DateFormat = long256; }},
+        {Texts::FieldTimeFormat, "Stamp",
+         [&](TTypes& t) { static_cast<TDateTimeType*>(find(t, "Stamp"))->TimeFormat = long300; }},
+        // A hidden type that another type needs is written too.
+        {Texts::FieldDescription, " Caption",
+         [&](TTypes& t) { find(t, " Caption")->Description = long300; }},
+    };
+    for (const TCase& c : cases) {
+        const std::string type = c.type ? c.type : StorableText::Shown(long256);
+        SCOPED_TRACE(std::string(c.field) + " of " + type);
+        auto types = NewTypes();
+        BuildEveryKind(*types);
+        c.change(*types);
+        types->Modified = true;
+
+        TMemoryStream out;
+        try {
+            SaveTypes(*types, out);
+            ADD_FAILURE() << "saved";
+        } catch (const EError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      Format(Texts::TypeTextTooLong, {c.field, type}));
+        }
+        EXPECT_EQ(out.Size(), 0u);
+        EXPECT_TRUE(types->Modified);
+        for (int i = 0; i < types->Count(); ++i)
+            EXPECT_FALSE(types->Items(i)->Stored);
+
+        TTempDir dir;
+        dir.Write("types.ref", "as it was");
+        EXPECT_THROW(SaveTypesFile(*types, dir.File("types.ref"), RealFileSystem()), EError);
+        EXPECT_EQ(SnapshotFolder(dir.Path()).files.size(), 1u);
+        EXPECT_EQ(dir.Read("types.ref"), "as it was");
+        EXPECT_TRUE(types->Modified);
+    }
+
+    // A hidden type that nothing needs is not written, whatever its texts.
+    auto types = NewTypes();
+    BuildEveryKind(*types);
+    DefineTextType(*types, " Unused", long300, false, 0, 1);
+    auto loaded = NewTypes();
+    Load(*loaded, Save(*types));
+    EXPECT_EQ(FindType(*loaded, " Unused"), nullptr);
 }
 
 TEST_F(TypesFileTest, ArrayStoredWithAnEditorLoadsWithout) {
@@ -446,7 +542,7 @@ TEST_F(TypesFileTest, TypesThatReferToThemselvesStillSaveAndLoad) {
          [](TTypes& t) {
              auto* u = DefineUnionType(t, "U", "", {}, "", false);
              auto* zone = t.Add<TTZType>();
-             zone->Name = " TimeZone";
+             zone->Owner().Rename(zone, " TimeZone");
              u->Members.AddObject("zone", zone);
          },
          false},

@@ -468,7 +468,7 @@ void TfrmEditRef::AppendRows() {
         return;
     TRowSet& rs = *dsetHTMLRef;
     auto typeName = [](const TType* type) {
-        return type != nullptr ? std::string_view(type->Name) : std::string_view();
+        return type != nullptr ? std::string_view(type->Name()) : std::string_view();
     };
     TStringList names;
     TStringList attributes;
