@@ -6,7 +6,7 @@
 // walks the model twice with the same code: first to check that each text
 // fits a short string, then to write, so a file is either written whole or
 // not begun.
-#include "reffiles/RefFiles.h"
+#include "reffiles/MarkupFiles.h"
 
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"

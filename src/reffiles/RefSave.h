@@ -37,6 +37,9 @@ std::vector<TPlannedFile> WriteKindFiles(TRefTarget& target, TTagType kind,
 // copies are then as they were.
 void CommitFiles(IFileSystem& fs, std::vector<TPlannedFile>& files);
 
+// The object-attribute index (".ndo") of a tag kind (0, 4 or 5).
+void WriteObjectIndex(TRefTarget& target, TTagType kind, TStream& stream);
+
 // Reads a kind from the bytes of its reference file (all or nothing).
 void ReadKind(TRefTarget& target, TTagType kind, const std::string& bytes);
 

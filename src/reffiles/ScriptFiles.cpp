@@ -1,10 +1,11 @@
 // The JavaScript, PHP and ASP reference files. Every reader first decodes the
 // whole file into plain records and only then replaces the kind's content, so
 // a damaged file leaves the model (its modified flag included) untouched.
+#include "reffiles/ScriptFiles.h"
+
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
 #include "platform/Errors.h"
-#include "reffiles/RefFiles.h"
 #include "reffiles/RefJson.h"
 #include "reffiles/RefStream.h"
 #include "reffiles/StorableText.h"

@@ -418,6 +418,23 @@ void TRowSet::FreeSlot(std::uint32_t slot) noexcept {
     }
 }
 
+void TRowSet::SetStoredValue(int field, TFieldValue value) {
+    const TFieldDef& def = fields_.at(field);
+    if (def.Calculated)
+        throw std::logic_error("A calculated field is set by the calculation: " + def.Name);
+    if (state_ != TRowSetState::Browse)
+        throw std::logic_error("Only a stored row takes a stored value: " + def.Name);
+    CheckFits(def, value);
+    CurrentRow();
+    CheckUnlocked();
+    if (Values(rows_[cur_])[field] == value)
+        return;
+    TRow& row = rows_[cur_];
+    Values(row)[field] = std::move(value);
+    row.calcDirty = true;
+    Notify(TNote::Changed, cur_);
+}
+
 void TRowSet::Append() {
     InsertRow(true);
 }

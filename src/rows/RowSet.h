@@ -281,6 +281,10 @@ public:
     // value changes nothing.
     void SetValue(std::string_view field, TFieldValue value);
     void SetValue(int field, TFieldValue value);
+    // Writes a value into the current row while it is stored (browse state)
+    // without starting an edit and without row events: for the steps after a
+    // post that put back into the row what the model made of it.
+    void SetStoredValue(int field, TFieldValue value);
 
     void Append();  // the new row goes at the end
     // A whole row at the end in one call: the same as Append, SetValue for

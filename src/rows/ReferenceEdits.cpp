@@ -1,0 +1,334 @@
+#include "rows/ReferenceEdits.h"
+
+#include "model/ReferenceEntries.h"
+#include "model/ReferenceModel.h"
+#include "model/SyntaxParser2.h"
+#include "platform/Collation.h"
+#include "platform/Errors.h"
+#include "platform/Messages.h"
+#include "rows/ReferenceRows.h"
+#include "rows/RowSet.h"
+#include "shell/Format.h"
+#include "shell/Texts.h"
+#include "types/PropTypeSupport.h"
+
+#include <utility>
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool IsBlank(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) > ' ')
+            return false;
+    return true;
+}
+
+// A row of the "Properties" group stands for a style property.
+bool IsStyleRow(int kind, std::string_view tag) {
+    return kind == ttCSS && !StartsWith(tag, "@");
+}
+
+std::string CompatKey(bool style, const std::string& tag, const std::string& attr) {
+    return style ? ".!" + attr : tag + "." + attr;
+}
+
+// The end-tag rule of the tag kinds whose new entries get a rules set: the
+// embracing tag every new entry starts with, and whether it is structural.
+struct TNewTagRules {
+    TTagType kind;
+    const char* embracing;
+    std::uint8_t structural;
+};
+constexpr TNewTagRules NewTagRules[] = {
+    {ttHTML, "body", 0},
+    {ttXML, "Schema", 1},
+    {ttWML, "WML", 1},
+};
+
+}  // namespace
+
+TReferenceEdits::TReferenceEdits(TRowSet& rows, THTMLReference& ref, IMessages& messages,
+                                 std::function<void()> cancelLater)
+    : rows_(rows), ref_(ref), messages_(messages), cancelLater_(std::move(cancelLater)) {
+    rows_.OnNewRecord = [this](TRowSet& r) { NewRecord(r); };
+    rows_.AfterInsert = [this](TRowSet& r) { AfterInsert(r); };
+    rows_.BeforeEdit = [this](TRowSet& r) { BeforeEdit(r); };
+    rows_.BeforePost = [this](TRowSet& r) { BeforePost(r); };
+    rows_.AfterPost = [this](TRowSet& r) { AfterPost(r); };
+    rows_.AfterCancel = [this](TRowSet& r) { AfterCancel(r); };
+    rows_.BeforeDelete = [this](TRowSet& r) { BeforeDelete(r); };
+    rows_.BeforeScroll = [this](TRowSet& r) { BeforeScroll(r); };
+}
+
+TReferenceEdits::~TReferenceEdits() {
+    for (TRowEvent TRowSet::*event :
+         {&TRowSet::OnNewRecord, &TRowSet::AfterInsert, &TRowSet::BeforeEdit, &TRowSet::BeforePost,
+          &TRowSet::AfterPost, &TRowSet::AfterCancel, &TRowSet::BeforeDelete,
+          &TRowSet::BeforeScroll})
+        rows_.*event = nullptr;
+}
+
+// The rows of one tag stand together in the row set: the fill appends them
+// together, an attribute's row is inserted before a row of its own tag, and a
+// new entry's row is appended at the end. So the tag has other rows exactly
+// when a neighbour belongs to it, and no look at the other rows is needed.
+bool TReferenceEdits::TagHasOtherRows(int row) const {
+    const TFieldValue& tag = rows_.Value(row, fldTAG);
+    const TFieldValue& section = rows_.Value(row, fldSECTION);
+    auto sameTag = [&](int other) {
+        return other >= 0 && other < rows_.RowCount() && rows_.Value(other, fldTAG) == tag &&
+               rows_.Value(other, fldSECTION) == section;
+    };
+    return sameTag(row - 1) || sameTag(row + 1);
+}
+
+bool TReferenceEdits::IsEmptyExtraRow() const {
+    const int row = rows_.CurrentIndex();
+    return row >= 0 && rows_.Value(row, fldATTR).AsString().empty() && TagHasOtherRows(row);
+}
+
+void TReferenceEdits::NewRecord(TRowSet& rows) {
+    rows.SetValue(fldTAG, CurrentTag);
+    rows.SetValue(fldTAGTYPE, NewRecordKind);
+}
+
+void TReferenceEdits::AfterInsert(TRowSet&) {
+    CurrentAttr.clear();
+    CurrentTag.clear();
+}
+
+void TReferenceEdits::BeforeEdit(TRowSet& rows) {
+    CurrentTag = rows.AsString("TAG");
+    CurrentAttr = rows.AsString("ATTR");
+}
+
+void TReferenceEdits::BeforePost(TRowSet& rows) {
+    const std::string attr = rows.AsString("ATTR");
+    const std::string type = rows.AsString("TYPE");
+    if (!attr.empty() && type.empty()) {
+        messages_.Show(Texts::CaptionError, Texts::EnterTypeBefore, TMsgIcon::Error,
+                       TMsgButtons::OK);
+        throw EAbort();
+    }
+    // An attribute row left without a name goes; the single row of a tag
+    // without attributes stays.
+    if (attr.empty() && TagHasOtherRows(rows.CurrentIndex())) {
+        cancelLater_();
+        throw EAbort();
+    }
+    // A typed text that names no type would drop the attribute from the model
+    // while its row stays; the row waits for a type that exists instead.
+    if (!IsBlank(attr) && (ref_.Types == nullptr || FindType(*ref_.Types, type) == nullptr)) {
+        messages_.Show(Texts::CaptionError, Format(Texts::TypeDoesNotExist, {type}),
+                       TMsgIcon::Error, TMsgButtons::OK);
+        throw EAbort();
+    }
+}
+
+void TReferenceEdits::AfterPost(TRowSet& rows) {
+    std::string attr = rows.AsString("ATTR");
+    // A name is not deleted by clearing it.
+    if (attr.empty() && !CurrentAttr.empty()) {
+        attr = CurrentAttr;
+        rows.SetStoredValue(fldATTR, attr);
+    }
+    const std::string type = rows.AsString("TYPE");
+    // A row without both is no entry of the model (the single row of a tag
+    // without attributes); it stays as it is.
+    if (attr.empty() || type.empty())
+        return;
+    if (rows.IsNull("COMPAT"))
+        rows.SetStoredValue(fldCOMPAT, 0);
+    const auto kind = static_cast<TTagType>(rows.AsInteger("TAGTYPE"));
+    const std::string tag = rows.AsString("TAG");
+    const bool style = IsStyleRow(kind, tag);
+
+    if (attr != CurrentAttr) {
+        if (!CurrentAttr.empty()) {
+            const bool renamed = style ? ref_.RenameStyle(CurrentAttr, attr)
+                                       : ref_.RenameAttribute(tag, kind, CurrentAttr, attr);
+            // The name is taken: the row shows the entry it still stands for,
+            // so that the steps below do not change the other entry.
+            if (!renamed) {
+                attr = CurrentAttr;
+                rows.SetStoredValue(fldATTR, attr);
+            }
+        } else if (style) {
+            SetStyleType(ref_, attr, type);
+        } else {
+            SetAttributeType(ref_, tag, attr, kind, type);
+        }
+    }
+
+    if (!IsBlank(attr)) {
+        const TType* current =
+            style ? ref_.GetPathType({}, "!" + attr, ttCSS) : ref_.GetPathType(tag, attr, kind);
+        if (current == nullptr || current->Name != type) {
+            TType* wanted = ref_.Types != nullptr ? FindType(*ref_.Types, type) : nullptr;
+            if (style)
+                ref_.AssignAttributeType({}, "!" + attr, ttCSS, wanted);
+            else
+                ref_.AssignAttributeType(tag, attr, kind, wanted);
+        }
+    }
+
+    int compat = rows.AsInteger("COMPAT");
+    const bool compatKinds = kind == ttHTML || kind == ttCSS;
+    if (compatKinds && compat == -1) {
+        compat = 0;
+        rows.SetStoredValue(fldCOMPAT, 0);
+    }
+    const std::string key = CompatKey(style, tag, attr);
+    if (compat + 1 != ref_.GetCompatibility(key))
+        ref_.SetCompatibility(key, static_cast<std::uint8_t>(compatKinds ? compat + 1 : 0));
+
+    if (ApplyPages && !ApplyPages())
+        throw EAbort();
+    ref_.SetModified(kind, true);
+}
+
+void TReferenceEdits::AfterCancel(TRowSet& rows) {
+    if (IsEmptyExtraRow())
+        rows.Delete();
+}
+
+void TReferenceEdits::BeforeDelete(TRowSet& rows) {
+    const std::string attr = rows.AsString("ATTR");
+    if (attr.empty() || rows.AsString("TYPE").empty())
+        return;
+    const auto kind = static_cast<TTagType>(rows.AsInteger("TAGTYPE"));
+    const std::string tag = rows.AsString("TAG");
+    if (rows.AsString("SECTION") == KindNames(ttCSS) && !StartsWith(tag, "@"))
+        ref_.DeleteStyle(attr);
+    else
+        ref_.DeleteAttribute(tag, kind, attr);
+    ref_.SetModified(kind, true);
+}
+
+void TReferenceEdits::BeforeScroll(TRowSet& rows) {
+    if (!IsEmptyExtraRow())
+        return;
+    TDetachedEvents quiet(rows, {&TRowSet::BeforeScroll});
+    rows.Delete();
+}
+
+std::string TReferenceEdits::EntryName(const TNewEntry& entry) {
+    auto prefixed = [&](const char* prefix) {
+        return StartsWith(entry.Name, prefix) ? entry.Name : prefix + entry.Name;
+    };
+    switch (entry.Kind) {
+    case ttCSS:
+        return prefixed("@");
+    case ttSSI:
+        return prefixed("#");
+    case ttJS:
+    case ttASPLang:
+    case ttPHP:
+        // Without a folder the name still begins with the separator.
+        if (entry.Folder.empty() || entry.Folder.back() != '\\')
+            return entry.Folder + "\\" + entry.Name;
+        return entry.Folder + entry.Name;
+    default:
+        return entry.Name;
+    }
+}
+
+bool TReferenceEdits::AddEntry(const TNewEntry& entry) {
+    const std::string name = EntryName(entry);
+    for (const auto& existing : ref_.Tags(entry.Kind))
+        if (Collation::SameText(existing.Name(), name)) {
+            messages_.Show(Texts::CaptionError, Format(Texts::DuplicateName, {name}),
+                           TMsgIcon::Error, TMsgButtons::OK);
+            return false;
+        }
+    const bool script = entry.Kind == ttJS || entry.Kind == ttASPLang || entry.Kind == ttPHP;
+    if (script) {
+        AddOperator(ref_, name, entry.Description, entry.Template, entry.Kind);
+    } else {
+        EnsureTag(ref_, name, entry.Kind);
+        for (const TNewTagRules& r : NewTagRules) {
+            TRefRules* rules =
+                r.kind == entry.Kind && ref_.Syntax ? ref_.Syntax->GetRules(r.kind) : nullptr;
+            if (rules == nullptr)
+                continue;
+            auto* set = static_cast<TTagRulesSet*>(rules->AddRulesSet(name));
+            set->EndTag = static_cast<std::uint8_t>(r.kind == ttHTML ? entry.EndTagCode : 0);
+            set->Structural = r.structural;
+            set->DontInterpret = 0;
+            set->AddRule(r.embracing, rkEmbracing);
+        }
+    }
+    ref_.SetModified(entry.Kind, true);
+    AppendEntryRow(entry.Kind, name);
+    return true;
+}
+
+void TReferenceEdits::AppendEntryRow(TTagType kind, const std::string& name) {
+    // Appended rather than inserted at the current row, so that the rows of
+    // each tag keep standing together (TagHasOtherRows).
+    rows_.Append();
+    rows_.SetValue(fldTAGTYPE, static_cast<int>(kind));
+    rows_.SetValue(fldTAG, name);
+    rows_.SetValue(fldATTR, " ");
+    rows_.SetValue(fldTYPE, " ");
+    rows_.SetValue(fldCOMPAT, kind == ttHTML ? 0 : -1);
+    // Stored with a blank for its attribute and its type, which name nothing:
+    // the kind is marked modified and the model gets no attribute.
+    rows_.Post();
+    rows_.Edit();
+    rows_.SetValue(fldATTR, TFieldValue());
+    rows_.SetValue(fldTYPE, TFieldValue());
+    if (kind == ttHTML)
+        rows_.SetValue(fldCOMPAT, TFieldValue());
+    CurrentAttr.clear();
+    CurrentTag = name;
+}
+
+bool TReferenceEdits::InsertAttributeRow() {
+    if (rows_.CurrentIndex() < 0)
+        return false;
+    const int kind = rows_.AsInteger("TAGTYPE");
+    const std::string tag = rows_.AsString("TAG");
+    NewRecordKind = kind;
+    CurrentTag = tag;
+    rows_.Insert();
+    rows_.SetValue(fldTAGTYPE, kind);
+    rows_.SetValue(fldTAG, tag);
+    rows_.SetValue(fldCOMPAT, kind == ttHTML || kind == ttCSS ? 0 : -1);
+    return true;
+}
+
+std::string TReferenceEdits::DeleteQuestion(bool tagRow) const {
+    struct TNouns {
+        const char* section;
+        const char* tag;
+        const char* attribute;
+    };
+    static constexpr TNouns Nouns[] = {
+        {"HTML", Texts::NounHTMLTag, Texts::NounHTMLAttribute},
+        {"CSS", Texts::NounCSSRule, Texts::NounCSSDescriptor},
+        {"XML", Texts::NounXMLElement, Texts::NounXMLAttribute},
+        {"WML", Texts::NounWMLTag, Texts::NounWMLAttribute},
+        {"SSI", Texts::NounSSICommand, Texts::NounSSITag},
+        {"ASP", "", Texts::NounASPDirective},
+    };
+    const std::string section = rows_.AsString("SECTION");
+    std::string_view noun;
+    for (const TNouns& n : Nouns)
+        if (section == n.section)
+            noun = tagRow ? n.tag : n.attribute;
+    return Format(Texts::DeleteQuestion,
+                  {noun, tagRow ? rows_.AsString("TAG") : rows_.AsString("ATTR")});
+}
+
+void TReferenceEdits::DeleteTag() {
+    ref_.DeleteTag(rows_.AsString("TAG"), static_cast<TTagType>(rows_.AsInteger("TAGTYPE")));
+}
+
+void TReferenceEdits::DeleteAttributeRow() {
+    rows_.Delete();
+}

@@ -1,0 +1,85 @@
+#pragma once
+// What editing the rows of the reference grid does to the model: the row
+// events that carry a stored row into the model, the rows of new entries and
+// attributes, and deleting. The window only asks the user (dialogs, the
+// deletion question) and moves the focus; everything else is here.
+#include "shell/Kinds.h"
+
+#include <functional>
+#include <string>
+
+class IMessages;
+class THTMLReference;
+class TRowSet;
+
+// The entry an "&Add" command creates.
+struct TNewEntry {
+    TTagType Kind = ttHTML;
+    // The name as the user gave it; the rule of the kind puts "@" or "#" in
+    // front (CSS rules, SSI commands).
+    std::string Name;
+    // Tags: the start- and end-tag code of the tag dialog (HTML only).
+    int EndTagCode = 0;
+    // Script operators: the folder and the operator's texts.
+    std::string Folder, Description, Template;
+};
+
+class TReferenceEdits {
+public:
+    // Attaches the row events to `rows` (which has the fields of
+    // DefineReferenceFields) and detaches them when destroyed. `cancelLater`
+    // must cancel the row set's edit once the event that asks for it has
+    // finished: an event cannot cancel the edit it runs in.
+    TReferenceEdits(TRowSet& rows, THTMLReference& ref, IMessages& messages,
+                    std::function<void()> cancelLater);
+    ~TReferenceEdits();
+    TReferenceEdits(const TReferenceEdits&) = delete;
+    TReferenceEdits& operator=(const TReferenceEdits&) = delete;
+
+    // The names the current row had when its editing began; empty for a row
+    // being inserted. The window sets them on every change of the focused row.
+    std::string CurrentTag, CurrentAttr;
+    // The kind a new row takes.
+    int NewRecordKind = 0;
+    // Applies the property pages that have unapplied changes when a row is
+    // stored; false when applying ended the post (the rows were rebuilt).
+    std::function<bool()> ApplyPages;
+
+    // Whether the tag of the row has other rows in its section.
+    bool TagHasOtherRows(int row) const;
+
+    // The name an entry gets under the rule of its kind.
+    static std::string EntryName(const TNewEntry& entry);
+    // Puts a new entry into the model and gives it its row, which is left in
+    // editing for the entry's first attribute. False, with the message
+    // "Duplicate name", when the kind has the name already (in any case).
+    bool AddEntry(const TNewEntry& entry);
+    // A new row for an attribute of the current row's tag, left inserted.
+    // False when there is no current row.
+    bool InsertAttributeRow();
+
+    // The question "&Delete" asks for the current row, a tag row or not.
+    std::string DeleteQuestion(bool tagRow) const;
+    // Deletes the current row's tag with everything it has (the rows are then
+    // to be rebuilt), or only the current row's attribute and its row.
+    void DeleteTag();
+    void DeleteAttributeRow();
+
+private:
+    void NewRecord(TRowSet& rows);
+    void AfterInsert(TRowSet& rows);
+    void BeforeEdit(TRowSet& rows);
+    void BeforePost(TRowSet& rows);
+    void AfterPost(TRowSet& rows);
+    void AfterCancel(TRowSet& rows);
+    void BeforeDelete(TRowSet& rows);
+    void BeforeScroll(TRowSet& rows);
+
+    bool IsEmptyExtraRow() const;
+    void AppendEntryRow(TTagType kind, const std::string& name);
+
+    TRowSet& rows_;
+    THTMLReference& ref_;
+    IMessages& messages_;
+    std::function<void()> cancelLater_;
+};
