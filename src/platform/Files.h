@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // File-system helpers of the platform. Paths are the bytes the OS takes;
 // folders handed around the program end with the separator.
@@ -13,6 +14,10 @@ bool FileExists(const std::string& path);  // a regular file
 bool DirectoryExists(const std::string& path);
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// The names (without the folder) of the regular files in `folder` whose names
+// end with `ext`, sorted by bytes; none when the folder cannot be read.
+std::vector<std::string> FilesIn(const std::string& folder, const std::string& ext);
 
 // Folder of the running executable, ending with the separator.
 std::string ProgramDir();

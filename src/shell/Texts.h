@@ -301,4 +301,38 @@ inline constexpr const char* ResaveNothingWritten = "marovane-ref resave: nothin
 inline constexpr const char* ResaveStopped =
     "marovane-ref resave: stopped; only the files reported as saved were written";
 
+// Small dialogs: the tag dialog, the operator dialog and the one-line input
+inline constexpr const char* DialogOk = "Ok";
+inline constexpr const char* DialogCancel = "Cancel";
+inline constexpr const char* AddTagCaption = "Add HTML tag";
+inline constexpr const char* TagNameLabel = "Tag name:";
+inline constexpr const char* StartTagLabel = "Start tag:";
+inline constexpr const char* EndTagLabel = "End tag:";
+inline constexpr const char* TagRequired = "required";
+inline constexpr const char* TagOptional = "optional";
+inline constexpr const char* TagForbidden = "forbidden";
+inline constexpr const char* AddOperatorCaption = "Add new operator";
+inline constexpr const char* OperatorNameLabel = "&Name:";
+inline constexpr const char* OperatorReferenceLabel = "&Reference:";
+inline constexpr const char* OperatorDescriptionLabel = "&Description:";
+inline constexpr const char* OperatorTemplateLabel = "&Template:";
+inline constexpr const char* OperatorFolderLabel = "&Folder:";
+// The one-line input as the "&Add" commands use it: caption and prompt
+inline constexpr const char* AddCSSRuleCaption = "Add CSS rule";
+inline constexpr const char* AddCSSRulePrompt = "Enter new CSS rule:";
+inline constexpr const char* AddSSICommandCaption = "Add SSI command";
+inline constexpr const char* AddSSICommandPrompt = "Enter new SSI command:";
+inline constexpr const char* AddXMLElementCaption = "Add XML element";
+inline constexpr const char* AddXMLElementPrompt = "Enter new XML element:";
+inline constexpr const char* AddWMLTagCaption = "Add WML tag";
+inline constexpr const char* AddWMLTagPrompt = "Enter new WML tag:";
+
+// Help
+inline constexpr const char* HelpCaption = "Marovane Help";
+inline constexpr const char* HelpContentsButton = "&Contents";
+inline constexpr const char* HelpBackButton = "&Back";
+inline constexpr const char* HelpClose = "Close";
+inline constexpr const char* HelpMissing =
+    "The help of Marovane is not installed: the folder %s holds no help topics.";
+
 }  // namespace Texts

@@ -1,4 +1,9 @@
 #pragma once
+#include "model/EntryDialogs.h"
+
+#include <string>
+
+class THTMLReference;
 
 // The modal windows and dialogs that a window opens. A window never creates
 // another one itself: it asks this interface, so that it can be tested with
@@ -11,4 +16,29 @@ public:
 
     // The about box.
     virtual void About() = 0;
+
+    // Asks for one line of text under `prompt` in a window captioned
+    // `caption`, starting from `text`. True when the user pressed Ok, with
+    // `text` replaced by what was typed (code-page text); false leaves `text`
+    // as it was.
+    virtual bool InputLine(const std::string& prompt, const std::string& caption,
+                           std::string& text) = 0;
+
+    // The tag dialog: a new HTML tag's name (starting from `name`) and its
+    // start/end-tag code (EntryDialogs::EndTagCode). True on Ok, with both
+    // set; false leaves them alone.
+    virtual bool AddTag(std::string& name, int& endTagCode) = 0;
+
+    // The operator dialog, starting from `op` (its name and reference); the
+    // folder list comes from the operators of `ref`. True on Ok, with `op`
+    // holding what the user entered; false leaves it alone.
+    virtual bool AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperator& op) = 0;
+
+    // The help window, showing a topic of the help (HelpContext::Contents for
+    // the main window's contents).
+    virtual void Help(int topic) = 0;
+    // The what's-this mode over the active window: the next click on a
+    // control or command shows its help topic as a pop-up, and nothing when
+    // it has none.
+    virtual void WhatsThis() = 0;
 };

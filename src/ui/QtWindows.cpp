@@ -1,10 +1,95 @@
 #include "ui/QtWindows.h"
 
+#include "platform/qt/QtText.h"
+#include "shell/HelpTopics.h"
 #include "shell/qt/about.h"
+#include "ui/Help.h"
+#include "ui/dialogs/EditOperatorUnit.h"
+#include "ui/dialogs/InputLineUnit.h"
+#include "ui/dialogs/SyntaxEditTag.h"
 
 #include <QApplication>
+#include <QWhatsThis>
+
+TQtWindows::TQtWindows(std::string helpFolder)
+    : helpFolder_(helpFolder.empty() ? THelpTopics::DefaultFolder() : std::move(helpFolder)) {}
+
+TQtWindows::~TQtWindows() {
+    delete help_;  // it refers to the topics
+}
 
 void TQtWindows::About() {
     TAboutFrm about(QApplication::activeWindow());
     about.exec();
+}
+
+void TQtWindows::PrepareDialog(QDialog& dialog) {
+    InstallWhatsThis(&dialog, Topics());
+    InstallDialogHelp(&dialog, *this);
+}
+
+bool TQtWindows::InputLine(const std::string& prompt, const std::string& caption,
+                           std::string& text) {
+    TfrmInputLine dialog(QApplication::activeWindow());
+    PrepareDialog(dialog);
+    dialog.setWindowTitle(ToQString(caption));
+    dialog.SetPrompt(prompt);
+    dialog.SetText(text);
+    return dialog.exec() == QDialog::Accepted && dialog.GetText(text);
+}
+
+bool TQtWindows::AddTag(std::string& name, int& endTagCode) {
+    TfrmEditTag dialog(QApplication::activeWindow());
+    PrepareDialog(dialog);
+    dialog.SetTagName(name);
+    dialog.MakeNameEditable();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    name = dialog.GetTagName();
+    endTagCode = dialog.GetEndTagCode();
+    return true;
+}
+
+bool TQtWindows::AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperator& op) {
+    TfrmEditOperator dialog(ref, QApplication::activeWindow());
+    PrepareDialog(dialog);
+    dialog.SetOperator(op);
+    return dialog.exec() == QDialog::Accepted && dialog.GetOperator(op);
+}
+
+const THelpTopics& TQtWindows::Topics() {
+    if (!topics_)
+        topics_ = std::make_unique<THelpTopics>(THelpTopics::Load(helpFolder_));
+    return *topics_;
+}
+
+void TQtWindows::Help(int topic) {
+    // A modal window blocks every window but its own children, so the help
+    // belongs to the window that asks for it; one asked for from elsewhere
+    // replaces it.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    if (help_ && owner == help_)
+        owner = help_->parentWidget();
+    if (help_ && help_->parentWidget() != owner)
+        delete help_;
+    if (!help_)
+        help_ = new THelpWindow(helpFolder_, Topics(), owner);
+    help_->ShowTopic(topic);
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+}
+
+THelpWindow* TQtWindows::HelpWindow() const {
+    return help_;
+}
+
+void TQtWindows::WhatsThis() {
+    // The texts are set now rather than when the window was made, so that
+    // controls made or given other help contexts since are covered.
+    if (QWidget* window = QApplication::activeWindow())
+        InstallWhatsThis(window, Topics());
+    QWhatsThis::enterWhatsThisMode();
 }

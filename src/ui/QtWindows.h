@@ -1,9 +1,41 @@
 #pragma once
 #include "shell/Windows.h"
 
+#include <QPointer>
+#include <memory>
+#include <string>
+
+class QDialog;
+class THelpTopics;
+class THelpWindow;
+
 // The real windows. Each opens over the window that is active when it is
 // asked for, which is the window that asks.
 class TQtWindows : public IWindows {
 public:
+    // The help is read from `helpFolder` (ending with the separator) when it
+    // is first needed; by default the folder "help" beside the program.
+    explicit TQtWindows(std::string helpFolder = {});
+    ~TQtWindows() override;
+
     void About() override;
+    bool InputLine(const std::string& prompt, const std::string& caption,
+                   std::string& text) override;
+    bool AddTag(std::string& name, int& endTagCode) override;
+    bool AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperator& op) override;
+    void Help(int topic) override;
+    void WhatsThis() override;
+
+    // The topics of the help folder.
+    const THelpTopics& Topics();
+    // The help window while it is open.
+    THelpWindow* HelpWindow() const;
+
+private:
+    // What every dialog opened here gets: what's-this texts, F1 and Shift+F1.
+    void PrepareDialog(QDialog& dialog);
+
+    std::string helpFolder_;
+    std::unique_ptr<THelpTopics> topics_;
+    QPointer<THelpWindow> help_;
 };

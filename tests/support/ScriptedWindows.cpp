@@ -27,3 +27,34 @@ bool TScriptedWindows::Open(const std::string& window) {
     }
     return next.user ? next.user() : true;
 }
+
+bool TScriptedWindows::InputLine(const std::string& prompt, const std::string& caption,
+                                 std::string& text) {
+    Input = {prompt, caption, text};
+    if (!Open("InputLine"))
+        return false;
+    text = Input.text;
+    return true;
+}
+
+bool TScriptedWindows::AddTag(std::string& name, int& endTagCode) {
+    Tag = {name, endTagCode};
+    if (!Open("AddTag"))
+        return false;
+    name = Tag.name;
+    endTagCode = Tag.endTagCode;
+    return true;
+}
+
+bool TScriptedWindows::AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperator& op) {
+    Operator = {&ref, op};
+    if (!Open("AddOperator"))
+        return false;
+    op = Operator.op;
+    return true;
+}
+
+void TScriptedWindows::Help(int topic) {
+    HelpTopic = topic;
+    Open("Help");
+}

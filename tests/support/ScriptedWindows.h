@@ -21,7 +21,29 @@ public:
     // The windows opened so far, in order.
     const std::vector<std::string>& Opened() const { return opened_; }
 
+    // What the dialog being opened was given; the user changes these to what
+    // the dialog hands back when accepted.
+    struct TInputLine {
+        std::string prompt, caption, text;
+    } Input;
+    struct TAddTag {
+        std::string name;
+        int endTagCode = 0;
+    } Tag;
+    struct TAddOperator {
+        const THTMLReference* ref = nullptr;
+        EntryDialogs::TNewOperator op;
+    } Operator;
+    // The topic of the last help window.
+    int HelpTopic = 0;
+
     void About() override { Open("About"); }
+    bool InputLine(const std::string& prompt, const std::string& caption,
+                   std::string& text) override;
+    bool AddTag(std::string& name, int& endTagCode) override;
+    bool AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperator& op) override;
+    void Help(int topic) override;
+    void WhatsThis() override { Open("WhatsThis"); }
 
 private:
     struct TExpected {

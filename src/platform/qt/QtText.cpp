@@ -19,6 +19,16 @@ bool FromQString(const QString& text, std::string& out) {
     return true;
 }
 
+std::string ForeignCharCode(const QString& text) {
+    for (char32_t cp : text.toUcs4())
+        if (!CodePage::FromUnicode(cp))
+            return QStringLiteral("U+%1")
+                .arg(uint(cp), 4, 16, QLatin1Char('0'))
+                .toUpper()
+                .toStdString();
+    return {};
+}
+
 QString PathToQString(const std::string& path) {
     return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }

@@ -11,6 +11,9 @@ class QString;
 // `out` alone, when the text holds a character the code page lacks.
 QString ToQString(std::string_view text);
 bool FromQString(const QString& text, std::string& out);
+// The first character of `text` that the code page lacks, as "U+00XX" for a
+// message; empty when the code page has every one.
+std::string ForeignCharCode(const QString& text);
 
 // A file-system path to a QString and back, as the file system names it.
 QString PathToQString(const std::string& path);

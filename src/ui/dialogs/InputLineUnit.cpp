@@ -1,0 +1,94 @@
+#include "ui/dialogs/InputLineUnit.h"
+
+#include "model/EntryDialogs.h"
+#include "platform/qt/QtText.h"
+#include "shell/Format.h"
+#include "shell/Texts.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmInputLine::TfrmInputLine(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName("frmInputLine");
+
+    lblPrompt = new QLabel(this);
+    lblPrompt->setObjectName("lblPrompt");
+    lblPrompt->setWordWrap(true);
+    lblPrompt->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    // Room for up to three lines of prompt; a longer one is cut off.
+    lblPrompt->setMaximumHeight(3 * lblPrompt->fontMetrics().lineSpacing());
+    editLine = new QLineEdit(this);
+    editLine->setObjectName("editLine");
+    editLine->setMaxLength(255);  // what is asked for is a short string in the files
+    lblPrompt->setBuddy(editLine);
+
+    lblRefused = new QLabel(this);
+    lblRefused->setObjectName("lblRefused");
+    lblRefused->setWordWrap(true);
+    lblRefused->hide();
+
+    btnOk = new QPushButton(ToQString(Texts::DialogOk), this);
+    btnOk->setObjectName("btnOk");
+    btnOk->setDefault(true);
+    btnOk->setEnabled(false);
+    btnCancel = new QPushButton(ToQString(Texts::DialogCancel), this);
+    btnCancel->setObjectName("btnCancel");
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);  // Esc does the same
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblPrompt);
+    layout->addWidget(editLine);
+    layout->addWidget(lblRefused);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+    setMinimumWidth(320);
+
+    setTabOrder(editLine, btnOk);
+    setTabOrder(btnOk, btnCancel);
+    connect(editLine, &QLineEdit::textChanged, this, &TfrmInputLine::editLineChange);
+}
+
+void TfrmInputLine::SetPrompt(const std::string& prompt) {
+    lblPrompt->setText(ToQString(prompt));
+}
+
+void TfrmInputLine::SetText(const std::string& text) {
+    editLine->setText(ToQString(text));
+    editLineChange();  // the same text again changes nothing, yet Ok must match it
+}
+
+bool TfrmInputLine::GetText(std::string& text) const {
+    return FromQString(editLine->text(), text);
+}
+
+void TfrmInputLine::editLineChange() {
+    const std::string foreign = ForeignCharCode(editLine->text());
+    lblRefused->setText(foreign.empty() ? QString()
+                                        : ToQString(Format(Texts::CharNotInCodePage, {foreign})));
+    lblRefused->setVisible(!foreign.empty());
+    std::string text;
+    btnOk->setEnabled(foreign.empty() && GetText(text) && EntryDialogs::InputLineComplete(text));
+}
+
+bool ShowInputLine(const std::string& prompt, const std::string& caption, std::string& text,
+                   QWidget* parent) {
+    TfrmInputLine dialog(parent);
+    dialog.setWindowTitle(ToQString(caption));
+    dialog.SetPrompt(prompt);
+    dialog.SetText(text);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    return dialog.GetText(text);
+}
