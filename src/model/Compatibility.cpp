@@ -45,30 +45,6 @@ std::uint8_t THTMLReference::GetCompatibility(std::string_view key) const {
     return GetPathType(tag, rest, ttHTML) ? CompatCode::HTMLStandard : CompatCode::None;
 }
 
-TCompatHint THTMLReference::CompatHint() const {
-    return {.tagKeys = true, .generalKeys = Compatibility.HasKeyWithPrefix(".")};
-}
-
-TCompatHint THTMLReference::CompatHintFor(std::string_view tag, TCompatHint shared) const {
-    return {.tagKeys = Compatibility.HasKeyWithPrefix(Joined(tag, ".")),
-            .generalKeys = shared.generalKeys};
-}
-
-std::uint8_t THTMLReference::GetCompatibility(std::string_view key, std::size_t tagLength,
-                                              const TType* htmlPathType, TCompatHint hint) const {
-    // Only a key whose first "." follows the tag splits where the caller split it.
-    if (tagLength >= key.size() || key[tagLength] != '.' ||
-        key.substr(0, tagLength).find('.') != std::string_view::npos || IsBlank(key))
-        return GetCompatibility(key);
-    if (hint.tagKeys)
-        if (const std::uint8_t* code = Compatibility.Find(key))
-            return *code;
-    if (hint.generalKeys)
-        if (const std::uint8_t* code = Compatibility.Find(key.substr(tagLength)))
-            return *code;
-    return htmlPathType ? CompatCode::HTMLStandard : CompatCode::None;
-}
-
 void THTMLReference::SetCompatibility(std::string_view key, std::uint8_t code) {
     std::uint8_t* present = Compatibility.Find(key);
     if (present) {

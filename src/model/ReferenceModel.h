@@ -17,12 +17,6 @@ class THTMLSyntaxParser2;
 class TTypes;
 class TType;
 
-// Which compatibility keys exist for the keys of one tag.
-struct TCompatHint {
-    bool tagKeys = true;      // a key begins with the tag and "."
-    bool generalKeys = true;  // a key begins with "."
-};
-
 // A compatibility key with its code, as GetCompatibilityList hands them out.
 struct TCompatEntry {
     std::string Key;
@@ -110,19 +104,6 @@ public:
 
     // Compatibility.
     std::uint8_t GetCompatibility(std::string_view key) const;
-    // What GetCompatibility(key) answers for key = tag "." attribute, when the
-    // caller already holds GetPathType(tag, attribute, ttHTML): a grid fill
-    // asks this of every attribute and need not find each one twice.
-    // `hint`, from CompatHintFor(tag), lets it skip look-ups that cannot find
-    // anything.
-    std::uint8_t GetCompatibility(std::string_view key, std::size_t tagLength,
-                                  const TType* htmlPathType, TCompatHint hint = {}) const;
-    TCompatHint CompatHintFor(std::string_view tag) const {
-        return CompatHintFor(tag, CompatHint());
-    }
-    // The part of the hint every tag shares, worked out once for many tags.
-    TCompatHint CompatHint() const;
-    TCompatHint CompatHintFor(std::string_view tag, TCompatHint shared) const;
     void SetCompatibility(std::string_view key, std::uint8_t code);
     void GetCompatibilityList(std::vector<TCompatEntry>& list) const;
     // Reads a compatibility file; on any failure the list and CompatModified

@@ -44,41 +44,6 @@ TEST_F(Compatibility, CodeOfAKey) {
     EXPECT_EQ(untyped.GetCompatibility("TABLE.border"), 0);
 }
 
-TEST_F(Compatibility, TheGridFillsFormAnswersAsTheKeyDoes) {
-    // The caller splits the key after the tag and passes the attribute's type,
-    // with or without the hint of which keys exist.
-    Tag("TABLE", ttHTML, {{"border", text}, {"frame", border}});
-    Tag("TABLEX", ttHTML, {{"frame", text}});
-    Tag("A.B", ttHTML, {{"c", text}});
-    struct TCase {
-        std::string tag, attribute;
-    } cases[] = {
-        {"TABLE", "border"}, {"table", "FRAME"},       {"TABLE", "nosuch"},
-        {"A.B", "c"},        {"TABLE", "frame.color"}, {" ", " "},
-        {"TABLE", ""},       {"TABLEX", "frame"},      {"tablex", "border"},
-    };
-    const std::vector<std::pair<std::string, std::uint8_t>> lists[] = {
-        {},
-        {{"TABLE.frame", 3}},
-        {{".border", 5}},
-        {{".border", 5}, {"TABLE.frame", 3}, {"tablex.FRAME", 4}},
-    };
-    for (const auto& list : lists) {
-        ref.Compatibility.Clear();
-        for (const auto& [key, code] : list)
-            ref.Compatibility.Add(key, code);
-        for (const TCase& c : cases) {
-            const std::string key = c.tag + "." + c.attribute;
-            const TType* type = ref.GetPathType(c.tag, c.attribute, ttHTML);
-            const std::uint8_t expected = ref.GetCompatibility(key);
-            EXPECT_EQ(ref.GetCompatibility(key, c.tag.size(), type), expected) << key;
-            EXPECT_EQ(ref.GetCompatibility(key, c.tag.size(), type, ref.CompatHintFor(c.tag)),
-                      expected)
-                << key << " with " << list.size() << " keys";
-        }
-    }
-}
-
 TEST_F(Compatibility, SettingACodeStoresOneOnlyWhereItOverridesAGeneralEntry) {
     struct TStep {
         const char* key;

@@ -32,7 +32,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
-#include <optional>
 #include <utility>
 
 TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
@@ -329,15 +328,7 @@ QColor TfrmEditRef::SectionColor(int position) {
 void TfrmEditRef::CreateGrid() {
     dsetHTMLRef = std::make_unique<TRowSet>();
     TRowSet& rs = *dsetHTMLRef;
-    rs.AddField({.Name = "SECTION", .Size = 16, .Calculated = true, .Title = Texts::ColumnSection});
-    rs.AddField({.Name = "TAG", .Size = 255, .Required = true, .Title = Texts::ColumnTag});
-    rs.AddField({.Name = "ATTR", .Size = 64, .Title = Texts::ColumnAttribute});
-    rs.AddField({.Name = "TYPE", .Size = 64, .Title = Texts::ColumnType});
-    rs.AddField(
-        {.Name = "COMPAT", .Kind = TFieldKind::Integer, .Title = Texts::ColumnCompatibility});
-    rs.AddField({.Name = "TAGTYPE", .Kind = TFieldKind::Integer});
-    rs.AddField({.Name = "TAGNAME", .Size = 255, .Calculated = true});
-    rs.AddField({.Name = "FOLDER", .Size = 255, .Calculated = true});
+    DefineReferenceFields(rs);
     rs.SetOnCalcFields([](TCalcRow& row) {
         // Made once: every row of the grid gets one.
         static const std::vector<TFieldValue> sections = [] {
@@ -462,122 +453,6 @@ void TfrmEditRef::BuildStructuralTags() {
     }
 }
 
-void TfrmEditRef::AppendRows() {
-    const THTMLReference* ref = context_.Globals.HTMLRef.get();
-    if (ref == nullptr)
-        return;
-    TRowSet& rs = *dsetHTMLRef;
-    auto typeName = [](const TType* type) {
-        return type != nullptr ? std::string_view(type->Name()) : std::string_view();
-    };
-    TStringList names;
-    TStringList attributes;
-    std::vector<std::pair<std::string_view, TType*>> attrs;  // one tag's, in name order
-    std::string key;
-    // The type GetPathType falls back on; the types do not change during a fill.
-    std::optional<const TType*> caption;
-    auto captionType = [&]() -> const TType* {
-        if (!caption)
-            caption = ref->Types != nullptr ? FindType(*ref->Types, " Caption") : nullptr;
-        return *caption;
-    };
-    const TCompatHint sharedHint = ref->CompatHint();
-    for (int k = 0; k < GridKindCount; ++k) {
-        const auto kind = static_cast<TTagType>(k);
-        ref->GetTags(names, kind);
-        names.Sort();
-        for (int i = 0; i < names.Count(); ++i) {
-            const std::string& name = names[i];
-            // A row needs its tag; an entry without a name has no row to stand in,
-            // and stays in the model as it is.
-            if (name.empty())
-                continue;
-            // The tag's own attributes: the "!" entries GetAttributes adds for the
-            // styles never get a row of their own, so they are not fetched.
-            attrs.clear();
-            bool increasing = true;
-            // GetTags hands over each tag's own list; a name that is there
-            // more than once (equal but for case) shows the first one's, as a
-            // look-up by name finds it.
-            const TAttrList* list = static_cast<const TAttrList*>(names.Objects(i));
-            if ((i > 0 && Collation::SameText(names[i - 1], name)) ||
-                (i + 1 < names.Count() && Collation::SameText(names[i + 1], name)))
-                list = ref->Tags(kind).FindObject(name);
-            if (list != nullptr)
-                for (const TAttr& a : *list) {
-                    increasing =
-                        increasing &&
-                        (attrs.empty() || Collation::CompareText(attrs.back().first, a.Name) < 0);
-                    attrs.emplace_back(a.Name, a.Type);
-                }
-            // Lists mostly come in name order and are taken as they are; the
-            // others are sorted as the string list sorts, which also decides
-            // the order of names that differ only in case.
-            if (!increasing) {
-                attributes.Clear();
-                for (const auto& [attribute, type] : attrs)
-                    attributes.AddObject(std::string(attribute), type);
-                attributes.Sort();
-                attrs.clear();
-                for (int j = 0; j < attributes.Count(); ++j)
-                    attrs.emplace_back(attributes[j], static_cast<TType*>(attributes.Objects(j)));
-            }
-            const TCompatHint hint =
-                kind == ttHTML ? ref->CompatHintFor(name, sharedHint) : TCompatHint{};
-            const TFieldValue tagValue(name);  // copied into each of its rows
-            bool appended = false;
-            for (std::size_t j = 0; j < attrs.size(); ++j) {
-                const std::string_view attribute = attrs[j].first;
-                if (StartsWith(attribute, "!"))
-                    continue;
-                // The attribute's own type is what GetPathType finds, unless the
-                // name is a path or the first of its name is another entry (which
-                // in increasing order none is).
-                const bool plain =
-                    !attribute.empty() && attribute.find('.') == std::string_view::npos &&
-                    (increasing ||
-                     (!(j > 0 && Collation::SameText(attrs[j - 1].first, attribute)) &&
-                      !(j + 1 < attrs.size() &&
-                        Collation::SameText(attrs[j + 1].first, attribute))));
-                const TType* type =
-                    plain ? attrs[j].second : ref->GetPathType(name, attribute, kind);
-                if (plain && type == nullptr)
-                    type = captionType();
-                int compat = -1;
-                if (kind == ttHTML || kind == ttCSS) {
-                    key.assign(name).append(1, '.').append(attribute);
-                    compat = (kind == ttHTML ? ref->GetCompatibility(key, name.size(), type, hint)
-                                             : ref->GetCompatibility(key)) -
-                             1;
-                }
-                std::pair<int, TFieldValue> row[] = {
-                    {fldTAGTYPE, k},     {fldTAG, tagValue},        {fldATTR, attribute},
-                    {fldCOMPAT, compat}, {fldTYPE, typeName(type)},
-                };
-                rs.AppendRecord(row);
-                appended = true;
-            }
-            if (!appended) {
-                std::pair<int, TFieldValue> row[] = {{fldTAGTYPE, k}, {fldTAG, tagValue}};
-                rs.AppendRecord(row);
-            }
-        }
-    }
-    ref->GetStyles(names);
-    names.Sort();
-    for (int i = 0; i < names.Count(); ++i) {
-        const std::string& style = names[i];
-        std::pair<int, TFieldValue> row[] = {
-            {fldTAG, Texts::PropertiesTag},
-            {fldATTR, style},
-            {fldTYPE, typeName(ref->GetPathType({}, "!" + style, ttCSS))},
-            {fldCOMPAT, ref->GetCompatibility(".!" + style) - 1},
-            {fldTAGTYPE, static_cast<int>(ttCSS)},
-        };
-        rs.AppendRecord(row);
-    }
-}
-
 void TfrmEditRef::FillGrid() {
     TRowSet& rs = *dsetHTMLRef;
     SavedTag.clear();
@@ -599,7 +474,8 @@ void TfrmEditRef::FillGrid() {
                                           &TRowSet::BeforeEdit, &TRowSet::BeforeDelete,
                                           &TRowSet::BeforePost});
             rs.Clear();
-            AppendRows();
+            if (const THTMLReference* ref = context_.Globals.HTMLRef.get())
+                AppendReferenceRows(*ref, rs);
             SelectSavedRow();
         } catch (...) {
             failure = std::current_exception();

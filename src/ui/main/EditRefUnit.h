@@ -1,4 +1,6 @@
 #pragma once
+#include "rows/ReferenceRows.h"
+
 #include <QMainWindow>
 #include <QPersistentModelIndex>
 #include <array>
@@ -49,21 +51,9 @@ public:
     // The kinds of the Open, Save and Save As submenus, in menu order.
     static constexpr int MenuKindCount = 8;
     // The kinds that have their own rows (kind 11 shares the lists of kind 0).
-    static constexpr int GridKindCount = 11;
+    static constexpr int GridKindCount = RowKindCount;
     // The kinds StructuralTags may hold a list for.
     static constexpr int StructuralKindCount = 9;
-
-    // Fields of dsetHTMLRef, by index.
-    enum TRefField : int {
-        fldSECTION,
-        fldTAG,
-        fldATTR,
-        fldTYPE,
-        fldCOMPAT,
-        fldTAGTYPE,
-        fldTAGNAME,
-        fldFOLDER,
-    };
 
     // Loads every reference, then fills the grid; when the user gives up on
     // a reference, the window stays empty and Terminated() tells the caller
@@ -157,7 +147,6 @@ private:
     void SaveBarLayout();
     bool LoadReferences();
     void BuildStructuralTags();
-    void AppendRows();
     void SelectSavedRow();
     void OnNodeChanged(const QModelIndex& node);
     bool CellReadOnly(int row, int field) const;

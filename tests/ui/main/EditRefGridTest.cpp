@@ -174,7 +174,7 @@ TEST_F(EditRefGrid, TagWithOnlyHiddenEntriesLooksLikeATagWithoutAttributes) {
     const QModelIndex tag = Node(Model(), "XML", "empty");
     ASSERT_EQ(Model().rowCount(tag), 1);
     const int row = Model().RowOf(Model().index(0, 0, tag));
-    for (int field : {TfrmEditRef::fldATTR, TfrmEditRef::fldTYPE, TfrmEditRef::fldCOMPAT})
+    for (int field : {fldATTR, fldTYPE, fldCOMPAT})
         EXPECT_TRUE(Rows().Value(row, field).IsNull()) << field;
 }
 
@@ -247,12 +247,12 @@ TEST_F(EditRefGrid, CalculatedFieldsSplitScriptNamesAtTheLastBackslash) {
         {"Properties", "CSS", "Properties", ""},
     };
     for (const Case& c : cases) {
-        const int row = Rows().FindRow(
-            [&](int r) { return Rows().Value(r, TfrmEditRef::fldTAG).AsString() == c.tag; });
+        const int row =
+            Rows().FindRow([&](int r) { return Rows().Value(r, fldTAG).AsString() == c.tag; });
         ASSERT_GE(row, 0) << c.tag;
-        EXPECT_EQ(Rows().Value(row, TfrmEditRef::fldSECTION).AsString(), c.section) << c.tag;
-        EXPECT_EQ(Rows().Value(row, TfrmEditRef::fldTAGNAME).AsString(), c.name) << c.tag;
-        EXPECT_EQ(Rows().Value(row, TfrmEditRef::fldFOLDER).AsString(), c.folder) << c.tag;
+        EXPECT_EQ(Rows().Value(row, fldSECTION).AsString(), c.section) << c.tag;
+        EXPECT_EQ(Rows().Value(row, fldTAGNAME).AsString(), c.name) << c.tag;
+        EXPECT_EQ(Rows().Value(row, fldFOLDER).AsString(), c.folder) << c.tag;
     }
 }
 
@@ -558,10 +558,8 @@ TEST(EditRefSamples, EverySectionInOrderWithTheFirstHTMLRowSelected) {
     expected += names.Count();
     const TRowSet& rs = win.Rows();
     EXPECT_EQ(rs.RowCount(), expected);
-    EXPECT_LT(rs.FindRow([&](int row) {
-        return rs.Value(row, TfrmEditRef::fldATTR).Text().substr(0, 1) == "!";
-    }),
-              0);
+    EXPECT_LT(
+        rs.FindRow([&](int row) { return rs.Value(row, fldATTR).Text().substr(0, 1) == "!"; }), 0);
     EXPECT_EQ(rs.AsString("SECTION"), "HTML");
     EXPECT_EQ(win.SelectedTag(), rs.AsString("TAG"));
 

@@ -1,0 +1,184 @@
+#include "rows/ReferenceRows.h"
+
+#include "model/ReferenceModel.h"
+#include "platform/Collation.h"
+#include "rows/RowSet.h"
+#include "shell/Texts.h"
+#include "types/PropTypeSupport.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// Which compatibility keys exist for the keys of one tag.
+struct TCompatHint {
+    bool tagKeys = true;      // a key begins with the tag and "."
+    bool generalKeys = true;  // a key begins with "."
+};
+
+// The part of the hint every tag shares, worked out once for many tags.
+TCompatHint SharedCompatHint(const THTMLReference& ref) {
+    return {.tagKeys = true, .generalKeys = ref.Compatibility.HasKeyWithPrefix(".")};
+}
+
+TCompatHint CompatHintFor(const THTMLReference& ref, std::string_view tag, TCompatHint shared) {
+    return {.tagKeys = ref.Compatibility.HasKeyWithPrefix(Joined(tag, ".")),
+            .generalKeys = shared.generalKeys};
+}
+
+// What ref.GetCompatibility(key) answers for key = tag "." attribute, when the
+// caller already holds GetPathType(tag, attribute, ttHTML): a fill asks this
+// of every attribute and need not find each one twice. `hint`, from
+// CompatHintFor(tag), lets it skip look-ups that cannot find anything.
+std::uint8_t CompatibilityOf(const THTMLReference& ref, std::string_view key, std::size_t tagLength,
+                             const TType* htmlPathType, TCompatHint hint) {
+    // Only a key whose first "." follows the tag splits where the caller split
+    // it. Such a key is never blank, the "." being no blank.
+    if (tagLength >= key.size() || key[tagLength] != '.' ||
+        key.substr(0, tagLength).find('.') != std::string_view::npos)
+        return ref.GetCompatibility(key);
+    if (hint.tagKeys)
+        if (const std::uint8_t* code = ref.Compatibility.Find(key))
+            return *code;
+    if (hint.generalKeys)
+        if (const std::uint8_t* code = ref.Compatibility.Find(key.substr(tagLength)))
+            return *code;
+    return htmlPathType ? CompatCode::HTMLStandard : CompatCode::None;
+}
+
+}  // namespace
+
+void DefineReferenceFields(TRowSet& rows) {
+    rows.AddField(
+        {.Name = "SECTION", .Size = 16, .Calculated = true, .Title = Texts::ColumnSection});
+    rows.AddField({.Name = "TAG", .Size = 255, .Required = true, .Title = Texts::ColumnTag});
+    rows.AddField({.Name = "ATTR", .Size = 64, .Title = Texts::ColumnAttribute});
+    rows.AddField({.Name = "TYPE", .Size = 64, .Title = Texts::ColumnType});
+    rows.AddField(
+        {.Name = "COMPAT", .Kind = TFieldKind::Integer, .Title = Texts::ColumnCompatibility});
+    rows.AddField({.Name = "TAGTYPE", .Kind = TFieldKind::Integer});
+    rows.AddField({.Name = "TAGNAME", .Size = 255, .Calculated = true});
+    rows.AddField({.Name = "FOLDER", .Size = 255, .Calculated = true});
+}
+
+void AppendReferenceRows(const THTMLReference& ref, TRowSet& rs) {
+    auto typeName = [](const TType* type) {
+        return type != nullptr ? std::string_view(type->Name()) : std::string_view();
+    };
+    TStringList names;
+    TStringList attributes;
+    std::vector<std::pair<std::string_view, TType*>> attrs;  // one tag's, in name order
+    std::string key;
+    // The type GetPathType falls back on; the types do not change during a fill.
+    std::optional<const TType*> caption;
+    auto captionType = [&]() -> const TType* {
+        if (!caption)
+            caption = ref.Types != nullptr ? FindType(*ref.Types, " Caption") : nullptr;
+        return *caption;
+    };
+    const TCompatHint sharedHint = SharedCompatHint(ref);
+    for (int k = 0; k < RowKindCount; ++k) {
+        const auto kind = static_cast<TTagType>(k);
+        ref.GetTags(names, kind);
+        names.Sort();
+        for (int i = 0; i < names.Count(); ++i) {
+            const std::string& name = names[i];
+            // A row needs its tag; an entry without a name has no row to stand in,
+            // and stays in the model as it is.
+            if (name.empty())
+                continue;
+            // The tag's own attributes: the "!" entries GetAttributes adds for the
+            // styles never get a row of their own, so they are not fetched.
+            attrs.clear();
+            bool increasing = true;
+            // GetTags hands over each tag's own list; a name that is there
+            // more than once (equal but for case) shows the first one's, as a
+            // look-up by name finds it.
+            const TAttrList* list = static_cast<const TAttrList*>(names.Objects(i));
+            if ((i > 0 && Collation::SameText(names[i - 1], name)) ||
+                (i + 1 < names.Count() && Collation::SameText(names[i + 1], name)))
+                list = ref.Tags(kind).FindObject(name);
+            if (list != nullptr)
+                for (const TAttr& a : *list) {
+                    increasing =
+                        increasing &&
+                        (attrs.empty() || Collation::CompareText(attrs.back().first, a.Name) < 0);
+                    attrs.emplace_back(a.Name, a.Type);
+                }
+            // Lists mostly come in name order and are taken as they are; the
+            // others are sorted as the string list sorts, which also decides
+            // the order of names that differ only in case.
+            if (!increasing) {
+                attributes.Clear();
+                for (const auto& [attribute, type] : attrs)
+                    attributes.AddObject(std::string(attribute), type);
+                attributes.Sort();
+                attrs.clear();
+                for (int j = 0; j < attributes.Count(); ++j)
+                    attrs.emplace_back(attributes[j], static_cast<TType*>(attributes.Objects(j)));
+            }
+            const TCompatHint hint =
+                kind == ttHTML ? CompatHintFor(ref, name, sharedHint) : TCompatHint{};
+            const TFieldValue tagValue(name);  // copied into each of its rows
+            bool appended = false;
+            for (std::size_t j = 0; j < attrs.size(); ++j) {
+                const std::string_view attribute = attrs[j].first;
+                if (StartsWith(attribute, "!"))
+                    continue;
+                // The attribute's own type is what GetPathType finds, unless the
+                // name is a path or the first of its name is another entry (which
+                // in increasing order none is).
+                const bool plain =
+                    !attribute.empty() && attribute.find('.') == std::string_view::npos &&
+                    (increasing ||
+                     (!(j > 0 && Collation::SameText(attrs[j - 1].first, attribute)) &&
+                      !(j + 1 < attrs.size() &&
+                        Collation::SameText(attrs[j + 1].first, attribute))));
+                const TType* type =
+                    plain ? attrs[j].second : ref.GetPathType(name, attribute, kind);
+                if (plain && type == nullptr)
+                    type = captionType();
+                int compat = -1;
+                if (kind == ttHTML || kind == ttCSS) {
+                    key.assign(name).append(1, '.').append(attribute);
+                    compat = (kind == ttHTML ? CompatibilityOf(ref, key, name.size(), type, hint)
+                                             : ref.GetCompatibility(key)) -
+                             1;
+                }
+                std::pair<int, TFieldValue> row[] = {
+                    {fldTAGTYPE, k},     {fldTAG, tagValue},        {fldATTR, attribute},
+                    {fldCOMPAT, compat}, {fldTYPE, typeName(type)},
+                };
+                rs.AppendRecord(row);
+                appended = true;
+            }
+            if (!appended) {
+                std::pair<int, TFieldValue> row[] = {{fldTAGTYPE, k}, {fldTAG, tagValue}};
+                rs.AppendRecord(row);
+            }
+        }
+    }
+    ref.GetStyles(names);
+    names.Sort();
+    for (int i = 0; i < names.Count(); ++i) {
+        const std::string& style = names[i];
+        std::pair<int, TFieldValue> row[] = {
+            {fldTAG, Texts::PropertiesTag},
+            {fldATTR, style},
+            {fldTYPE, typeName(ref.GetPathType({}, "!" + style, ttCSS))},
+            {fldCOMPAT, ref.GetCompatibility(".!" + style) - 1},
+            {fldTAGTYPE, static_cast<int>(ttCSS)},
+        };
+        rs.AppendRecord(row);
+    }
+}
