@@ -167,7 +167,7 @@ void TReferenceEdits::AfterPost(TRowSet& rows) {
     if (!IsBlank(attr)) {
         const TType* current =
             style ? ref_.GetPathType({}, "!" + attr, ttCSS) : ref_.GetPathType(tag, attr, kind);
-        if (current == nullptr || current->Name != type) {
+        if (current == nullptr || current->Name() != type) {
             TType* wanted = ref_.Types != nullptr ? FindType(*ref_.Types, type) : nullptr;
             if (style)
                 ref_.AssignAttributeType({}, "!" + attr, ttCSS, wanted);

@@ -3,6 +3,7 @@
 #include "model/ReferenceModel.h"
 #include "platform/Collation.h"
 #include "rows/RowSet.h"
+#include "shell/Kinds.h"
 #include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 
@@ -15,6 +16,10 @@
 #include <vector>
 
 namespace {
+
+bool IsScriptKind(int kind) {
+    return kind == ttASP || kind == ttJS || kind == ttASPLang || kind == ttPHP;
+}
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -180,5 +185,34 @@ void AppendReferenceRows(const THTMLReference& ref, TRowSet& rs) {
             {fldTAGTYPE, static_cast<int>(ttCSS)},
         };
         rs.AppendRecord(row);
+    }
+}
+
+void CalcReferenceFields(TCalcRow& row) {
+    // Made once: every row of the grid gets one.
+    static const std::vector<TFieldValue> sections = [] {
+        std::vector<TFieldValue> names;
+        for (std::size_t k = 0; k < TagTypeCount; ++k)
+            names.emplace_back(KindNames(static_cast<TTagType>(k)));
+        return names;
+    }();
+    const TFieldValue& kindValue = row.Value(fldTAGTYPE);
+    if (kindValue.IsNull())
+        return;
+    const int kind = kindValue.AsInteger();
+    if (kind >= 0 && kind < static_cast<int>(TagTypeCount))
+        row.SetValue(fldSECTION, sections[kind]);
+    const TFieldValue& tagValue = row.Value(fldTAG);
+    const std::string_view tag = tagValue.Text();
+    if (IsScriptKind(kind)) {
+        const std::size_t slash = tag.rfind('\\');
+        if (slash == std::string_view::npos) {
+            row.SetValue(fldTAGNAME, tagValue);
+        } else {
+            row.SetValue(fldTAGNAME, tag.substr(slash + 1));
+            row.SetValue(fldFOLDER, tag.substr(0, slash + 1));
+        }
+    } else {
+        row.SetValue(fldTAGNAME, tagValue);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The rows of the reference grid, made from the reference model: one row per
 // attribute, style property or operand, one for each entry that has none.
+class TCalcRow;
 class THTMLReference;
 class TRowSet;
 
@@ -21,8 +22,14 @@ enum TRefField : int {
 constexpr int RowKindCount = 11;
 
 // Adds the fields of TRefField to a row set that has none yet. The calculated
-// ones (SECTION, TAGNAME, FOLDER) are left to the row set's owner to work out.
+// ones (SECTION, TAGNAME, FOLDER) are worked out by CalcReferenceFields, which
+// the owner sets as the row set's calculation.
 void DefineReferenceFields(TRowSet& rows);
+
+// Works out the calculated fields of a row: SECTION, the kind's name; for
+// script kinds TAGNAME and FOLDER, the operator's name and the folder before
+// it (with its final backslash); for the other kinds TAGNAME, the tag.
+void CalcReferenceFields(TCalcRow& row);
 
 // Appends the rows of every kind and of the style properties to a row set
 // with the fields of DefineReferenceFields: for each kind its entries sorted,

@@ -282,6 +282,23 @@ inline constexpr const char* ReferencesNotSaved =
 inline constexpr const char* OpenReferenceTitle = "Open reference";
 inline constexpr const char* SaveReferenceTitle = "Save reference as";
 
+// Main window: adding, renaming and deleting entries
+inline constexpr const char* EnterTypeBefore = "Enter type before.";
+inline constexpr const char* TypeDoesNotExist = "Type \"%s\" does not exist.";
+inline constexpr const char* DuplicateName = "Duplicate name \"%s\".";
+inline constexpr const char* DeleteQuestion = "Are you sure you want to delete %s \"%s\"?";
+inline constexpr const char* NounHTMLTag = "HTML tag";
+inline constexpr const char* NounCSSRule = "CSS rule";
+inline constexpr const char* NounXMLElement = "XML element";
+inline constexpr const char* NounWMLTag = "WML tag";
+inline constexpr const char* NounSSICommand = "SSI command";
+inline constexpr const char* NounHTMLAttribute = "HTML attribute";
+inline constexpr const char* NounCSSDescriptor = "CSS descriptor";
+inline constexpr const char* NounXMLAttribute = "XML attribute";
+inline constexpr const char* NounWMLAttribute = "WML attribute";
+inline constexpr const char* NounSSITag = "SSI tag";
+inline constexpr const char* NounASPDirective = "ASP directive";
+
 // Main window: the reference grid
 inline constexpr const char* CaptionDirectives = "Directives";
 inline constexpr const char* CaptionRule = "Rule: ";

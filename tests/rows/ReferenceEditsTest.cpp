@@ -54,7 +54,7 @@ protected:
     }
     std::string TypeOf(const char* tag, const char* attr, TTagType kind = ttHTML) {
         const TType* t = Ref().GetPathType(tag, attr, kind);
-        return t ? t->Name : "-";
+        return t ? t->Name() : "-";
     }
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
@@ -98,11 +98,15 @@ TEST_F(ReferenceEditsTest, EditsOfAStoredRow) {
         {"rename", "link", nullptr, -2, "link", {{"link", "URL"}, {"href", "-"}}, 1},
         {"retype", nullptr, "Text", -2, "href", {{"href", "Text"}}, 1},
         {"compatibility", nullptr, nullptr, 3, "href", {{"href", "URL"}}, 4},
-        {"cleared name comes back", "", nullptr, -2, "href", {{"href", "URL"}}, 1},
         // The name is taken: the row comes back to its own attribute, and
         // the other one keeps its type.
-        {"rename to a taken name", "name", "Number", -2, "href",
-         {{"href", "Number"}, {"name", "Text"}}, 1},
+        {"rename to a taken name",
+         "name",
+         "Number",
+         -2,
+         "href",
+         {{"href", "Number"}, {"name", "Text"}},
+         1},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,6 +136,25 @@ TEST_F(ReferenceEditsTest, EditsOfAStoredRow) {
     EXPECT_TRUE(messages.Shown().empty());
 }
 
+// A name is not deleted by clearing it: the only row of a tag gets it back
+// when stored, a row among others is cancelled.
+TEST_F(ReferenceEditsTest, AClearedNameComesBack) {
+    Select("B", "class");
+    rows.SetValue(fldATTR, std::string());
+    rows.Post();
+    EXPECT_EQ(rows.AsString("ATTR"), "class");
+    EXPECT_EQ(TypeOf("B", "class"), "Text");
+
+    Select("A", "href");
+    rows.SetValue(fldATTR, std::string());
+    EXPECT_THROW(rows.Post(), EAbort);
+    EXPECT_EQ(cancels, 1);
+    rows.Cancel();
+    EXPECT_EQ(rows.AsString("ATTR"), "href");
+    EXPECT_EQ(TypeOf("A", "href"), "URL");
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
 TEST_F(ReferenceEditsTest, ARowIsStoredOnlyWithATypeThatExists) {
     Select("B", "class");
     edits->InsertAttributeRow();
@@ -140,8 +163,8 @@ TEST_F(ReferenceEditsTest, ARowIsStoredOnlyWithATypeThatExists) {
     EXPECT_THROW(rows.Post(), EAbort);
     rows.SetValue(fldTYPE, "Nothing");
     EXPECT_THROW(rows.Post(), EAbort);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"Enter type before.",
-                                                 "Type \"Nothing\" does not exist."}));
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{"Enter type before.", "Type \"Nothing\" does not exist."}));
     for (const TShownMessage& m : messages.Shown())
         EXPECT_EQ(m.icon, TMsgIcon::Error);
     EXPECT_EQ(rows.State(), TRowSetState::Insert);
@@ -179,7 +202,8 @@ TEST_F(ReferenceEditsTest, EmptyRowsOfATag) {
 
 TEST_F(ReferenceEditsTest, DeletingAnAttributeRow) {
     Select("A", "name");
-    EXPECT_EQ(edits->DeleteQuestion(false), "Are you sure you want to delete HTML attribute \"name\"?");
+    EXPECT_EQ(edits->DeleteQuestion(false),
+              "Are you sure you want to delete HTML attribute \"name\"?");
     edits->DeleteAttributeRow();
     EXPECT_EQ(TypeOf("A", "name"), "-");
     EXPECT_EQ(TypeOf("A", "href"), "URL");
@@ -228,11 +252,17 @@ TEST_F(ReferenceEditsTest, AddingEntries) {
         {{.Kind = ttSSI, .Name = "include"}, "#include", nullptr, 0, -1},
         {{.Kind = ttXML, .Name = "item"}, "item", "Schema", 0, -1},
         {{.Kind = ttWML, .Name = "card"}, "card", "WML", 0, -1},
-        {{.Kind = ttJS, .Name = "max", .Folder = "Math", .Template = "max()"}, "Math\\max", nullptr,
-         0, -1},
+        {{.Kind = ttJS, .Name = "max", .Folder = "Math", .Template = "max()"},
+         "Math\\max",
+         nullptr,
+         0,
+         -1},
         {{.Kind = ttPHP, .Name = "echo", .Template = "echo"}, "\\echo", nullptr, 0, -1},
         {{.Kind = ttASPLang, .Name = "End", .Folder = "Response\\", .Template = "End"},
-         "Response\\End", nullptr, 0, -1},
+         "Response\\End",
+         nullptr,
+         0,
+         -1},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);

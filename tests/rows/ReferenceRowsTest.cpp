@@ -22,7 +22,9 @@ namespace {
 // attribute's type from GetPathType and its code from GetCompatibility of its
 // whole key. The producer takes shortcuts; these are what they must come to.
 void AppendPlainRows(const THTMLReference& ref, TRowSet& rs) {
-    auto typeName = [](const TType* type) { return type != nullptr ? type->Name() : std::string(); };
+    auto typeName = [](const TType* type) {
+        return type != nullptr ? type->Name() : std::string();
+    };
     TStringList names;
     TStringList all;
     for (int k = 0; k < RowKindCount; ++k) {
