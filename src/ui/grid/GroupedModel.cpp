@@ -685,6 +685,8 @@ QVariant TGroupedModel::data(const QModelIndex& index, int role) const {
             return qlonglong(0);
         case LevelRole:
             return n->level;
+        case GroupValueRole:
+            return ToQString(n->value.AsString());
         default:
             return {};
         }
