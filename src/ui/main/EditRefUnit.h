@@ -141,6 +141,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateActions();
@@ -164,4 +165,7 @@ private:
     QPersistentModelIndex handledNode_;
     bool terminated_ = false;
     bool showCurrentPending_ = false;
+    // The bar layout was written when the window was closed, while a
+    // floating bar was still shown; by destruction that bar is gone.
+    bool barLayoutSaved_ = false;
 };

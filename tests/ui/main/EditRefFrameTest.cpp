@@ -2,9 +2,15 @@
 #include "ui/main/EditRefWorld.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionToolBar>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -20,6 +26,25 @@ QStringList Captions(const QList<QAction*>& actions) {
 void ClearLayout() {
     QSettings s(TfrmEditRef::LayoutOrganization, TfrmEditRef::LayoutApplication);
     s.remove(TfrmEditRef::LayoutGroup);
+}
+
+// Drags a tool bar by its handle, with the left button held, to `to` (in the
+// bar's coordinates); out of the window's bar area it floats there.
+void DragBar(QToolBar* bar, QPoint to) {
+    QStyleOptionToolBar opt;
+    opt.initFrom(bar);
+    opt.features = QStyleOptionToolBar::Movable;
+    opt.toolBarArea = Qt::TopToolBarArea;
+    opt.state |= QStyle::State_Horizontal;
+    const QPoint from = bar->style()->subElementRect(QStyle::SE_ToolBarHandle, &opt, bar).center();
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, bar->mapToGlobal(at), Qt::LeftButton, buttons, {});
+        QApplication::sendEvent(bar, &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 10; ++step)
+        send(QEvent::MouseMove, from + (to - from) * step / 10, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
 }  // namespace
@@ -87,5 +112,44 @@ TEST(EditRefFrame, BarLayoutIsRestoredWhenPresentAndAlwaysSaved) {
         TfrmEditRef w(env.Context());
         EXPECT_TRUE(w.barStandard->isHidden());
     }
+    ClearLayout();
+}
+
+// The layout is kept when the window is closed, while a floating bar is still
+// shown: by the time the window is destroyed that bar's window is closed too.
+TEST(EditRefFrame, AFloatingBarFloatsAgainWhereTheUserLeftIt) {
+    ClearLayout();
+    QRect where;
+    {
+        TEditRefWorld env;
+        TfrmEditRef w(env.Context());
+        w.move(100, 100);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        DragBar(w.barStandard, {40, 300});
+        ASSERT_TRUE(w.barStandard->isFloating());
+        QTest::qWait(50);  // the bar settles where it was left
+        where = w.barStandard->geometry();
+        // As the program runs: closing the window ends the message loop, and
+        // the application closes its other windows on the way out.
+        QTimer::singleShot(0, &w, [&] { w.actnExit->trigger(); });
+        QTimer stuck;  // should the loop not end
+        stuck.setSingleShot(true);
+        QObject::connect(&stuck, &QTimer::timeout, qApp, &QCoreApplication::quit);
+        stuck.start(10000);
+        QApplication::exec();
+        QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+        EXPECT_TRUE(stuck.isActive()) << "the loop ended by the close";
+        EXPECT_FALSE(w.isVisible());
+    }
+    TEditRefWorld env;
+    TfrmEditRef w(env.Context());
+    w.move(100, 100);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(100);  // the bars settle as they were restored
+    EXPECT_TRUE(w.barStandard->isFloating());
+    EXPECT_FALSE(w.barStandard->isHidden());
+    EXPECT_EQ(w.barStandard->geometry().topLeft(), where.topLeft());
     ClearLayout();
 }
