@@ -386,16 +386,16 @@ TEST(GroupedViewSearch, TypingFindsGroupRowsByTheirOwnValue) {
         const char* typed;
         QString found;
     } cases[] = {
-        {"table", "group Tag: TABLE"},    // not A's "tabindex"
-        {"td", "group Tag: TD"},          // another tag
-        {"TaBlE", "group Tag: TABLE"},    // in any case
-        {"tab", "row tabindex"},          // from the top, A's attribute comes first
-        {"html", "group Section: HTML"},  // a section by its name
-        {"note", "group Element: note"},  // whatever the caption's words
-        {"xml", "group Section: XML"},    // a section again
-        {"@", "group Directives"},        // by its value
-        {"dir", "group Directives"},      // and by a caption that is a name of its own
-        {"border", "row border"},         // data rows by their text, as before
+        {"table", "group Tag: TABLE"},      // not A's "tabindex"
+        {"td", "group Tag: TD"},            // another tag
+        {"TaBlE", "group Tag: TABLE"},      // in any case
+        {"tab", "row tabindex"},            // from the top, A's attribute comes first
+        {"html", "group Section: HTML"},    // a section by its name
+        {"note", "group Element: note"},    // whatever the caption's words
+        {"xml", "group Section: XML"},      // a section again
+        {"@", "group Directives"},          // by its value
+        {"dir", "group Directives"},        // and by a caption that is a name of its own
+        {"border", "row border"},           // data rows by their text, as before
         {"element", "group Section: ASP"},  // the words of the captions find nothing
     };
     for (const Case& c : cases) {
