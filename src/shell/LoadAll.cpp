@@ -48,6 +48,19 @@ void RebindModel(THTMLReference& model, const TTypes& old, const TTypes& fresh) 
 struct TStep {
     TRefFile file;
     void (*load)(TGlobals& globals, const std::string& bytes);
+    // The filter of Texts::OpenFilter that lists the file, should it have to be looked for.
+    int filter;
+};
+
+// The numbers of the filters in Texts::OpenFilter.
+enum : int {
+    FilterHTML = 1,
+    FilterCSS,
+    FilterASP,
+    FilterSSI,
+    FilterXML,
+    FilterWML,
+    FilterAllReferences,  // for the files that have no filter of their own
 };
 
 void IntoTypes(TGlobals& globals, const std::string& bytes) {
@@ -67,16 +80,16 @@ void IntoCompatibility(TGlobals& globals, const std::string& bytes) {
 
 // Types first: every other reference names types.
 const TStep Steps[] = {
-    {TRefFile::Types, IntoTypes},
-    {TRefFile::HTML, Into<LoadHTML>},
-    {TRefFile::CSS, Into<LoadCSS>},
-    {TRefFile::ASP, Into<LoadASP>},
-    {TRefFile::SSI, Into<LoadSSI>},
-    {TRefFile::XML, Into<LoadXML>},
-    {TRefFile::WML, Into<LoadWML>},
-    {TRefFile::PHP, Into<LoadPHP>},
-    {TRefFile::JavaScript, Into<LoadJavaScript>},
-    {TRefFile::Compat, IntoCompatibility},
+    {TRefFile::Types, IntoTypes, FilterAllReferences},
+    {TRefFile::HTML, Into<LoadHTML>, FilterHTML},
+    {TRefFile::CSS, Into<LoadCSS>, FilterCSS},
+    {TRefFile::ASP, Into<LoadASP>, FilterASP},
+    {TRefFile::SSI, Into<LoadSSI>, FilterSSI},
+    {TRefFile::XML, Into<LoadXML>, FilterXML},
+    {TRefFile::WML, Into<LoadWML>, FilterWML},
+    {TRefFile::PHP, Into<LoadPHP>, FilterAllReferences},
+    {TRefFile::JavaScript, Into<LoadJavaScript>, FilterAllReferences},
+    {TRefFile::Compat, IntoCompatibility, FilterAllReferences},
 };
 
 }  // namespace
@@ -108,7 +121,7 @@ bool LoadAllReferences(TGlobals& globals, const TSettings& settings, TLoadContex
     for (const TStep& step : Steps) {
         auto load = [&](const std::string& bytes) { step.load(globals, bytes); };
         if (!LoadReferenceFile(context, settings.Path(step.file),
-                               RefFileInfo(step.file).missingMessage, load))
+                               RefFileInfo(step.file).missingMessage, load, step.filter))
             return false;
     }
     return true;

@@ -8,7 +8,8 @@
 #include "shell/Texts.h"
 
 bool LoadReferenceFile(TLoadContext& context, const std::string& path,
-                       const std::string& missingMessage, const TReferenceLoader& loader) {
+                       const std::string& missingMessage, const TReferenceLoader& loader,
+                       int filterIndex) {
     std::string current = path;
     for (;;) {
         std::string error;
@@ -27,6 +28,7 @@ bool LoadReferenceFile(TLoadContext& context, const std::string& path,
                                   TMsgButtons::YesNo) == TMsgAnswer::Yes) {
             TFileDialogRequest request;
             request.filter = Texts::OpenFilter;
+            request.filterIndex = filterIndex;
             request.defaultExt = "ref";
             request.fileName = current;
             std::string chosen;

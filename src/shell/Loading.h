@@ -19,8 +19,10 @@ struct TLoadContext {
 using TReferenceLoader = std::function<void(const std::string& bytes)>;
 
 // Reads `path` and hands it to `loader`. On a missing or damaged file asks
-// whether to look for the right one and offers the open dialog; a picked file
-// is only read (the configured path stays). Returns false, with
-// `terminate` set, when the user gives up.
+// whether to look for the right one and offers the open dialog on the
+// filter `filterIndex` of Texts::OpenFilter (1-based), the one that lists
+// files of the reference's kind; a picked file is only read (the configured
+// path stays). Returns false, with `terminate` set, when the user gives up.
 bool LoadReferenceFile(TLoadContext& context, const std::string& path,
-                       const std::string& missingMessage, const TReferenceLoader& loader);
+                       const std::string& missingMessage, const TReferenceLoader& loader,
+                       int filterIndex);

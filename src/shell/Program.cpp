@@ -8,7 +8,7 @@ int RunProgram(TProgramContext& context, const std::vector<std::string>& args,
                const std::function<int()>& runWindows) {
     TSettings& settings = context.Settings;
     TGlobals& globals = context.Globals;
-    bool usageShown = ReadCommandLine(settings, args, context.Messages);
+    bool usageShown = ReadCommandLine(settings, args, context.Messages, context.Console);
     BuildIntTables(globals.IntTables, context.SystemInfo);
     // Read once the command line has fixed the settings file, and written back at
     // exit so that the file always ends up with a complete, normalised link tree.

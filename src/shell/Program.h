@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,13 @@ struct TProgramContext {
     TGlobals& Globals;
     IMessages& Messages;
     const ISystemInfo& SystemInfo;
+    // Where the usage goes when it is asked for in a terminal.
+    std::ostream& Console = std::cout;
 };
 
 // The whole run of the editor in its fixed order: command line, international
 // tables, link tree, global objects, settings, then `runWindows` (unless only
-// the usage box was asked for), then the exit steps, which always run, also
+// the usage was asked for), then the exit steps, which always run, also
 // when `runWindows` throws.
 int RunProgram(TProgramContext& context, const std::vector<std::string>& args,
                const std::function<int()>& runWindows);

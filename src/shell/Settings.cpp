@@ -6,6 +6,8 @@
 #include "platform/Messages.h"
 #include "shell/Texts.h"
 
+#include <ostream>
+
 namespace {
 
 std::string Trim(const std::string& s) {
@@ -28,12 +30,20 @@ std::string TSettings::SettingsFileName() const {
     return (ConfigDir.empty() ? ProgramDir : ConfigDir) + SettingsFile;
 }
 
-bool ReadCommandLine(TSettings& settings, const std::vector<std::string>& args,
-                     IMessages& messages) {
+bool ReadCommandLine(TSettings& settings, const std::vector<std::string>& args, IMessages& messages,
+                     std::ostream& console) {
     for (const auto& raw : args) {
         std::string arg = Trim(raw);
         if (StartsWith(arg, "-?") || StartsWith(arg, "/?")) {
             messages.Show(Texts::AppTitle, Texts::Usage, TMsgIcon::Warning, TMsgButtons::OK);
+            return true;
+        }
+        if (arg == "--help" || arg == "-h") {
+            // The box's text with the line breaks of a text stream.
+            std::string usage = Texts::Usage;
+            for (std::size_t at; (at = usage.find("\r\n")) != std::string::npos;)
+                usage.replace(at, 2, "\n");
+            console << usage << std::flush;
             return true;
         }
         std::string lower = Collation::LowerCase(arg);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,11 @@ struct TSettings {
 inline constexpr const char* SettingsFile = "Quorble.ini";
 
 // Examines the arguments (without the program name). Returns true when the
-// usage box was shown: then no window is to be created.
-bool ReadCommandLine(TSettings& settings, const std::vector<std::string>& args,
-                     IMessages& messages);
+// usage was asked for: then no window is to be created. "/?" and "-?" show
+// the usage box; "--help" and "-h" write the usage to `console` instead, for
+// a caller in a terminal.
+bool ReadCommandLine(TSettings& settings, const std::vector<std::string>& args, IMessages& messages,
+                     std::ostream& console);
 void ReadSettings(TSettings& settings);
 // Writes [References] and [Options], keeping everything else in the file.
 bool WriteSettings(const TSettings& settings);

@@ -8,8 +8,10 @@
 #include "shell/ReferenceFiles.h"
 #include "types/TypesFile.h"
 
+#include <fnmatch.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 namespace {
@@ -108,6 +110,48 @@ TEST_F(LoadAllTest, NoToAMissingFileLeavesTheLaterOnesUnread) {
         for (std::size_t i = 0; i < missing; ++i)
             expected[i] = true;
         EXPECT_EQ(Loaded(w), expected);
+    }
+}
+
+// The dialog that looks for a file starts on a filter that lists it.
+TEST_F(LoadAllTest, LookingForAFileStartsOnTheFilterOfItsKind) {
+    const std::map<TRefFile, std::string> filters = {
+        {TRefFile::Types, "All reference files (*.ref)"},
+        {TRefFile::HTML, "HTML references (html*.ref)"},
+        {TRefFile::CSS, "CSS references (css*.ref)"},
+        {TRefFile::ASP, "ASP referebces (asp*.ref)"},
+        {TRefFile::SSI, "SSI references (ssi*.ref)"},
+        {TRefFile::XML, "XML references (xml*.ref)"},
+        {TRefFile::WML, "WML references (wml*.ref)"},
+        {TRefFile::PHP, "All reference files (*.ref)"},
+        {TRefFile::JavaScript, "All reference files (*.ref)"},
+        {TRefFile::Compat, "All reference files (*.ref)"},
+    };
+    for (const auto& [file, message] : Order) {
+        SCOPED_TRACE(message);
+        TRefWorld w;
+        InstallSamples(w.dir);
+        RealFileSystem().Remove(w.Path(file));
+        w.messages.Answer(TMsgAnswer::Yes);
+        TScriptedFileDialogs cancelled;
+        cancelled.Answer(std::nullopt);
+        TLoadContext context{w.messages, cancelled};
+        EXPECT_FALSE(LoadAllReferences(w.globals, w.settings, context));
+        ASSERT_EQ(cancelled.Requests().size(), 1u);
+        const TFileDialogRequest& request = cancelled.Requests()[0];
+        // "description|pattern|description|pattern|...", numbered from 1.
+        std::vector<std::string> parts;
+        for (std::size_t from = 0, bar;; from = bar + 1) {
+            bar = request.filter.find('|', from);
+            parts.push_back(request.filter.substr(from, bar - from));
+            if (bar == std::string::npos)
+                break;
+        }
+        const std::size_t at = 2 * static_cast<std::size_t>(request.filterIndex - 1);
+        ASSERT_LT(at + 1, parts.size());
+        EXPECT_EQ(parts[at], filters.at(file));
+        EXPECT_EQ(fnmatch(parts[at + 1].c_str(), RefFileInfo(file).defaultFile, 0), 0)
+            << parts[at + 1] << " does not list " << RefFileInfo(file).defaultFile;
     }
 }
 

@@ -22,8 +22,8 @@ protected:
 
 TEST_F(LoadReferenceFileTest, GoodFileLoadsWithoutQuestions) {
     dir.Write("t.ref", "ok1");
-    EXPECT_TRUE(
-        LoadReferenceFile(context, dir.File("t.ref"), "Types reference file is missing.", loader));
+    EXPECT_TRUE(LoadReferenceFile(context, dir.File("t.ref"), "Types reference file is missing.",
+                                  loader, 7));
     EXPECT_EQ(loaded, std::vector<std::string>{"ok1"});
     EXPECT_FALSE(context.terminate);
 }
@@ -32,8 +32,8 @@ TEST_F(LoadReferenceFileTest, MissingFileAskedThenPickedFileIsRead) {
     dir.Write("other.ref", "ok2");
     messages.Answer(TMsgAnswer::Yes);
     dialogs.Answer(dir.File("other.ref"));
-    EXPECT_TRUE(
-        LoadReferenceFile(context, dir.File("t.ref"), "Types reference file is missing.", loader));
+    EXPECT_TRUE(LoadReferenceFile(context, dir.File("t.ref"), "Types reference file is missing.",
+                                  loader, 7));
     ASSERT_EQ(messages.Shown().size(), 1u);
     const auto& box = messages.Shown()[0];
     EXPECT_EQ(box.caption, "Error");
@@ -42,6 +42,7 @@ TEST_F(LoadReferenceFileTest, MissingFileAskedThenPickedFileIsRead) {
     EXPECT_EQ(box.icon, TMsgIcon::Error);
     EXPECT_EQ(box.buttons, TMsgButtons::YesNo);
     EXPECT_EQ(dialogs.Requests().at(0).fileName, dir.File("t.ref"));
+    EXPECT_EQ(dialogs.Requests().at(0).filterIndex, 7);
     EXPECT_EQ(loaded, std::vector<std::string>{"ok2"});
 }
 
@@ -50,8 +51,8 @@ TEST_F(LoadReferenceFileTest, DamagedPickedFileAsksAgainNamingIt) {
     dir.Write("also-bad.ref", "bad");
     messages.Answer(TMsgAnswer::Yes).Answer(TMsgAnswer::No);
     dialogs.Answer(dir.File("also-bad.ref"));
-    EXPECT_FALSE(
-        LoadReferenceFile(context, dir.File("t.ref"), "HTML reference file is missing.", loader));
+    EXPECT_FALSE(LoadReferenceFile(context, dir.File("t.ref"), "HTML reference file is missing.",
+                                   loader, 1));
     EXPECT_TRUE(context.terminate);
     ASSERT_EQ(messages.Shown().size(), 2u);
     EXPECT_EQ(messages.Shown()[0].text, "Reference file " + dir.File("t.ref") +
@@ -69,8 +70,8 @@ TEST_F(LoadReferenceFileTest, NoOrCancelledDialogTerminates) {
         messages.Answer(viaDialog ? TMsgAnswer::Yes : TMsgAnswer::No);
         if (viaDialog)
             dialogs.Answer(std::nullopt);
-        EXPECT_FALSE(
-            LoadReferenceFile(ctx, dir.File("none.ref"), "CSS reference file is missing.", loader));
+        EXPECT_FALSE(LoadReferenceFile(ctx, dir.File("none.ref"), "CSS reference file is missing.",
+                                       loader, 2));
         EXPECT_TRUE(ctx.terminate);
     }
 }

@@ -7,12 +7,14 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 
 class CommandLineTest : public ::testing::Test {
 protected:
     TTempDir program, data, other;
     TSettings settings;
     TScriptedMessages messages;
+    std::ostringstream console;
     void SetUp() override { settings.ProgramDir = program.Path(); }
     std::string NoSlash(const TTempDir& d) { return d.Path().substr(0, d.Path().size() - 1); }
 };
@@ -31,7 +33,7 @@ TEST_F(CommandLineTest, FolderArgumentsInTheirForms) {
     for (const auto& c : cases) {
         TSettings s;
         s.ProgramDir = program.Path();
-        EXPECT_FALSE(ReadCommandLine(s, {c.arg}, messages)) << c.arg;
+        EXPECT_FALSE(ReadCommandLine(s, {c.arg}, messages, console)) << c.arg;
         EXPECT_EQ(s.ConfigDir, c.expected) << c.arg;
     }
     EXPECT_TRUE(messages.Shown().empty());
@@ -39,7 +41,8 @@ TEST_F(CommandLineTest, FolderArgumentsInTheirForms) {
 
 TEST_F(CommandLineTest, InvalidFolderIsReportedAndClearsTheEarlierOne) {
     messages.Answer(TMsgAnswer::OK).Answer(TMsgAnswer::OK);
-    ReadCommandLine(settings, {"/i:" + data.Path(), "-index", "/i:" + other.Path()}, messages);
+    ReadCommandLine(settings, {"/i:" + data.Path(), "-index", "/i:" + other.Path()}, messages,
+                    console);
     EXPECT_EQ(settings.ConfigDir, other.Path());
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown()[0].caption, "Error");
@@ -49,14 +52,14 @@ TEST_F(CommandLineTest, InvalidFolderIsReportedAndClearsTheEarlierOne) {
 
     TSettings s;
     s.ProgramDir = program.Path();
-    ReadCommandLine(s, {"/i:" + data.Path(), "/i:/no/such/folder"}, messages);
+    ReadCommandLine(s, {"/i:" + data.Path(), "/i:/no/such/folder"}, messages, console);
     EXPECT_EQ(s.ConfigDir, program.Path()) << "an invalid last folder falls back to the program's";
 }
 
 TEST_F(CommandLineTest, UsageBoxStopsTheExamination) {
     messages.Answer(TMsgAnswer::OK);
-    EXPECT_TRUE(
-        ReadCommandLine(settings, {"/i:" + data.Path(), "/?", "/i:" + other.Path()}, messages));
+    EXPECT_TRUE(ReadCommandLine(settings, {"/i:" + data.Path(), "/?", "/i:" + other.Path()},
+                                messages, console));
     EXPECT_EQ(settings.ConfigDir, data.Path());
     ASSERT_EQ(messages.Shown().size(), 1u);
     const auto& box = messages.Shown()[0];
@@ -68,8 +71,38 @@ TEST_F(CommandLineTest, UsageBoxStopsTheExamination) {
     TSettings s;  // no defaulting after the usage box
     s.ProgramDir = program.Path();
     messages.Answer(TMsgAnswer::OK);
-    EXPECT_TRUE(ReadCommandLine(s, {"-?x"}, messages));
+    EXPECT_TRUE(ReadCommandLine(s, {"-?x"}, messages, console));
     EXPECT_EQ(s.ConfigDir, "");
+    EXPECT_EQ(console.str(), "") << "the box alone";
+}
+
+TEST_F(CommandLineTest, HelpInATerminalWritesTheUsageInsteadOfTheBox) {
+    const std::string usage = std::string("marovane [/i:[drive:][\\\"folder\"]]") +
+                              std::string(13, ' ') +
+                              "\n\n\n   /i:path  Path to configuration files\n";
+    for (const char* help : {"--help", "-h", "  -h "}) {
+        // Like the box, it ends the examination: the invalid folder after it
+        // would show a message, which no answer is queued for.
+        TSettings s;
+        s.ProgramDir = program.Path();
+        std::ostringstream out;
+        EXPECT_TRUE(
+            ReadCommandLine(s, {"/i:" + data.Path(), help, "/i:/no/such/folder"}, messages, out))
+            << help;
+        EXPECT_EQ(out.str(), usage) << help;
+        EXPECT_EQ(s.ConfigDir, data.Path()) << help;
+    }
+    EXPECT_TRUE(messages.Shown().empty());
+
+    // Only those two spellings; anything else is an ordinary ignored argument.
+    for (const char* other : {"--helper", "-hx", "--HELP", "help"}) {
+        TSettings s;
+        s.ProgramDir = program.Path();
+        std::ostringstream out;
+        EXPECT_FALSE(ReadCommandLine(s, {other}, messages, out)) << other;
+        EXPECT_EQ(out.str(), "") << other;
+        EXPECT_EQ(s.ConfigDir, program.Path()) << other;
+    }
 }
 
 class SettingsFileTest : public ::testing::Test {
@@ -146,6 +179,25 @@ TEST(ProgramTest, UsageCreatesNoWindowButWritesTheSettings) {
         return 0;
     });
     EXPECT_FALSE(windows);
+    EXPECT_TRUE(Files::FileExists(program.File("Quorble.ini")));
+}
+
+TEST(ProgramTest, HelpInATerminalCreatesNoWindowButWritesTheSettings) {
+    TTempDir program;
+    TSettings s;
+    s.ProgramDir = program.Path();
+    TScriptedMessages messages;  // no box: none is answered
+    TGlobals globals;
+    TFakeSystemInfo info;
+    std::ostringstream console;
+    TProgramContext context{s, globals, messages, info, console};
+    bool windows = false;
+    RunProgram(context, {"--help"}, [&] {
+        windows = true;
+        return 0;
+    });
+    EXPECT_FALSE(windows);
+    EXPECT_EQ(console.str().rfind("marovane [/i:", 0), 0u);
     EXPECT_TRUE(Files::FileExists(program.File("Quorble.ini")));
 }
 

@@ -16,14 +16,20 @@ QString MessageText(const std::string& text) {
     return s;
 }
 
-// "Desc|*.a;*.b|All|*" -> "Desc (*.a *.b);;All (*)"
+// "Desc|*.a;*.b|All|*" -> "Desc (*.a *.b);;All (*)"; a description that
+// already ends with its patterns in brackets ("All files (*.*)") keeps them
+// once.
 QStringList NameFilters(const std::string& filter) {
     QStringList parts = ToQString(filter).split(QLatin1Char('|'));
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
         QString patterns = parts[i + 1];
+        const QString shown = QLatin1Char('(') + patterns + QLatin1Char(')');
+        if (description.endsWith(shown))
+            description = description.chopped(shown.size()).trimmed();
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        out << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
     }
     return out;
 }

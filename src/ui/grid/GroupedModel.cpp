@@ -1,6 +1,5 @@
 #include "ui/grid/GroupedModel.h"
 
-#include "platform/CodePage.h"
 #include "platform/Collation.h"
 #include "platform/Errors.h"
 #include "platform/qt/QtMessages.h"
@@ -40,18 +39,6 @@ struct TValueHash {
 struct TValueEqual {
     bool operator()(const TFieldValue* a, const TFieldValue* b) const { return *a == *b; }
 };
-
-// The first character of the text that the code page cannot hold, as "U+XXXX"
-// (the message itself is code-page text, so it cannot show the character).
-std::string ForeignCharCode(const QString& text) {
-    for (char32_t cp : text.toUcs4())
-        if (!CodePage::FromUnicode(cp))
-            return QStringLiteral("U+%1")
-                .arg(uint(cp), 4, 16, QLatin1Char('0'))
-                .toUpper()
-                .toStdString();
-    return {};
-}
 
 // Counts a row-set notification in progress.
 class TNotifying {
@@ -686,6 +673,8 @@ QVariant TGroupedModel::data(const QModelIndex& index, int role) const {
             return qlonglong(0);
         case LevelRole:
             return n->level;
+        case GroupValueRole:
+            return ToQString(n->value.AsString());
         default:
             return {};
         }

@@ -48,6 +48,7 @@ public:
         KeyRole = Qt::UserRole + 1,  // qlonglong row key of a data row, 0 for a group row
         LevelRole,                   // group level from 0, or GroupLevels() for a data row
         MaxLengthRole,               // the most characters a text cell accepts, 0 unlimited
+        GroupValueRole,  // a group row's own value as text ("A" of "Tag: A"); none for a data row
     };
 
     explicit TGroupedModel(TRowSet& rows, QObject* parent = nullptr);

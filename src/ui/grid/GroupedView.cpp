@@ -3,6 +3,7 @@
 #include "ui/grid/GridDelegates.h"
 #include "ui/grid/GroupedModel.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -53,6 +54,13 @@ TGroupedView::TGroupedView(QWidget* parent) : QTreeView(parent) {
     header()->setSectionsMovable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     header()->viewport()->installEventFilter(this);
+    // A moved column keeps its share; the header gives the column that is no
+    // longer last its size from before it stretched, and only later stretches
+    // the new last one, so the shares are put back once it is done.
+    connect(header(), &QHeaderView::sectionMoved, this, [this] {
+        QMetaObject::invokeMethod(this, &TGroupedView::FitColumns, Qt::QueuedConnection);
+    });
+    connect(this, &QTreeView::collapsed, this, &TGroupedView::LeaveCollapsedGroup);
 }
 
 void TGroupedView::setModel(QAbstractItemModel* model) {
@@ -158,6 +166,26 @@ void TGroupedView::CommitEdit() {
         commitData(editor);
         QTreeView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+// The current row hidden under a group the user closed: the group's row
+// becomes current, as if the user had moved there, so that the commands and
+// the arrow keys go on from a row that is seen.
+void TGroupedView::LeaveCollapsedGroup(const QModelIndex& group) {
+    const QModelIndex current = currentIndex();
+    if (grouped_ == nullptr || !current.isValid())
+        return;
+    const QModelIndex groupRow = group.siblingAtColumn(0);
+    QModelIndex above = current.siblingAtColumn(0).parent();
+    while (above.isValid() && above != groupRow)
+        above = above.parent();
+    if (!above.isValid())
+        return;
+    setCurrentIndex(groupRow.siblingAtColumn(current.column()));
+    // The row set kept its row (an edit it could not store): open the group
+    // again rather than hide the row that stays current.
+    if (currentIndex().siblingAtColumn(0) != groupRow)
+        expand(groupRow);
 }
 
 void TGroupedView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -283,6 +311,60 @@ void TGroupedView::keyPressEvent(QKeyEvent* event) {
     QTreeView::keyPressEvent(event);
 }
 
+// Like the tree view's own search (keys typed quickly enough add up, the same
+// key repeated goes on to the next row), but a group row is found by its own
+// value: its caption begins with words such as "Tag: " that nobody types.
+void TGroupedView::keyboardSearch(const QString& search) {
+    if (grouped_ == nullptr) {
+        QTreeView::keyboardSearch(search);
+        return;
+    }
+    const bool goOn = !search.isEmpty() && searchTime_.isValid() &&
+                      searchTime_.elapsed() <= QApplication::keyboardInputInterval();
+    searchTime_.start();
+    searchText_ = goOn ? searchText_ + search : search;
+    if (searchText_.isEmpty() || grouped_->rowCount() == 0)
+        return;
+    const bool sameKey = searchText_.count(searchText_.back()) == searchText_.size();
+    const QString wanted = sameKey ? QString(searchText_.front()) : searchText_;
+
+    const QModelIndex current = currentIndex();
+    const int column = current.isValid() ? current.column() : 0;
+    const QModelIndex origin =
+        current.isValid() ? current.siblingAtColumn(0) : grouped_->index(0, 0);
+    // The first row shown below, after the last one the first one again.
+    int wraps = 0;
+    auto next = [&](const QModelIndex& row) {
+        const QModelIndex below = indexBelow(row);
+        if (below.isValid())
+            return below;
+        ++wraps;
+        return grouped_->index(0, 0);
+    };
+    // A new search, or a key repeated, starts below the current row.
+    const QModelIndex first = current.isValid() && (!goOn || sameKey) ? next(origin) : origin;
+    wraps = 0;
+    QModelIndex row = first;
+    do {
+        if (SearchMatches(row, column, wanted)) {
+            setCurrentIndex(row.siblingAtColumn(column));
+            return;
+        }
+        row = next(row);
+    } while (row != first && wraps < 2);
+}
+
+bool TGroupedView::SearchMatches(const QModelIndex& row, int column, const QString& text) const {
+    if (!grouped_->IsGroup(row))
+        return row.siblingAtColumn(column).data().toString().startsWith(text, Qt::CaseInsensitive);
+    // A caption that does not end with the value is a name of its own
+    // ("Directives"), and is found by that name too.
+    const QString value = row.data(TGroupedModel::GroupValueRole).toString();
+    const QString caption = row.data().toString();
+    return value.startsWith(text, Qt::CaseInsensitive) ||
+           (!caption.endsWith(value) && caption.startsWith(text, Qt::CaseInsensitive));
+}
+
 // ---- Layout and drawing -------------------------------------------------------
 
 void TGroupedView::ExpandGroups(const QModelIndex& parent, int first, int last) {
@@ -311,13 +393,20 @@ void TGroupedView::FitColumns() {
         }
     if (total <= 0 || width <= 0)
         return;
-    // The last column takes what is left (it stretches).
-    for (int visual = 0; visual < lastVisual; ++visual) {
+    // The last column takes what is left. It stretches, but never below the
+    // size it was last given: that is given too, or a column that came last
+    // by a move would keep its width from then and stop shrinking.
+    int used = 0;
+    for (int visual = 0; visual <= lastVisual; ++visual) {
         const int logical = h->logicalIndex(visual);
-        if (!h->isSectionHidden(logical))
-            h->resizeSection(logical,
-                             std::max(h->minimumSectionSize(),
-                                      static_cast<int>(width * weights_[logical] / total)));
+        if (h->isSectionHidden(logical))
+            continue;
+        const int share = visual == lastVisual
+                              ? width - used
+                              : static_cast<int>(width * weights_[logical] / total);
+        const int size = std::max(h->minimumSectionSize(), share);
+        h->resizeSection(logical, size);
+        used += size;
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 #include "rows/RowSet.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QString>
 #include <QTreeView>
 #include <vector>
 
@@ -19,7 +21,12 @@ class TGroupedModel;
 //
 // Keys: arrows move through the rows, Left and Right close and open groups
 // and move between the cells of a data row, Tab moves to the next cell; F2 or
-// typing edits a cell; Enter stores the row, Esc cancels its edit.
+// typing edits a cell; Enter stores the row, Esc cancels its edit. Typing
+// where no edit starts searches the rows shown: a data row by the text of
+// its cell in the current column, a group row by its own value ("table", not
+// the caption "Tag: table").
+//
+// A group closed over the current row makes the group's row current.
 class TGroupedView : public QTreeView {
     Q_OBJECT
 public:
@@ -35,8 +42,10 @@ public:
     // Stores the text of an open cell editor into the row set.
     void CommitEdit();
     // Shares the width of the view among the columns: equally at first, then
-    // in the proportions the user left them in.
+    // in the proportions the user left them in, whatever their order.
     void FitColumns();
+
+    void keyboardSearch(const QString& search) override;
 
 signals:
     // The focused row changed (also after a rebuild). Sent once the row set
@@ -64,6 +73,8 @@ private:
     void Announce();
     QModelIndex Neighbour(const QModelIndex& index, int step) const;
     void KeepColumnShares();
+    void LeaveCollapsedGroup(const QModelIndex& group);
+    bool SearchMatches(const QModelIndex& row, int column, const QString& text) const;
 
     QPointer<TGroupedModel> grouped_;  // gone with the model, which may die first
     bool moving_ = false;              // inside AllowMove
@@ -72,4 +83,6 @@ private:
     QPersistentModelIndex announced_;  // the node NodeChanged last named
     bool announcedValid_ = false;
     std::vector<double> weights_;  // each column's share of the width, by logical index
+    QString searchText_;           // typed so far, while the keys come quickly enough
+    QElapsedTimer searchTime_;     // since the last key of the search
 };

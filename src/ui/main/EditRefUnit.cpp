@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QBrush>
+#include <QCloseEvent>
 #include <QFont>
 #include <QLabel>
 #include <QMenuBar>
@@ -60,7 +61,8 @@ TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
 }
 
 TfrmEditRef::~TfrmEditRef() {
-    SaveBarLayout();
+    if (!barLayoutSaved_)
+        SaveBarLayout();
     // The grid and its model go before the row set they show.
     delete gridReference;
     delete mdlReference;
@@ -265,6 +267,18 @@ void TfrmEditRef::SaveBarLayout() {
     QSettings settings(LayoutOrganization, LayoutApplication);
     settings.beginGroup(LayoutGroup);
     settings.setValue(QStringLiteral("Bars"), saveState());
+}
+
+// While the window is still shown, a floating bar is too: once the close
+// goes on, the application closes the bar's window as well, and the layout
+// written at destruction would have it hidden. A window already closed (the
+// application closing every window on its way out) has nothing left to keep.
+void TfrmEditRef::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (!event->isAccepted() || !isVisible())
+        return;
+    SaveBarLayout();
+    barLayoutSaved_ = true;
 }
 
 // ---- The reference grid ----------------------------------------------------------
@@ -494,6 +508,7 @@ void TfrmEditRef::ShowCurrentRow() {
 
 void TfrmEditRef::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    barLayoutSaved_ = false;  // shown again: the bars may change before the next close
     if (showCurrentPending_) {
         showCurrentPending_ = false;
         ShowCurrentRow();

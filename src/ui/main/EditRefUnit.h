@@ -94,6 +94,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Commands, named after the menu items (the object names are the same);
@@ -160,4 +161,7 @@ private:
     QPersistentModelIndex handledNode_;
     bool terminated_ = false;
     bool showCurrentPending_ = false;
+    // The bar layout was written when the window was closed, while a
+    // floating bar was still shown; by destruction that bar is gone.
+    bool barLayoutSaved_ = false;
 };

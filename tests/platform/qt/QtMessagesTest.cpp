@@ -1,4 +1,6 @@
 #include "platform/qt/QtMessages.h"
+#include "shell/Texts.h"
+#include "support/TempDir.h"
 
 #include "platform/qt/QtText.h"
 #include "support/TempDir.h"
@@ -7,7 +9,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QListView>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -60,4 +64,39 @@ TEST(QtFileDialogsTest, PathsKeepTheirNames) {
     ASSERT_TRUE(dialogs.OpenFile(request, chosen));
     EXPECT_EQ(seenDirectory, QString::fromUtf8(folder.c_str()));
     EXPECT_EQ(chosen, file);
+}
+
+// The open dialog starts on the filter it is asked for, so that a file of
+// another kind than the first filter's is listed at once.
+TEST(QtFileDialogsTest, OpenDialogStartsOnTheAskedFilter) {
+    TTempDir dir;
+    dir.Write("types.ref", "x");
+    dir.Write("html40.ref", "x");
+    TQtFileDialogs dialogs;
+    TFileDialogRequest request;
+    request.filter = Texts::OpenFilter;
+    request.filterIndex = 7;
+    request.defaultExt = "ref";
+    request.fileName = dir.File("types.ref");
+    QString filter;
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        filter = dialog->selectedNameFilter();
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        if (list != nullptr) {
+            // The folder is read in the background.
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) >= 2; }));
+            for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r)
+                listed << list->model()->index(r, 0, list->rootIndex()).data().toString();
+        }
+        dialog->reject();
+    });
+    std::string chosen;
+    EXPECT_FALSE(dialogs.OpenFile(request, chosen));
+    EXPECT_EQ(filter, "All reference files (*.ref)");
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"html40.ref", "types.ref"}));
 }

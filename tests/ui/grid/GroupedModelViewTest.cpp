@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -281,6 +282,196 @@ TEST_F(GroupedView, ARowThatTheRowSetDropsOnLeavingDoesNotLoseTheMove) {
     EXPECT_EQ(model->KeyOf(changed.last()[0].toModelIndex()), x);
     QCoreApplication::processEvents();
     EXPECT_EQ(changed.count(), 1);
+}
+
+// A click on the open/closed sign of a group row, where the view draws it.
+void ClickSign(TGroupedView& view, const QModelIndex& group) {
+    const int level = view.GroupedModel()->Level(group);
+    const QPoint at(view.columnViewportPosition(0) + view.indentation() * (level + 1) -
+                        view.indentation() / 2,
+                    view.visualRect(group).center().y());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+}
+
+TEST_F(GroupedView, ClosingTheGroupOfTheCurrentRowMakesTheGroupCurrent) {
+    const QModelIndex html = model->index(0, 0);
+    const QModelIndex tagA = model->index(0, 0, html);
+    struct Case {
+        const char* what;
+        QModelIndex group;
+        TRowKey from;
+        TRowKey next;  // the row set's row after Down from the closed group
+    } cases[] = {
+        {"tag", tagA, z, q},
+        {"section", html, q, 0},  // nothing below
+        {"tag, the current cell in another column", tagA, x, q},
+    };
+    for (const Case& c : cases) {
+        view.expandAll();
+        view.setCurrentIndex(Cell(c.from, c.from == x ? 2 : 0));
+        ASSERT_EQ(rows.rs.CurrentKey(), c.from) << c.what;
+        QSignalSpy changed(&view, &TGroupedView::NodeChanged);
+        ClickSign(view, c.group);
+        EXPECT_FALSE(view.isExpanded(c.group)) << c.what;
+        EXPECT_EQ(view.currentIndex().siblingAtColumn(0), c.group) << c.what;
+        EXPECT_EQ(view.currentIndex().column(), c.from == x ? 2 : 0) << c.what;
+        // The group's row stands for its first row, as after any move there.
+        EXPECT_EQ(rows.rs.CurrentKey(), x) << c.what;
+        EXPECT_TRUE(view.selectionModel()->isRowSelected(c.group.row(), c.group.parent()))
+            << c.what;
+        ASSERT_EQ(changed.count(), 1) << c.what;
+        EXPECT_EQ(changed.last()[0].toModelIndex().siblingAtColumn(0), c.group) << c.what;
+        Key(Qt::Key_Down);
+        EXPECT_EQ(rows.rs.CurrentKey(), c.next == 0 ? x : c.next) << c.what;
+    }
+
+    // Closing a group the current row is not in leaves the current row alone.
+    view.expandAll();
+    view.setCurrentIndex(Cell(q, 0));
+    view.collapse(tagA);
+    EXPECT_EQ(ViewKey(), q);
+}
+
+TEST_F(GroupedView, AGroupClosedOverARowThatCannotBeStoredOpensAgain) {
+    RefuseBad();
+    const QModelIndex tagA = model->index(0, 0, model->index(0, 0));
+    view.setCurrentIndex(Cell(z, 0));
+    Key(Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    qobject_cast<QLineEdit*>(Editor())->setText("bad");
+    view.collapse(tagA);
+    EXPECT_TRUE(view.isExpanded(tagA));
+    EXPECT_EQ(ViewKey(), z);
+    EXPECT_EQ(rows.rs.CurrentKey(), z);
+    EXPECT_EQ(rows.rs.State(), TRowSetState::Edit);
+    EXPECT_EQ(rows.rs.AsString("ATTR"), "bad");
+}
+
+TEST(GroupedViewSearch, TypingFindsGroupRowsByTheirOwnValue) {
+    TRefRows rows;
+    {
+        TDisabledControls off(rows.rs);
+        rows.Add(0, "A", "tabindex");
+        rows.Add(0, "A", "href");
+        rows.Add(0, "TABLE", "border");
+        rows.Add(0, "TD", "align");
+        rows.Add(3, "@ASP", "LANGUAGE");
+        rows.Add(5, "note", "to");
+        rows.rs.First();
+    }
+    TGroupedModel model(rows.rs);
+    R::Configure(model);
+    model.SetGroupCaption([](const TGroupPath& path) -> std::string {
+        const std::string value = path.back().Value.AsString();
+        if (path.size() == 1)
+            return "Section: " + value;
+        if (value == "@ASP")
+            return "Directives";
+        return (path[0].Value.AsString() == "XML" ? "Element: " : "Tag: ") + value;
+    });
+    TGroupedView view;
+    view.setModel(&model);
+    view.setEditTriggers(QAbstractItemView::NoEditTriggers);  // as the main window browses
+    view.resize(500, 400);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    view.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+
+    auto shown = [&] {
+        const QModelIndex i = view.currentIndex();
+        return (model.IsGroup(i) ? "group " : "row ") + i.siblingAtColumn(0).data().toString();
+    };
+    struct Case {
+        const char* typed;
+        QString found;
+    } cases[] = {
+        {"table", "group Tag: TABLE"},      // not A's "tabindex"
+        {"td", "group Tag: TD"},            // another tag
+        {"TaBlE", "group Tag: TABLE"},      // in any case
+        {"tab", "row tabindex"},            // from the top, A's attribute comes first
+        {"html", "group Section: HTML"},    // a section by its name
+        {"note", "group Element: note"},    // whatever the caption's words
+        {"xml", "group Section: XML"},      // a section again
+        {"@", "group Directives"},          // by its value
+        {"dir", "group Directives"},        // and by a caption that is a name of its own
+        {"border", "row border"},           // data rows by their text, as before
+        {"element", "group Section: ASP"},  // the words of the captions find nothing
+    };
+    for (const Case& c : cases) {
+        view.setCurrentIndex(model.index(0, 0));  // the first row: ASP's section
+        view.keyboardSearch({});                  // a new search
+        QTest::keyClicks(&view, c.typed);
+        EXPECT_EQ(shown(), c.found) << c.typed;
+    }
+
+    // The same key again goes on to the next row that begins with it.
+    view.setCurrentIndex(model.index(0, 0));
+    view.keyboardSearch({});
+    QTest::keyClicks(&view, "ttt");
+    EXPECT_EQ(shown(), "group Tag: TD");
+    EXPECT_EQ(rows.rs.AsString("ATTR"), "align") << "the row set follows the find";
+
+    // Keys that come slowly start a new search each.
+    view.setCurrentIndex(model.index(0, 0));
+    view.keyboardSearch({});
+    QTest::keyClicks(&view, "b");
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(&view, "n");
+    EXPECT_EQ(shown(), "group Element: note");
+}
+
+TEST_F(GroupedView, ColumnsFitTheWidthAfterAMoveAndOnEveryResize) {
+    QHeaderView* h = view.header();
+    auto widths = [&] {
+        std::vector<int> out;
+        for (int visual = 0; visual < h->count(); ++visual)
+            out.push_back(h->sectionSize(h->logicalIndex(visual)));
+        return out;
+    };
+    auto fits = [&](const std::vector<double>& shares) {
+        const std::vector<int> w = widths();
+        const int width = view.viewport()->width();
+        EXPECT_EQ(w[0] + w[1] + w[2], width);
+        for (std::size_t i = 0; i < shares.size(); ++i)
+            EXPECT_NEAR(w[i], width * shares[i], 2) << "visual column " << i;
+        EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+    };
+    // A drag with the left button held, as the user does it.
+    auto drag = [&](QPoint from, QPoint to) {
+        QWidget* port = h->viewport();
+        auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, at, port->mapToGlobal(at), Qt::LeftButton, buttons, {});
+            QApplication::sendEvent(port, &e);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (int step = 1; step <= 10; ++step)
+            send(QEvent::MouseMove, from + (to - from) * step / 10, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        QTest::qWait(20);
+    };
+    const int mid = h->height() / 2;
+    fits({1 / 3.0, 1 / 3.0, 1 / 3.0});
+
+    // The user makes Attribute wider: shares 2 : 1 : 1 or so.
+    const int attrRight = h->sectionViewportPosition(0) + h->sectionSize(0);
+    drag({attrRight - 1, mid}, {attrRight - 1 + view.viewport()->width() / 6, mid});
+    const std::vector<int> before = widths();
+    const double total = before[0] + before[1] + before[2];
+    const std::vector<double> shares = {before[0] / total, before[1] / total, before[2] / total};
+    fits(shares);
+
+    // Type dragged behind Compatibility: each column keeps its width.
+    const int typeAt = h->sectionViewportPosition(1) + h->sectionSize(1) / 2;
+    drag({typeAt, mid}, {view.viewport()->width() - 5, mid});
+    ASSERT_EQ(h->visualIndex(1), 2) << "Type moved";
+    fits({shares[0], shares[2], shares[1]});
+
+    for (int width : {900, 420, 700}) {
+        view.resize(width, 300);
+        QTest::qWait(20);
+        fits({shares[0], shares[2], shares[1]});
+    }
 }
 
 TEST_F(GroupedView, OutlivesItsModel) {

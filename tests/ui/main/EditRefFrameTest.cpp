@@ -2,9 +2,15 @@
 #include "ui/main/EditRefWorld.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionToolBar>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -17,9 +23,32 @@ QStringList Captions(const QList<QAction*>& actions) {
     return out;
 }
 
+QToolBar* Bar(const TfrmEditRef& w) {
+    return w.findChild<QToolBar*>("barStandard");
+}
+
 void ClearLayout() {
     QSettings s(TfrmEditRef::LayoutOrganization, TfrmEditRef::LayoutApplication);
     s.remove(TfrmEditRef::LayoutGroup);
+}
+
+// Drags a tool bar by its handle, with the left button held, to `to` (in the
+// bar's coordinates); out of the window's bar area it floats there.
+void DragBar(QToolBar* bar, QPoint to) {
+    QStyleOptionToolBar opt;
+    opt.initFrom(bar);
+    opt.features = QStyleOptionToolBar::Movable;
+    opt.toolBarArea = Qt::TopToolBarArea;
+    opt.state |= QStyle::State_Horizontal;
+    const QPoint from = bar->style()->subElementRect(QStyle::SE_ToolBarHandle, &opt, bar).center();
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, bar->mapToGlobal(at), Qt::LeftButton, buttons, {});
+        QApplication::sendEvent(bar, &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 10; ++step)
+        send(QEvent::MouseMove, from + (to - from) * step / 10, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
 }  // namespace
@@ -96,4 +125,43 @@ TEST(EditRefFrame, AboutOpensTheAboutBox) {
     env.windows.Expect("About");
     Action(w, "actnAbout")->trigger();
     EXPECT_EQ(env.windows.Opened(), std::vector<std::string>{"About"});
+}
+
+// The layout is kept when the window is closed, while a floating bar is still
+// shown: by the time the window is destroyed that bar's window is closed too.
+TEST(EditRefFrame, AFloatingBarFloatsAgainWhereTheUserLeftIt) {
+    ClearLayout();
+    QRect where;
+    {
+        TEditRefWorld env;
+        TfrmEditRef w(env.Context());
+        w.move(100, 100);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        DragBar(Bar(w), {40, 300});
+        ASSERT_TRUE(Bar(w)->isFloating());
+        QTest::qWait(50);  // the bar settles where it was left
+        where = Bar(w)->geometry();
+        // As the program runs: closing the window ends the message loop, and
+        // the application closes its other windows on the way out.
+        QTimer::singleShot(0, &w, [&] { Action(w, "actnExit")->trigger(); });
+        QTimer stuck;  // should the loop not end
+        stuck.setSingleShot(true);
+        QObject::connect(&stuck, &QTimer::timeout, qApp, &QCoreApplication::quit);
+        stuck.start(10000);
+        QApplication::exec();
+        QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+        EXPECT_TRUE(stuck.isActive()) << "the loop ended by the close";
+        EXPECT_FALSE(w.isVisible());
+    }
+    TEditRefWorld env;
+    TfrmEditRef w(env.Context());
+    w.move(100, 100);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(100);  // the bars settle as they were restored
+    EXPECT_TRUE(Bar(w)->isFloating());
+    EXPECT_FALSE(Bar(w)->isHidden());
+    EXPECT_EQ(Bar(w)->geometry().topLeft(), where.topLeft());
+    ClearLayout();
 }

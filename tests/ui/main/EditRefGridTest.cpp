@@ -519,6 +519,80 @@ TEST_F(EditRefGrid, GridHasFocusAndArrowsMoveThroughTheRows) {
     EXPECT_EQ(Current().first, "BR");
 }
 
+// A click on the open/closed sign of a group row.
+void ClickSign(TGroupedView& grid, const QModelIndex& group) {
+    const int level = grid.GroupedModel()->Level(group);
+    const QPoint at(grid.columnViewportPosition(0) + grid.indentation() * (level + 1) -
+                        grid.indentation() / 2,
+                    grid.visualRect(group).center().y());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+}
+
+TEST_F(EditRefGrid, ClosingTheGroupOfTheCurrentRowKeepsTheUsersPlace) {
+    TfrmEditRef& win = Window();
+    Action(win, "actnShowProperties")->setChecked(true);
+    win.show();
+    QApplication::setActiveWindow(&win);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    TGroupedView& grid = win.Grid();
+    struct Case {
+        const char* what;
+        QModelIndex from, group;
+        std::string tag, attr;  // the group's first row
+        bool pane, canDelete;
+        std::string below;  // the tag of the row set's row after Down
+    } cases[] = {
+        {"tag", Node(Model(), "HTML", "A", "Name"), Node(Model(), "HTML", "A"), "A", "href", true,
+         true, "BR"},
+        {"section", Node(Model(), "HTML", "P", "style"), Node(Model(), "HTML"), "!DOCTYPE",
+         "public", false, false, "Math\\abs"},
+    };
+    for (const Case& c : cases) {
+        Select(c.from);
+        ClickSign(grid, c.group);
+        EXPECT_FALSE(grid.isExpanded(c.group)) << c.what;
+        EXPECT_EQ(grid.currentIndex().siblingAtColumn(0), c.group) << c.what;
+        EXPECT_EQ(Current(), (std::pair{c.tag, c.attr})) << c.what;
+        EXPECT_EQ(win.SelectedTag(), c.tag) << c.what;
+        EXPECT_EQ(win.SelectedAttr(), c.attr) << c.what;
+        EXPECT_EQ(!win.findChild<QWidget*>("pnlProperties")->isHidden(), c.pane) << c.what;
+        EXPECT_EQ(Action(win, "actnDelete")->isEnabled(), c.canDelete) << c.what;
+        QTest::keyClick(&grid, Qt::Key_Down);
+        EXPECT_EQ(Current().first, c.below) << c.what;
+        EXPECT_EQ(win.SelectedTag(), c.below) << c.what;
+        grid.expandAll();
+    }
+}
+
+TEST_F(EditRefGrid, TypingATagsNameFindsItsRow) {
+    TfrmEditRef& win = Window();
+    win.show();
+    QApplication::setActiveWindow(&win);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    TGroupedView& grid = win.Grid();
+    struct Case {
+        const char* typed;
+        QModelIndex found;
+        std::string tag;
+    } cases[] = {
+        {"p", Node(Model(), "HTML", "P"), "P"},  // not the "Properties" of CSS
+        {"note", Node(Model(), "XML", "note"), "note"},
+        {"card", Node(Model(), "WML", "card"), "card"},
+        {"math", Node(Model(), "JavaScript", "Math\\abs"), "Math\\abs"},
+        {"#e", Node(Model(), "SSI", "#echo"), "#echo"},
+        {"@m", Node(Model(), "CSS", "@media"), "@media"},
+        {"xml", Node(Model(), "XML"), "?xml"},
+    };
+    for (const Case& c : cases) {
+        Select(Node(Model(), "HTML", "!DOCTYPE", "public"));
+        grid.keyboardSearch({});  // a new search
+        QTest::keyClicks(&grid, c.typed);
+        EXPECT_EQ(grid.currentIndex().siblingAtColumn(0), c.found) << c.typed;
+        EXPECT_EQ(win.SelectedTag(), c.tag) << c.typed;
+        EXPECT_EQ(Current().first, c.tag) << c.typed;
+    }
+}
+
 }  // namespace
 
 namespace {
