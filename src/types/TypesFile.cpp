@@ -2,9 +2,9 @@
 
 #include "platform/Errors.h"
 #include "platform/Stream.h"
-#include "shell/Format.h"
 #include "reffiles/RefStream.h"
 #include "reffiles/StorableText.h"
+#include "shell/Format.h"
 #include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 
@@ -75,8 +75,8 @@ void CheckTexts(const std::vector<TType*>& order) {
     for (const TType* t : order)
         ForEachStoredText(*t, [t](const char* field, const std::string& text) {
             if (!StorableText::Fits(text))
-                throw EError(Format(Texts::TypeTextTooLong,
-                                                 {field, StorableText::Shown(t->Name())}));
+                throw EError(
+                    Format(Texts::TypeTextTooLong, {field, StorableText::Shown(t->Name())}));
         });
 }
 

@@ -3,9 +3,9 @@
 #include "platform/FileSystem.h"
 #include "platform/Stream.h"
 #include "reffiles/RefJson.h"
-#include "shell/Format.h"
 #include "reffiles/RefSave.h"
 #include "reffiles/StorableText.h"
+#include "shell/Format.h"
 #include "shell/Texts.h"
 #include "support/FaultyFileSystem.h"
 #include "support/TempDir.h"
@@ -352,8 +352,7 @@ TEST_F(TypesFileTest, TextsLongerThanAShortStringRefuseTheSave) {
             SaveTypes(*types, out);
             ADD_FAILURE() << "saved";
         } catch (const EError& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      Format(Texts::TypeTextTooLong, {c.field, type}));
+            EXPECT_EQ(std::string(e.what()), Format(Texts::TypeTextTooLong, {c.field, type}));
         }
         EXPECT_EQ(out.Size(), 0u);
         EXPECT_TRUE(types->Modified);
