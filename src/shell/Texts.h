@@ -335,6 +335,7 @@ inline constexpr const char* OperatorDescriptionLabel = "&Description:";
 inline constexpr const char* OperatorTemplateLabel = "&Template:";
 inline constexpr const char* OperatorFolderLabel = "&Folder:";
 // The one-line input as the "&Add" commands use it: caption and prompt
+inline constexpr const char* NewOperatorName = "Operator";
 inline constexpr const char* AddCSSRuleCaption = "Add CSS rule";
 inline constexpr const char* AddCSSRulePrompt = "Enter new CSS rule:";
 inline constexpr const char* AddSSICommandCaption = "Add SSI command";

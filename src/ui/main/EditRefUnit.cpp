@@ -1,10 +1,16 @@
 #include "ui/main/EditRefUnit.h"
 
+#include "model/EntryDialogs.h"
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
 #include "platform/Collation.h"
+#include "platform/Errors.h"
+#include "platform/FileSystem.h"
+#include "platform/Messages.h"
 #include "platform/qt/QtText.h"
+#include "rows/ReferenceEdits.h"
 #include "rows/RowSet.h"
+#include "shell/FileCommands.h"
 #include "shell/Globals.h"
 #include "shell/HelpContexts.h"
 #include "shell/LoadAll.h"
@@ -22,6 +28,7 @@
 #include <QBrush>
 #include <QCloseEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSettings>
@@ -60,6 +67,14 @@ TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
         context_.Loading->hide();
 }
 
+const std::string& TfrmEditRef::SelectedTag() const {
+    return edits_->CurrentTag;
+}
+
+const std::string& TfrmEditRef::SelectedAttr() const {
+    return edits_->CurrentAttr;
+}
+
 TfrmEditRef::~TfrmEditRef() {
     if (!barLayoutSaved_)
         SaveBarLayout();
@@ -90,46 +105,51 @@ QAction* TfrmEditRef::MakeAction(const char* name, const char* caption, int help
 }
 
 void TfrmEditRef::CreateActions() {
-    using namespace HelpContext;
+    namespace H = HelpContext;
     for (int k = 0; k < MenuKindCount; ++k) {
         // "actnOpenHTML", "actnSaveJavaScript": the kind as the menu names it.
         std::string kind = Texts::MenuKinds[k];
         std::erase(kind, '&');
-        actnOpen[k] = MakeAction(("actnOpen" + kind).c_str(), Texts::MenuKinds[k], OpenReference);
-        actnSave[k] = MakeAction(("actnSave" + kind).c_str(), Texts::MenuKinds[k], SaveReference);
+        actnOpen[k] =
+            MakeAction(("actnOpen" + kind).c_str(), Texts::MenuKinds[k], H::OpenReference);
+        actnSave[k] =
+            MakeAction(("actnSave" + kind).c_str(), Texts::MenuKinds[k], H::SaveReference);
         actnSaveAs[k] =
-            MakeAction(("actnSaveAs" + kind).c_str(), Texts::MenuKinds[k], SaveReferenceAs);
+            MakeAction(("actnSaveAs" + kind).c_str(), Texts::MenuKinds[k], H::SaveReferenceAs);
     }
-    actnRevert = MakeAction("actnRevert", Texts::MenuRevert, Revert, QKeySequence("Ctrl+Shift+R"));
+    actnRevert =
+        MakeAction("actnRevert", Texts::MenuRevert, H::Revert, QKeySequence("Ctrl+Shift+R"));
     actnSaveAll =
-        MakeAction("actnSaveAll", Texts::MenuSaveAll, SaveAll, QKeySequence("Ctrl+Shift+T"));
-    actnExit = MakeAction("actnExit", Texts::MenuExit, Exit, QKeySequence("Alt+F4"));
-    actnAddHTMLTag = MakeAction("actnAddHTMLTag", Texts::MenuAddHTMLTag, None);
-    actnAddCSSRule = MakeAction("actnAddCSSRule", Texts::MenuAddCSSRule, None);
-    actnAddSSICommand = MakeAction("actnAddSSICommand", Texts::MenuAddSSICommand, None);
-    actnAddXMLElement = MakeAction("actnAddXMLElement", Texts::MenuAddXMLElement, None);
-    actnAddWMLTag = MakeAction("actnAddWMLTag", Texts::MenuAddWMLTag, None);
-    actnAddScript = MakeAction("actnAddScript", Texts::MenuAddScript, None);
-    actnAddAttribute = MakeAction("actnAddAttribute", Texts::MenuAddAttribute, AddAttribute,
+        MakeAction("actnSaveAll", Texts::MenuSaveAll, H::SaveAll, QKeySequence("Ctrl+Shift+T"));
+    actnExit = MakeAction("actnExit", Texts::MenuExit, H::Exit, QKeySequence("Alt+F4"));
+    actnAddHTMLTag = MakeAction("actnAddHTMLTag", Texts::MenuAddHTMLTag, H::None);
+    actnAddCSSRule = MakeAction("actnAddCSSRule", Texts::MenuAddCSSRule, H::None);
+    actnAddSSICommand = MakeAction("actnAddSSICommand", Texts::MenuAddSSICommand, H::None);
+    actnAddXMLElement = MakeAction("actnAddXMLElement", Texts::MenuAddXMLElement, H::None);
+    actnAddWMLTag = MakeAction("actnAddWMLTag", Texts::MenuAddWMLTag, H::None);
+    actnAddScript = MakeAction("actnAddScript", Texts::MenuAddScript, H::None);
+    actnAddAttribute = MakeAction("actnAddAttribute", Texts::MenuAddAttribute, H::AddAttribute,
                                   QKeySequence("Ctrl+Shift+A"));
-    actnDelete = MakeAction("actnDelete", Texts::MenuDelete, Delete, QKeySequence("Ctrl+Shift+D"));
-    actnCompatibility = MakeAction("actnCompatibility", Texts::MenuCompatibility, Compatibility);
-    actnNewType = MakeAction("actnNewType", Texts::MenuNewType, NewType, QKeySequence("Ctrl+Ins"));
+    actnDelete =
+        MakeAction("actnDelete", Texts::MenuDelete, H::Delete, QKeySequence("Ctrl+Shift+D"));
+    actnCompatibility = MakeAction("actnCompatibility", Texts::MenuCompatibility, H::Compatibility);
+    actnNewType =
+        MakeAction("actnNewType", Texts::MenuNewType, H::NewType, QKeySequence("Ctrl+Ins"));
     actnEditType =
-        MakeAction("actnEditType", Texts::MenuEditType, EditType, QKeySequence("Ctrl+E"));
+        MakeAction("actnEditType", Texts::MenuEditType, H::EditType, QKeySequence("Ctrl+E"));
     actnShowTypes =
-        MakeAction("actnShowTypes", Texts::MenuShowTypes, ShowTypes, QKeySequence("Ctrl+T"));
-    actnShowProperties = MakeAction("actnShowProperties", Texts::MenuShowProperties, ShowProperties,
-                                    QKeySequence("Ctrl+P"));
+        MakeAction("actnShowTypes", Texts::MenuShowTypes, H::ShowTypes, QKeySequence("Ctrl+T"));
+    actnShowProperties = MakeAction("actnShowProperties", Texts::MenuShowProperties,
+                                    H::ShowProperties, QKeySequence("Ctrl+P"));
     actnShowProperties->setCheckable(true);
     actnColoredSections =
-        MakeAction("actnColoredSections", Texts::MenuColoredSections, ColoredSections);
+        MakeAction("actnColoredSections", Texts::MenuColoredSections, H::ColoredSections);
     actnColoredSections->setCheckable(true);
     actnColoredSections->setChecked(true);
-    actnHelpContents = MakeAction("actnHelpContents", Texts::MenuHelpContents, HelpContents,
+    actnHelpContents = MakeAction("actnHelpContents", Texts::MenuHelpContents, H::HelpContents,
                                   QKeySequence(Qt::Key_F1));
-    actnWhatsThis = MakeAction("actnWhatsThis", Texts::MenuWhatsThis, WhatsThis);
-    actnAbout = MakeAction("actnAbout", Texts::MenuAbout, About);
+    actnWhatsThis = MakeAction("actnWhatsThis", Texts::MenuWhatsThis, H::WhatsThis);
+    actnAbout = MakeAction("actnAbout", Texts::MenuAbout, H::About);
 
     auto* st = style();
     for (auto* a : actnOpen)
@@ -151,18 +171,10 @@ void TfrmEditRef::CreateActions() {
             [this] { gridReference->viewport()->update(); });
     connect(actnAbout, &QAction::triggered, this, [this] { context_.Windows.About(); });
 
-    // Commands whose windows and file handling are not part of this version yet.
-    for (auto* a : actnOpen)
+    // Commands whose windows are not part of this version yet.
+    for (QAction* a : {actnCompatibility, actnNewType, actnEditType, actnShowTypes})
         a->setEnabled(false);
-    for (auto* a : actnSave)
-        a->setEnabled(false);
-    for (auto* a : actnSaveAs)
-        a->setEnabled(false);
-    for (QAction* a : {actnRevert, actnSaveAll, actnAddHTMLTag, actnAddCSSRule, actnAddSSICommand,
-                       actnAddXMLElement, actnAddWMLTag, actnAddScript, actnAddAttribute,
-                       actnDelete, actnCompatibility, actnNewType, actnEditType, actnShowTypes,
-                       actnHelpContents, actnWhatsThis})
-        a->setEnabled(false);
+    ConnectCommands();
 }
 
 void TfrmEditRef::CreateMenus() {
@@ -274,6 +286,20 @@ void TfrmEditRef::SaveBarLayout() {
 // written at destruction would have it hidden. A window already closed (the
 // application closing every window on its way out) has nothing left to keep.
 void TfrmEditRef::closeEvent(QCloseEvent* event) {
+    // A window whose loading was given up closes without a question.
+    if (!terminated_) {
+        bool mayClose = false;
+        Run([&] {
+            if (!PostRow())
+                return;
+            TFileCommands commands = FileCommands();
+            mayClose = QueryClose(commands);
+        });
+        if (!mayClose) {
+            event->ignore();
+            return;
+        }
+    }
     QMainWindow::closeEvent(event);
     if (!event->isAccepted() || !isVisible())
         return;
@@ -340,6 +366,13 @@ void TfrmEditRef::CreateGrid() {
     TRowSet& rs = *dsetHTMLRef;
     DefineReferenceFields(rs);
     rs.SetOnCalcFields(CalcReferenceFields);
+    // A row event cannot cancel the edit it runs in: the cancel follows once
+    // the event has finished.
+    edits_ =
+        std::make_unique<TReferenceEdits>(rs, *context_.Globals.HTMLRef, context_.Messages, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { Run([this] { dsetHTMLRef->Cancel(); }); }, Qt::QueuedConnection);
+        });
 
     mdlReference = new TGroupedModel(rs, this);
     mdlReference->SetColumns({fldATTR, fldTYPE, fldCOMPAT});
@@ -383,7 +416,12 @@ void TfrmEditRef::CreateGrid() {
     gridReference->setItemDelegateForColumn(mdlReference->ColumnOfField(fldCOMPAT), pickCompat);
     // The rows are shown and browsed; editing them arrives with the row events
     // that carry an edit into the model, so that no edit is silently lost.
-    gridReference->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A cell is edited by F2, a double click or a click on the current cell;
+    // typing elsewhere finds a row by its name. The add commands open the
+    // Attribute cell's editor themselves.
+    gridReference->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                   QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::SelectedClicked);
     gridReference->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(gridReference, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         popupGrid->popup(gridReference->viewport()->mapToGlobal(at));
@@ -404,8 +442,13 @@ void TfrmEditRef::CreateGrid() {
 }
 
 bool TfrmEditRef::CellReadOnly(int row, int field) const {
-    return (field == fldTYPE || field == fldCOMPAT) &&
-           dsetHTMLRef->Value(row, fldTYPE).Text() == NoType;
+    if (field != fldTYPE && field != fldCOMPAT)
+        return false;
+    if (dsetHTMLRef->Value(row, fldTYPE).Text() == NoType)
+        return true;
+    // A kind without compatibility codes shows none to choose from.
+    const TFieldValue& compat = dsetHTMLRef->Value(row, fldCOMPAT);
+    return field == fldCOMPAT && !compat.IsNull() && compat.AsInteger() == -1;
 }
 
 void TfrmEditRef::FillTypePickList() {
@@ -446,16 +489,16 @@ void TfrmEditRef::FillGrid() {
     }
     {
         // Without these, deleting and appending rows leaves the model alone.
-        // The new-row, after-cancel and calculation steps stay. Leaving the
+        // The after-cancel and calculation steps stay. Leaving the
         // row comes back last, once the grid shows the new rows.
         TDetachedEvents scrolling(rs, {&TRowSet::BeforeScroll});
         gridReference->setUpdatesEnabled(false);
         std::exception_ptr failure;
         try {
             TDisabledControls disabled(rs);
-            TDetachedEvents detached(rs, {&TRowSet::AfterPost, &TRowSet::AfterInsert,
-                                          &TRowSet::BeforeEdit, &TRowSet::BeforeDelete,
-                                          &TRowSet::BeforePost});
+            TDetachedEvents detached(rs, {&TRowSet::OnNewRecord, &TRowSet::AfterPost,
+                                          &TRowSet::AfterInsert, &TRowSet::BeforeEdit,
+                                          &TRowSet::BeforeDelete, &TRowSet::BeforePost});
             rs.Clear();
             if (const THTMLReference* ref = context_.Globals.HTMLRef.get())
                 AppendReferenceRows(*ref, rs);
@@ -553,6 +596,205 @@ void TfrmEditRef::gridReferenceChangeNode(const QModelIndex& node) {
                              !Collation::SameText(tag, XmlDeclTag);
     pnlProperties->setVisible(paneVisible);
 
-    CurrentTag = tag;
-    CurrentAttr = attribute;
+    edits_->CurrentTag = tag;
+    edits_->CurrentAttr = attribute;
+}
+
+// ---- Commands ----------------------------------------------------------------------
+
+void TfrmEditRef::ConnectCommands() {
+    for (int k = 0; k < MenuKindCount; ++k) {
+        const TTagType kind = MenuKinds[k];
+        connect(actnOpen[k], &QAction::triggered, this, [this, kind] { OpenKind(kind); });
+        connect(actnSave[k], &QAction::triggered, this, [this, kind] {
+            Run([&] {
+                TFileCommands commands = FileCommands();
+                if (PostRow())
+                    SaveKind(commands, kind);
+            });
+        });
+        connect(actnSaveAs[k], &QAction::triggered, this, [this, kind] {
+            Run([&] {
+                TFileCommands commands = FileCommands();
+                if (ChooseKindPath(commands, kind) && PostRow())
+                    SaveKind(commands, kind);
+            });
+        });
+    }
+    connect(actnSaveAll, &QAction::triggered, this, [this] {
+        Run([&] {
+            TFileCommands commands = FileCommands();
+            if (PostRow())
+                SaveAll(commands);
+        });
+    });
+    connect(actnRevert, &QAction::triggered, this, [this] {
+        Run([&] {
+            TFileCommands commands = FileCommands();
+            bool terminate = false;
+            if (!RevertAll(commands, terminate))
+                return;
+            if (terminate) {
+                terminated_ = true;
+                close();
+                return;
+            }
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            Refill();
+            QGuiApplication::restoreOverrideCursor();
+        });
+    });
+    connect(actnAddHTMLTag, &QAction::triggered, this, [this] { AddEntry(ttHTML); });
+    connect(actnAddCSSRule, &QAction::triggered, this, [this] { AddEntry(ttCSS); });
+    connect(actnAddSSICommand, &QAction::triggered, this, [this] { AddEntry(ttSSI); });
+    connect(actnAddXMLElement, &QAction::triggered, this, [this] { AddEntry(ttXML); });
+    connect(actnAddWMLTag, &QAction::triggered, this, [this] { AddEntry(ttWML); });
+    connect(actnAddScript, &QAction::triggered, this, [this] { AddEntry(ttJS); });
+    connect(actnAddAttribute, &QAction::triggered, this, [this] { AddAttribute(); });
+    connect(actnDelete, &QAction::triggered, this, [this] { DeleteEntry(); });
+    connect(actnHelpContents, &QAction::triggered, this,
+            [this] { context_.Windows.Help(HelpContext::MainContents); });
+    connect(actnWhatsThis, &QAction::triggered, this, [this] { context_.Windows.WhatsThis(); });
+}
+
+void TfrmEditRef::Run(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const EAbort&) {
+        // A refusal, already explained where it happened.
+    } catch (const std::exception& e) {
+        context_.Messages.Show(Texts::CaptionError, e.what(), TMsgIcon::Error, TMsgButtons::OK);
+    }
+}
+
+TFileCommands TfrmEditRef::FileCommands() {
+    return {context_.Globals, context_.Settings, context_.Messages, context_.Dialogs,
+            RealFileSystem()};
+}
+
+bool TfrmEditRef::PostRow() {
+    gridReference->CommitEdit();
+    TRowSet& rs = *dsetHTMLRef;
+    if (rs.State() == TRowSetState::Browse)
+        return true;
+    try {
+        rs.Post();
+    } catch (const EAbort&) {
+        return false;
+    }
+    return rs.State() == TRowSetState::Browse;
+}
+
+void TfrmEditRef::Refill() {
+    BuildStructuralTags();
+    FillTypePickList();
+    FillGrid();
+}
+
+void TfrmEditRef::OpenKind(TTagType menuKind) {
+    Run([&] {
+        if (!PostRow())
+            return;
+        TFileCommands commands = FileCommands();
+        const auto file = ChooseReferenceFile(commands, menuKind);
+        if (!file)
+            return;
+        const bool busy = menuKind == ttHTML || menuKind == ttCSS || menuKind == ttASP ||
+                          menuKind == ttSSI || menuKind == ttXML;
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        OpenReferenceFile(commands, *file);
+        // Whatever the file was, the rows show the model as it is now.
+        Refill();
+        if (busy)
+            QGuiApplication::restoreOverrideCursor();
+    });
+}
+
+void TfrmEditRef::AddEntry(TTagType kind) {
+    Run([&] {
+        if (!PostRow())
+            return;
+        TNewEntry entry{.Kind = kind};
+        struct TAsk {
+            TTagType kind;
+            const char* prompt;
+            const char* caption;
+        };
+        static constexpr TAsk Asks[] = {
+            {ttCSS, Texts::AddCSSRulePrompt, Texts::AddCSSRuleCaption},
+            {ttSSI, Texts::AddSSICommandPrompt, Texts::AddSSICommandCaption},
+            {ttXML, Texts::AddXMLElementPrompt, Texts::AddXMLElementCaption},
+            {ttWML, Texts::AddWMLTagPrompt, Texts::AddWMLTagCaption},
+        };
+        if (kind == ttHTML) {
+            if (!context_.Windows.AddTag(entry.Name, entry.EndTagCode))
+                return;
+        } else if (kind == ttJS) {
+            // The language of the current row is offered first.
+            EntryDialogs::TNewOperator op;
+            op.Name = Texts::NewOperatorName;
+            const int current = dsetHTMLRef->CurrentIndex() >= 0 && !dsetHTMLRef->IsNull("TAGTYPE")
+                                    ? dsetHTMLRef->AsInteger("TAGTYPE")
+                                    : -1;
+            if (current == ttASP)
+                op.Kind = ttASPLang;
+            else if (current == ttJS || current == ttPHP)
+                op.Kind = static_cast<TTagType>(current);
+            if (!context_.Windows.AddOperator(*context_.Globals.HTMLRef, op))
+                return;
+            entry.Kind = op.Kind == ttASPLang ? ttASPLang : op.Kind == ttJS ? ttJS : ttPHP;
+            entry.Name = op.Name;
+            entry.Folder = op.Folder;
+            entry.Description = op.Description;
+            entry.Template = op.Template;
+        } else {
+            for (const TAsk& ask : Asks)
+                if (ask.kind == kind &&
+                    !context_.Windows.InputLine(ask.prompt, ask.caption, entry.Name))
+                    return;
+        }
+        if (edits_->AddEntry(entry))
+            FocusAttributeCell();
+    });
+}
+
+void TfrmEditRef::AddAttribute() {
+    Run([&] {
+        if (!PostRow() || !edits_->InsertAttributeRow())
+            return;
+        FocusAttributeCell();
+    });
+}
+
+void TfrmEditRef::FocusAttributeCell() {
+    gridReference->SelectKey(dsetHTMLRef->CurrentKey());
+    const QModelIndex cell =
+        mdlReference->IndexOfKey(dsetHTMLRef->CurrentKey(), mdlReference->ColumnOfField(fldATTR));
+    if (!cell.isValid())
+        return;
+    gridReference->setCurrentIndex(cell);
+    gridReference->setFocus();
+    static_cast<QAbstractItemView*>(gridReference)->edit(cell);
+}
+
+void TfrmEditRef::DeleteEntry() {
+    Run([&] {
+        const QModelIndex node = gridReference->currentIndex();
+        const int level = mdlReference->Level(node);
+        const bool tagRow = level == 1;
+        if (!tagRow && level != mdlReference->GroupLevels())
+            return;
+        if (!PostRow())
+            return;
+        if (context_.Messages.Show(Texts::CaptionConfirm, edits_->DeleteQuestion(tagRow),
+                                   TMsgIcon::Question, TMsgButtons::YesNo) == TMsgAnswer::No)
+            return;
+        if (tagRow) {
+            edits_->DeleteTag();
+            FillGrid();
+        } else {
+            edits_->DeleteAttributeRow();
+        }
+    });
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include "rows/ReferenceRows.h"
+#include "shell/Kinds.h"
 
 #include <QMainWindow>
 #include <QPersistentModelIndex>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +26,8 @@ class TPickListDelegate;
 class TCompatDelegate;
 class TRowSet;
 class TStringList;
+class TReferenceEdits;
+struct TFileCommands;
 struct TGlobals;
 struct TSettings;
 
@@ -77,8 +81,8 @@ public:
     TGroupedView& Grid() const { return *gridReference; }
     TGroupedModel& GridModel() const { return *mdlReference; }
     // The tag and attribute of the focused row.
-    const std::string& SelectedTag() const { return CurrentTag; }
-    const std::string& SelectedAttr() const { return CurrentAttr; }
+    const std::string& SelectedTag() const;
+    const std::string& SelectedAttr() const;
     // The structural tags of a kind with tag rules, in collection order;
     // null for the other kinds.
     const TStringList* StructuralTagsOf(int kind) const;
@@ -135,7 +139,8 @@ private:
 
     // The row FillGrid selects again, and the focused row's tag and attribute.
     std::string SavedTag, SavedAttr;
-    std::string CurrentTag, CurrentAttr;
+    // The row protocol; it keeps the focused row's CurrentTag and CurrentAttr.
+    std::unique_ptr<TReferenceEdits> edits_;
     std::array<std::unique_ptr<TStringList>, StructuralKindCount> StructuralTags;
 
     QAction* MakeAction(const char* name, const char* caption, int helpContext,
@@ -151,6 +156,21 @@ private:
     void SelectSavedRow();
     void OnNodeChanged(const QModelIndex& node);
     bool CellReadOnly(int row, int field) const;
+    void ConnectCommands();
+    // Runs a command: a refusal (EAbort) ends it quietly, any other failure
+    // is shown.
+    void Run(const std::function<void()>& command);
+    TFileCommands FileCommands();
+    // Stores the row being edited or inserted; false when it was refused.
+    bool PostRow();
+    // After the model changed as a whole (a file opened, all reverted): the
+    // pick list, the structural tags and the rows.
+    void Refill();
+    void OpenKind(TTagType menuKind);
+    void AddEntry(TTagType kind);
+    void AddAttribute();
+    void DeleteEntry();
+    void FocusAttributeCell();
     void ShowCurrentRow();
 
     TEditRefContext context_;

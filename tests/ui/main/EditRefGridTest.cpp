@@ -316,9 +316,9 @@ TEST_F(EditRefGrid, RebuildIsOneResetWithTheRowEventsDetached) {
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(inserts.count() + removes.count() + moves.count() + changes.count(), 0);
     EXPECT_EQ(events, 0);
-    EXPECT_EQ(newRows, rs.RowCount());  // the new-row step stays attached
-    for (const TRowEvent* e : {&rs.AfterPost, &rs.AfterInsert, &rs.BeforeEdit, &rs.BeforeDelete,
-                               &rs.BeforePost, &rs.BeforeScroll})
+    EXPECT_EQ(newRows, 0);
+    for (const TRowEvent* e : {&rs.OnNewRecord, &rs.AfterPost, &rs.AfterInsert, &rs.BeforeEdit,
+                               &rs.BeforeDelete, &rs.BeforePost, &rs.BeforeScroll})
         EXPECT_TRUE(static_cast<bool>(*e));
     // The events are back: leaving the row runs before-scroll.
     Select(Node(m, "XML", "note", "to"));
