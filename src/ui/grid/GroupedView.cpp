@@ -97,7 +97,9 @@ TGroupedModel* TGroupedView::GroupedModel() const {
 // ---- Current row ------------------------------------------------------------
 
 bool TGroupedView::AllowMove(QPersistentModelIndex& target) {
-    if (following_ || moving_ || grouped_ == nullptr || !target.isValid())
+    // While the row set tells of a change (a row removed under the current
+    // index) it moves its own current row; the view follows it afterwards.
+    if (following_ || moving_ || grouped_ == nullptr || !target.isValid() || grouped_->Notifying())
         return true;
     TRowSet& rows = grouped_->RowSet();
     const int row = grouped_->FirstRowOf(target);

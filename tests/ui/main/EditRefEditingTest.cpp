@@ -1,0 +1,125 @@
+#include "ui/main/EditRefWorld.h"
+
+#include "model/SyntaxParser2.h"
+#include "platform/Files.h"
+#include "reffiles/MarkupFiles.h"
+#include "reffiles/RefTarget.h"
+#include "rows/RowSet.h"
+#include "ui/grid/GroupedModel.h"
+#include "ui/grid/GroupedView.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The window on small references, edited as the user edits it: through its
+// commands, the dialogs (scripted) and the cells of its grid.
+class EditRefEditing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<TfrmEditRef>(w.Context());
+        ASSERT_FALSE(window->Terminated());
+    }
+
+    TGroupedModel& Model() { return window->GridModel(); }
+    // Types a value into a cell of the current row, as its editor stores it.
+    void Type(int field, const char* text) {
+        const QModelIndex cell =
+            Model().IndexOfKey(window->Rows().CurrentKey(), Model().ColumnOfField(field));
+        ASSERT_TRUE(cell.isValid());
+        ASSERT_TRUE(Model().setData(cell, QString::fromUtf8(text), Qt::EditRole));
+    }
+    // Leaves the current row for the first row of the grid.
+    void LeaveRow() {
+        window->Grid().CommitEdit();
+        window->Grid().setCurrentIndex(Model().index(0, 0));
+    }
+
+    TEditRefWorld w{TEditRefWorld::Small};
+    std::unique_ptr<TfrmEditRef> window;
+};
+
+}  // namespace
+
+// A new tag from the tag dialog, its first attribute typed into its row,
+// then the HTML reference saved: the file holds the tag with its rules and
+// the attribute with its type, beside its copies and index files.
+TEST_F(EditRefEditing, AddATagAndItsFirstAttributeThenSave) {
+    w.windows.Expect("AddTag", [&] {
+        w.windows.Tag = {"Q", 2};
+        return true;
+    });
+    Action(*window, "actnAddHTMLTag")->trigger();
+    TRowSet& rows = window->Rows();
+    ASSERT_EQ(rows.State(), TRowSetState::Edit);
+    EXPECT_EQ(rows.AsString("TAG"), "Q");
+    EXPECT_EQ(window->SelectedTag(), "Q");
+    Type(fldATTR, "cite");
+    Type(fldTYPE, "URL");
+    LeaveRow();
+    EXPECT_EQ(rows.State(), TRowSetState::Browse);
+    ASSERT_NE(w.Ref().GetPathType("Q", "cite", ttHTML), nullptr);
+    EXPECT_EQ(w.Ref().GetPathType("Q", "cite", ttHTML)->Name(), "URL");
+    EXPECT_TRUE(w.Ref().Modified(ttHTML));
+
+    Action(*window, "actnSaveHTML")->trigger();
+    EXPECT_FALSE(w.Ref().Modified(ttHTML));
+    for (const char* file : {"html40.ref.org", "html40.ndx", "html40.ndo"})
+        EXPECT_TRUE(Files::FileExists(w.dir.File(file))) << file;
+
+    // Read back into a model of its own.
+    THTMLReference reread(&w.Types());
+    THTMLSyntaxParser2 syntax;
+    reread.Syntax = &syntax;
+    TRefTarget target{reread, syntax, w.Types()};
+    LoadHTML(target, w.dir.Read("html40.ref"));
+    ASSERT_NE(reread.GetPathType("Q", "cite", ttHTML), nullptr);
+    EXPECT_EQ(reread.GetPathType("Q", "cite", ttHTML)->Name(), "URL");
+    const auto* set = static_cast<const TTagRulesSet*>(syntax.GetRules(ttHTML)->FindRulesSet("Q"));
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->EndTag, 2);
+    ASSERT_EQ(set->RuleCount(), 1);
+    EXPECT_EQ(set->GetRule(0)->Name(), "body");
+    EXPECT_TRUE(w.messages.Shown().empty());
+}
+
+// Renaming an attribute in its cell moves its compatibility with it.
+TEST_F(EditRefEditing, RenameAnAttributeInItsCell) {
+    w.Attr(ttHTML, "A", "href", "URL");
+    w.Ref().SetCompatibility("A.href", 3);
+    window->FillGrid();
+    TRowSet& rows = window->Rows();
+    ASSERT_TRUE(rows.Locate("ATTR", TFieldValue("href")));
+    window->Grid().SelectKey(rows.CurrentKey());
+    Type(fldATTR, "link");
+    LeaveRow();
+    EXPECT_EQ(w.Ref().GetPathType("A", "href", ttHTML), nullptr);
+    ASSERT_NE(w.Ref().GetPathType("A", "link", ttHTML), nullptr);
+    EXPECT_EQ(w.Ref().GetCompatibility("A.link"), 3);
+}
+
+// Deleting asks first; No keeps the entry.
+TEST_F(EditRefEditing, DeleteAskedWithTheNounOfTheRow) {
+    w.Attr(ttHTML, "A", "href", "URL");
+    w.Attr(ttHTML, "A", "name", "Text");
+    window->FillGrid();
+    TRowSet& rows = window->Rows();
+    ASSERT_TRUE(rows.Locate("ATTR", TFieldValue("name")));
+    window->Grid().SelectKey(rows.CurrentKey());
+    w.messages.Answer(TMsgAnswer::No).Answer(TMsgAnswer::Yes);
+    Action(*window, "actnDelete")->trigger();
+    EXPECT_NE(w.Ref().GetPathType("A", "name", ttHTML), nullptr);
+    Action(*window, "actnDelete")->trigger();
+    EXPECT_EQ(w.Ref().GetPathType("A", "name", ttHTML), nullptr);
+    // The grid follows the row the row set moved to.
+    QApplication::processEvents();
+    EXPECT_EQ(Model().KeyOf(window->Grid().currentIndex()), rows.CurrentKey());
+    ASSERT_EQ(w.messages.Shown().size(), 2u);
+    EXPECT_EQ(w.messages.Shown()[0].text,
+              "Are you sure you want to delete HTML attribute \"name\"?");
+    EXPECT_EQ(w.messages.Shown()[0].buttons, TMsgButtons::YesNo);
+}
