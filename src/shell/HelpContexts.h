@@ -25,4 +25,12 @@ inline constexpr int HelpContents = 6;
 inline constexpr int WhatsThis = 10;
 inline constexpr int About = 2446;
 
+// Compatibility editor: its commands and the topic of its Help Contents
+inline constexpr int CompatOpen = 676;
+inline constexpr int CompatSave = 677;
+inline constexpr int CompatSaveAs = 2447;
+inline constexpr int CompatAddRow = 678;
+inline constexpr int CompatDeleteRow = 679;
+inline constexpr int CompatEditorTopic = 549;
+
 }  // namespace HelpContext
