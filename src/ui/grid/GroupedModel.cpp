@@ -430,6 +430,43 @@ bool TGroupedModel::InOrder(const TNode* leaf) const {
            RowLess(leaf->row, kids[leaf->pos + 1]->row);
 }
 
+// A data row moved among its siblings, from one place to another: the
+// nodes stay where they are and the rows they stand for shift by one place,
+// so that a view sees the rows in between change, not a move (a tree view
+// lays out every row again after a move, which in a group of a million rows
+// costs more than the whole edit). Persistent indexes follow their rows.
+void TGroupedModel::Rotate(TNode* parent, int from, int to) {
+    auto& kids = parent->children;
+    const int lo = std::min(from, to);
+    const int hi = std::max(from, to);
+    // The persistent indexes on the nodes in between, with the rows they stood for.
+    QModelIndexList before;
+    std::vector<int> rowsBefore;
+    for (const QModelIndex& index : persistentIndexList()) {
+        const TNode* n = NodeOf(index);
+        if (index.isValid() && n->parent == parent && n->pos >= lo && n->pos <= hi) {
+            before.push_back(index);
+            rowsBefore.push_back(n->row);
+        }
+    }
+    const int moving = kids[from]->row;
+    if (from < to)
+        for (int pos = from; pos < to; ++pos)
+            kids[pos]->row = kids[pos + 1]->row;
+    else
+        for (int pos = from; pos > to; --pos)
+            kids[pos]->row = kids[pos - 1]->row;
+    kids[to]->row = moving;
+    for (int pos = lo; pos <= hi; ++pos)
+        rowNodes_[kids[pos]->row] = kids[pos];
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (std::size_t i = 0; i < rowsBefore.size(); ++i)
+        after.push_back(IndexOfNode(rowNodes_[rowsBefore[i]], before[i].column()));
+    changePersistentIndexList(before, after);
+    emit dataChanged(IndexOfNode(kids[lo], 0), IndexOfNode(kids[hi], columnCount() - 1));
+}
+
 // Puts a changed row where its values say: under its groups (created when
 // new, removed when left empty) and, when `sortNow`, in its sorted place.
 void TGroupedModel::Place(TNode* leaf, bool sortNow) {
@@ -441,12 +478,9 @@ void TGroupedModel::Place(TNode* leaf, bool sortNow) {
     if (target == oldParent && level == GroupLevels()) {
         const int from = leaf->pos;
         const int slot = sortNow && !InOrder(leaf) ? LeafSlot(oldParent, row, leaf) : from;
-        const QModelIndex parentIndex = IndexOfNode(oldParent);
-        if (slot != from &&
-            beginMoveRows(parentIndex, from, from, parentIndex, slot > from ? slot + 1 : slot)) {
-            Unlink(leaf);
-            Link(oldParent, leaf, slot);
-            endMoveRows();
+        if (slot != from) {
+            Rotate(oldParent, from, slot);
+            return;
         }
         emit dataChanged(IndexOfNode(leaf, 0), IndexOfNode(leaf, last));
         return;
