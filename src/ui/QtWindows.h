@@ -6,4 +6,5 @@
 class TQtWindows : public IWindows {
 public:
     void About() override;
+    bool Compatibility(TCompatContext& context) override;
 };

@@ -22,6 +22,8 @@ public:
     const std::vector<std::string>& Opened() const { return opened_; }
 
     void About() override { Open("About"); }
+    // The user's actions tell whether the compatibility reference changed.
+    bool Compatibility(TCompatContext&) override { return Open("Compatibility"); }
 
 private:
     struct TExpected {
