@@ -3,7 +3,9 @@
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
 #include "platform/Collation.h"
+#include "platform/FileSystem.h"
 #include "platform/qt/QtText.h"
+#include "shell/CompatFiles.h"
 #include "shell/Globals.h"
 #include "shell/HelpContexts.h"
 #include "shell/LoadAll.h"
@@ -149,6 +151,16 @@ void TfrmEditRef::CreateActions() {
     connect(actnColoredSections, &QAction::toggled, this,
             [this] { gridReference->viewport()->update(); });
     connect(actnAbout, &QAction::triggered, this, [this] { context_.Windows.About(); });
+    connect(actnCompatibility, &QAction::triggered, this, [this] {
+        // The row being edited goes into the model before the editor shows it.
+        gridReference->CommitEdit();
+        if (!mdlReference->submit())
+            return;
+        TCompatContext compat{*context_.Globals.HTMLRef, context_.Settings, context_.Messages,
+                              context_.Dialogs, RealFileSystem()};
+        if (context_.Windows.Compatibility(compat))
+            FillGrid();
+    });
 
     // Commands whose windows and file handling are not part of this version yet.
     for (auto* a : actnOpen)
@@ -157,10 +169,10 @@ void TfrmEditRef::CreateActions() {
         a->setEnabled(false);
     for (auto* a : actnSaveAs)
         a->setEnabled(false);
-    for (QAction* a : {actnRevert, actnSaveAll, actnAddHTMLTag, actnAddCSSRule, actnAddSSICommand,
-                       actnAddXMLElement, actnAddWMLTag, actnAddScript, actnAddAttribute,
-                       actnDelete, actnCompatibility, actnNewType, actnEditType, actnShowTypes,
-                       actnHelpContents, actnWhatsThis})
+    for (QAction* a :
+         {actnRevert, actnSaveAll, actnAddHTMLTag, actnAddCSSRule, actnAddSSICommand,
+          actnAddXMLElement, actnAddWMLTag, actnAddScript, actnAddAttribute, actnDelete,
+          actnNewType, actnEditType, actnShowTypes, actnHelpContents, actnWhatsThis})
         a->setEnabled(false);
 }
 
