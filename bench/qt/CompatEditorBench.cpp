@@ -17,8 +17,10 @@
 #include <QTreeView>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -97,30 +99,39 @@ public:
         view_.resize(760, 500);
     }
 
+    // The rows go in sorted as the grid shows them (the model's own sort
+    // leaves its items' places unknown, and freeing such a tree of half a
+    // million siblings then takes minutes).
     void Fill() {
+        std::vector<std::size_t> order(data_.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const int ga = Group(data_[a]), gb = Group(data_[b]);
+            return ga != gb ? ga < gb : data_[a].compat < data_[b].compat;
+        });
         auto* model = new QStandardItemModel(0, 4, &view_);
-        model->setSortRole(Qt::UserRole);
         QStandardItem* groups[2] = {};
-        for (const auto& row : data_) {
-            const int g = row.section == QLatin1String("CSS") ? 0 : 1;
+        for (std::size_t i : order) {
+            const TRow& row = data_[i];
+            const int g = Group(row);
             if (!groups[g]) {
                 groups[g] = new QStandardItem(row.section);
-                groups[g]->setData(g, Qt::UserRole);
                 model->appendRow(groups[g]);
             }
-            auto* tag = new QStandardItem(row.tag);
-            tag->setData(row.compat, Qt::UserRole);
-            auto* compat = new QStandardItem(QString::number(row.compat));
-            groups[g]->appendRow(
-                {tag, new QStandardItem(row.prop), new QStandardItem(row.sub), compat});
+            groups[g]->appendRow({new QStandardItem(row.tag), new QStandardItem(row.prop),
+                                  new QStandardItem(row.sub),
+                                  new QStandardItem(QString::number(row.compat))});
         }
-        model->sort(0);
-        QAbstractItemModel* old = view_.model();
         view_.setModel(model);
-        delete old;
         view_.expandAll();
         view_.show();
         QApplication::processEvents();
+    }
+    // Not timed, as the window's closing is not.
+    void Clear() {
+        QAbstractItemModel* old = view_.model();
+        view_.setModel(nullptr);
+        delete old;
     }
 
 private:
@@ -128,6 +139,7 @@ private:
         QString section, tag, prop, sub;
         int compat;
     };
+    static int Group(const TRow& row) { return row.section == QLatin1String("CSS") ? 0 : 1; }
     std::vector<TRow> data_;
     QTreeView view_;
 };
@@ -152,6 +164,7 @@ void BM_OpenAgainstStandardItemTree(benchmark::State& state) {
         yardstick += TClock::now() - start;
         state.PauseTiming();
         window.reset();
+        tree->Clear();
         state.ResumeTiming();
     }
     auto ms = [&](TClock::duration d) {

@@ -9,6 +9,7 @@
 #include "shell/Texts.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <unordered_map>
 
@@ -205,9 +206,28 @@ void TGroupedModel::BuildLevel(TNode* parent, int* first, int* last, int level,
     if (level == levels) {
         // Rows mostly arrive in order; RowLess is a total order, so a run
         // already in order is exactly what the sort would make of it.
-        const auto less = [this](int a, int b) { return RowLess(a, b); };
-        if (!std::is_sorted(first, last, less))
-            std::sort(first, last, less);
+        const std::vector<int>& sortBy = sortByColumns_ ? columns_ : sortFields_;
+        if (sortBy.size() == 1 && rows_.Field(sortBy[0]).Kind == TFieldKind::Integer) {
+            // Rows by one number (few distinct values, many rows): the same
+            // order as RowLess, an empty value first and the row breaking
+            // ties, without comparing field values.
+            std::vector<std::pair<long long, int>> keyed;
+            keyed.reserve(last - first);
+            for (const int* p = first; p != last; ++p) {
+                const TFieldValue& v = Value(*p, sortBy[0]);
+                keyed.emplace_back(v.IsNull() ? std::numeric_limits<long long>::min()
+                                              : static_cast<long long>(v.AsInteger()),
+                                   *p);
+            }
+            if (!std::is_sorted(keyed.begin(), keyed.end()))
+                std::sort(keyed.begin(), keyed.end());
+            for (std::size_t i = 0; i < keyed.size(); ++i)
+                first[i] = keyed[i].second;
+        } else {
+            const auto less = [this](int a, int b) { return RowLess(a, b); };
+            if (!std::is_sorted(first, last, less))
+                std::sort(first, last, less);
+        }
         parent->children.reserve(last - first);
         for (int* p = first; p != last; ++p) {
             TNode* leaf = NewNode();
