@@ -12,6 +12,7 @@
 #include <limits>
 #include <numeric>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -23,6 +24,39 @@ int KindOrder(const TFieldValue& v) {
     if (v.IsInteger())
         return 2;
     return 3;
+}
+
+// Sorts (number, row) pairs whose rows ascend when the numbers are few:
+// each number's rows keep their order, which is the order of the pairs.
+// False, with nothing done, when the rows do not ascend or the numbers are many.
+bool CountingSort(std::vector<std::pair<long long, int>>& keyed) {
+    constexpr std::size_t MostValues = 64;
+    std::vector<std::pair<long long, std::size_t>> counts;  // number, rows of it
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        if (i > 0 && keyed[i - 1].second >= keyed[i].second)
+            return false;
+        auto it = std::find_if(counts.begin(), counts.end(),
+                               [&](const auto& c) { return c.first == keyed[i].first; });
+        if (it != counts.end()) {
+            ++it->second;
+        } else if (counts.size() == MostValues) {
+            return false;
+        } else {
+            counts.emplace_back(keyed[i].first, 1);
+        }
+    }
+    std::sort(counts.begin(), counts.end());
+    std::size_t start = 0;
+    for (auto& [number, count] : counts)
+        start += std::exchange(count, start);  // count becomes the first place of the number
+    std::vector<std::pair<long long, int>> sorted(keyed.size());
+    for (const auto& pair : keyed) {
+        auto it = std::lower_bound(counts.begin(), counts.end(), pair.first,
+                                   [](const auto& c, long long n) { return c.first < n; });
+        sorted[it->second++] = pair;
+    }
+    keyed = std::move(sorted);
+    return true;
 }
 
 // Group values are kept by pointer into the row set while the tree is built;
@@ -219,7 +253,7 @@ void TGroupedModel::BuildLevel(TNode* parent, int* first, int* last, int level,
                                               : static_cast<long long>(v.AsInteger()),
                                    *p);
             }
-            if (!std::is_sorted(keyed.begin(), keyed.end()))
+            if (!std::is_sorted(keyed.begin(), keyed.end()) && !CountingSort(keyed))
                 std::sort(keyed.begin(), keyed.end());
             for (std::size_t i = 0; i < keyed.size(); ++i)
                 first[i] = keyed[i].second;

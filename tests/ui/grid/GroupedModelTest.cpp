@@ -8,7 +8,10 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -497,4 +500,29 @@ TEST(GroupedModelRows, ARowSortedFarAwayShiftsTheRowsInBetween) {
     }
     EXPECT_EQ(moved.count(), 0);
     EXPECT_GT(changed.count(), 0);
+}
+
+// Rows sorted by one number, with few or many distinct numbers and empty
+// values: empty first, then by number, equal numbers in the row set's order.
+TEST(GroupedModelOrder, RowsByOneNumberKeepTheRowOrderAmongEqualNumbers) {
+    for (int distinct : {3, 100}) {
+        TRefRows rows;
+        std::vector<std::optional<int>> values;
+        for (int i = 0; i < 300; ++i) {
+            values.push_back(i % 7 == 0 ? std::nullopt : std::optional<int>((i * 37) % distinct));
+            rows.Add(0, "A", "a" + std::to_string(i), "Text", values.back());
+        }
+        TGroupedModel model(rows.rs);
+        model.SetColumns({R::ATTR, R::TYPE, R::COMPAT});
+        model.SetGrouping({R::SECTION, R::TAG});
+        model.SetSortFields({R::COMPAT});
+        std::vector<int> expected(values.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](int a, int b) { return values[a] < values[b]; });
+        const QModelIndex tag = model.index(0, 0, model.index(0, 0));
+        ASSERT_EQ(model.rowCount(tag), 300);
+        for (int r = 0; r < 300; ++r)
+            ASSERT_EQ(model.RowOf(model.index(r, 0, tag)), expected[r]) << distinct << " " << r;
+    }
 }
