@@ -7,7 +7,8 @@ struct TFileDialogRequest {
     int filterIndex = 1;     // 1-based, as in the filter text
     std::string defaultExt;  // without the dot
     std::string initialDir;
-    std::string fileName;  // proposed name or path
+    std::string fileName;          // proposed name or path
+    bool confirmOverwrite = true;  // save: ask before an existing file is chosen
 };
 
 // File open and save dialogs. Returns false when the user cancels.

@@ -305,6 +305,20 @@ inline constexpr const char* CaptionRule = "Rule: ";
 inline constexpr const char* CaptionElement = "Element: ";
 inline constexpr const char* CaptionCommand = "Command: ";
 inline constexpr const char* CaptionOperator = "Operator: ";
+// Compatibility editor
+inline constexpr const char* CompatEditorCaption = "Compatibility Editor";
+inline constexpr const char* CompatOpenTitle = "Open compatibility reference";
+inline constexpr const char* CompatSaveTitle = "Save compatibility reference";
+inline constexpr const char* CompatFilter =
+    "Comaptibility reference files (compat*.ref)|compat*.ref|All files (*.*)|*.*";
+inline constexpr const char* CompatMenuSaveAs = "Save &as...";
+inline constexpr const char* CompatMenuAddRow = "&Add row";
+inline constexpr const char* CompatMenuDeleteRow = "&Delete row";
+inline constexpr const char* CompatDeleteQuestion = "Do you really want to delete data?";
+inline constexpr const char* CompatModifiedSave =
+    "Compatibility reference was modified.\rDo you want to save changes?";
+inline constexpr const char* ColumnProperty = "Property";
+inline constexpr const char* ColumnSubproperty = "Subproperty";
 // marovane-ref resave
 inline constexpr const char* ResaveUnknownKind =
     "marovane-ref resave: unknown kind \"%s\" (kinds: html, css, asp, ssi, xml, wml, javascript, "

@@ -5,6 +5,8 @@
 
 class THTMLReference;
 
+struct TCompatContext;
+
 // The modal windows and dialogs that a window opens. A window never creates
 // another one itself: it asks this interface, so that it can be tested with
 // scripted answers and without the windows it opens. A window that opens a
@@ -41,4 +43,8 @@ public:
     // control or command shows its help topic as a pop-up, and nothing when
     // it has none.
     virtual void WhatsThis() = 0;
+
+    // The compatibility editor, modal; true when it changed the compatibility
+    // reference (its list, or the file it is kept in).
+    virtual bool Compatibility(TCompatContext& context) = 0;
 };

@@ -4,6 +4,7 @@
 #include "shell/HelpTopics.h"
 #include "shell/qt/about.h"
 #include "ui/Help.h"
+#include "ui/compat/EditCompatUnit.h"
 #include "ui/dialogs/EditOperatorUnit.h"
 #include "ui/dialogs/InputLineUnit.h"
 #include "ui/dialogs/SyntaxEditTag.h"
@@ -92,4 +93,10 @@ void TQtWindows::WhatsThis() {
     if (QWidget* window = QApplication::activeWindow())
         InstallWhatsThis(window, Topics());
     QWhatsThis::enterWhatsThisMode();
+}
+
+bool TQtWindows::Compatibility(TCompatContext& context) {
+    TfrmCompatEditor editor(context, QApplication::activeWindow());
+    editor.exec();
+    return editor.Changed();
 }

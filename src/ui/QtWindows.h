@@ -25,6 +25,7 @@ public:
     bool AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperator& op) override;
     void Help(int topic) override;
     void WhatsThis() override;
+    bool Compatibility(TCompatContext& context) override;
 
     // The topics of the help folder.
     const THelpTopics& Topics();

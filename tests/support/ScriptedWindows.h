@@ -44,6 +44,8 @@ public:
     bool AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperator& op) override;
     void Help(int topic) override;
     void WhatsThis() override { Open("WhatsThis"); }
+    // The user's actions tell whether the compatibility reference changed.
+    bool Compatibility(TCompatContext&) override { return Open("Compatibility"); }
 
 private:
     struct TExpected {

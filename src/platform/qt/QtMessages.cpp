@@ -40,6 +40,7 @@ bool RunFileDialog(QWidget* parent, const TFileDialogRequest& r, bool save, std:
         dlg.setWindowFlag(Qt::WindowStaysOnTopHint);  // above the loading window
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
     QStringList filters = NameFilters(r.filter);
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);

@@ -8,8 +8,10 @@
 #include "shell/Texts.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -21,6 +23,39 @@ int KindOrder(const TFieldValue& v) {
     if (v.IsInteger())
         return 2;
     return 3;
+}
+
+// Sorts (number, row) pairs whose rows ascend when the numbers are few:
+// each number's rows keep their order, which is the order of the pairs.
+// False, with nothing done, when the rows do not ascend or the numbers are many.
+bool CountingSort(std::vector<std::pair<long long, int>>& keyed) {
+    constexpr std::size_t MostValues = 64;
+    std::vector<std::pair<long long, std::size_t>> counts;  // number, rows of it
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        if (i > 0 && keyed[i - 1].second >= keyed[i].second)
+            return false;
+        auto it = std::find_if(counts.begin(), counts.end(),
+                               [&](const auto& c) { return c.first == keyed[i].first; });
+        if (it != counts.end()) {
+            ++it->second;
+        } else if (counts.size() == MostValues) {
+            return false;
+        } else {
+            counts.emplace_back(keyed[i].first, 1);
+        }
+    }
+    std::sort(counts.begin(), counts.end());
+    std::size_t start = 0;
+    for (auto& [number, count] : counts)
+        start += std::exchange(count, start);  // count becomes the first place of the number
+    std::vector<std::pair<long long, int>> sorted(keyed.size());
+    for (const auto& pair : keyed) {
+        auto it = std::lower_bound(counts.begin(), counts.end(), pair.first,
+                                   [](const auto& c, long long n) { return c.first < n; });
+        sorted[it->second++] = pair;
+    }
+    keyed = std::move(sorted);
+    return true;
 }
 
 // Group values are kept by pointer into the row set while the tree is built;
@@ -192,9 +227,28 @@ void TGroupedModel::BuildLevel(TNode* parent, int* first, int* last, int level,
     if (level == levels) {
         // Rows mostly arrive in order; RowLess is a total order, so a run
         // already in order is exactly what the sort would make of it.
-        const auto less = [this](int a, int b) { return RowLess(a, b); };
-        if (!std::is_sorted(first, last, less))
-            std::sort(first, last, less);
+        const std::vector<int>& sortBy = sortByColumns_ ? columns_ : sortFields_;
+        if (sortBy.size() == 1 && rows_.Field(sortBy[0]).Kind == TFieldKind::Integer) {
+            // Rows by one number (few distinct values, many rows): the same
+            // order as RowLess, an empty value first and the row breaking
+            // ties, without comparing field values.
+            std::vector<std::pair<long long, int>> keyed;
+            keyed.reserve(last - first);
+            for (const int* p = first; p != last; ++p) {
+                const TFieldValue& v = Value(*p, sortBy[0]);
+                keyed.emplace_back(v.IsNull() ? std::numeric_limits<long long>::min()
+                                              : static_cast<long long>(v.AsInteger()),
+                                   *p);
+            }
+            if (!std::is_sorted(keyed.begin(), keyed.end()) && !CountingSort(keyed))
+                std::sort(keyed.begin(), keyed.end());
+            for (std::size_t i = 0; i < keyed.size(); ++i)
+                first[i] = keyed[i].second;
+        } else {
+            const auto less = [this](int a, int b) { return RowLess(a, b); };
+            if (!std::is_sorted(first, last, less))
+                std::sort(first, last, less);
+        }
         parent->children.reserve(last - first);
         for (int* p = first; p != last; ++p) {
             TNode* leaf = NewNode();
@@ -417,6 +471,43 @@ bool TGroupedModel::InOrder(const TNode* leaf) const {
            RowLess(leaf->row, kids[leaf->pos + 1]->row);
 }
 
+// A data row moved among its siblings, from one place to another: the
+// nodes stay where they are and the rows they stand for shift by one place,
+// so that a view sees the rows in between change, not a move (a tree view
+// lays out every row again after a move, which in a group of a million rows
+// costs more than the whole edit). Persistent indexes follow their rows.
+void TGroupedModel::Rotate(TNode* parent, int from, int to) {
+    auto& kids = parent->children;
+    const int lo = std::min(from, to);
+    const int hi = std::max(from, to);
+    // The persistent indexes on the nodes in between, with the rows they stood for.
+    QModelIndexList before;
+    std::vector<int> rowsBefore;
+    for (const QModelIndex& index : persistentIndexList()) {
+        const TNode* n = NodeOf(index);
+        if (index.isValid() && n->parent == parent && n->pos >= lo && n->pos <= hi) {
+            before.push_back(index);
+            rowsBefore.push_back(n->row);
+        }
+    }
+    const int moving = kids[from]->row;
+    if (from < to)
+        for (int pos = from; pos < to; ++pos)
+            kids[pos]->row = kids[pos + 1]->row;
+    else
+        for (int pos = from; pos > to; --pos)
+            kids[pos]->row = kids[pos - 1]->row;
+    kids[to]->row = moving;
+    for (int pos = lo; pos <= hi; ++pos)
+        rowNodes_[kids[pos]->row] = kids[pos];
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (std::size_t i = 0; i < rowsBefore.size(); ++i)
+        after.push_back(IndexOfNode(rowNodes_[rowsBefore[i]], before[i].column()));
+    changePersistentIndexList(before, after);
+    emit dataChanged(IndexOfNode(kids[lo], 0), IndexOfNode(kids[hi], columnCount() - 1));
+}
+
 // Puts a changed row where its values say: under its groups (created when
 // new, removed when left empty) and, when `sortNow`, in its sorted place.
 void TGroupedModel::Place(TNode* leaf, bool sortNow) {
@@ -428,12 +519,9 @@ void TGroupedModel::Place(TNode* leaf, bool sortNow) {
     if (target == oldParent && level == GroupLevels()) {
         const int from = leaf->pos;
         const int slot = sortNow && !InOrder(leaf) ? LeafSlot(oldParent, row, leaf) : from;
-        const QModelIndex parentIndex = IndexOfNode(oldParent);
-        if (slot != from &&
-            beginMoveRows(parentIndex, from, from, parentIndex, slot > from ? slot + 1 : slot)) {
-            Unlink(leaf);
-            Link(oldParent, leaf, slot);
-            endMoveRows();
+        if (slot != from) {
+            Rotate(oldParent, from, slot);
+            return;
         }
         emit dataChanged(IndexOfNode(leaf, 0), IndexOfNode(leaf, last));
         return;

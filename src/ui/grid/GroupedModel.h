@@ -162,6 +162,7 @@ private:
     void InsertLeaf(TNode* leaf);
     void RemoveEmptyChain(TNode* group);
     void Place(TNode* leaf, bool sortNow);
+    void Rotate(TNode* parent, int from, int to);
     bool InOrder(const TNode* leaf) const;
     const TFieldValue& Value(int row, int field) const { return rows_.Value(row, field); }
 

@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPainter>
+#include <algorithm>
 
 // Asks the view before the current index moves, so that the row set can
 // store (or refuse to store) the row being left before anything changes on
@@ -97,8 +98,9 @@ TGroupedModel* TGroupedView::GroupedModel() const {
 // ---- Current row ------------------------------------------------------------
 
 bool TGroupedView::AllowMove(QPersistentModelIndex& target) {
-    // While the row set tells of a change (a row removed under the current
-    // index) it moves its own current row; the view follows it afterwards.
+    // While the model passes on a change of the row set (the current row
+    // removed), the view picks another row itself; the row set cannot move
+    // then, and the view follows the row set once it is done.
     if (following_ || moving_ || grouped_ == nullptr || !target.isValid() || grouped_->Notifying())
         return true;
     TRowSet& rows = grouped_->RowSet();
@@ -232,6 +234,44 @@ void TGroupedView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHi
     QTreeView::closeEditor(editor, hint == QAbstractItemDelegate::RevertModelCache
                                        ? QAbstractItemDelegate::NoHint
                                        : hint);
+}
+
+// A row moved among many siblings changes every row in between (the model
+// shifts the rows through its nodes instead of moving one), and a tree view
+// pays for each row of a change it hears of. Data rows have one height and
+// no children, so only the rows on the screen, and a cell being edited,
+// need to hear of it.
+void TGroupedView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                               const QList<int>& roles) {
+    constexpr int ManyRows = 64;
+    const QModelIndex parent = topLeft.parent();
+    if (grouped_ == nullptr || bottomRight.row() - topLeft.row() < ManyRows ||
+        bottomRight.parent() != parent || grouped_->IsGroup(topLeft) || !uniformRowHeights()) {
+        QTreeView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    auto inRange = [&](const QModelIndex& i) {
+        return i.isValid() && i.parent() == parent && i.row() >= topLeft.row() &&
+               i.row() <= bottomRight.row();
+    };
+    int first = -1;
+    int last = -1;
+    const QModelIndex top = indexAt(QPoint(0, 0));
+    const int step = top.isValid() ? std::max(1, rowHeight(top)) : 0;
+    for (int y = 0; step > 0 && y < viewport()->height(); y += step) {
+        const QModelIndex shown = indexAt(QPoint(0, y));
+        if (!inRange(shown))
+            continue;
+        first = first < 0 ? shown.row() : std::min(first, shown.row());
+        last = std::max(last, shown.row());
+    }
+    if (first >= 0)
+        QTreeView::dataChanged(grouped_->index(first, topLeft.column(), parent),
+                               grouped_->index(last, bottomRight.column(), parent), roles);
+    const QModelIndex current = currentIndex();
+    if (inRange(current) && indexWidget(current) != nullptr &&
+        (current.row() < first || current.row() > last))
+        QTreeView::dataChanged(current, current, roles);
 }
 
 // ---- Keyboard ---------------------------------------------------------------

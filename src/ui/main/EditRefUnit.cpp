@@ -10,6 +10,7 @@
 #include "platform/qt/QtText.h"
 #include "rows/ReferenceEdits.h"
 #include "rows/RowSet.h"
+#include "shell/CompatFiles.h"
 #include "shell/FileCommands.h"
 #include "shell/Globals.h"
 #include "shell/HelpContexts.h"
@@ -170,9 +171,20 @@ void TfrmEditRef::CreateActions() {
     connect(actnColoredSections, &QAction::toggled, this,
             [this] { gridReference->viewport()->update(); });
     connect(actnAbout, &QAction::triggered, this, [this] { context_.Windows.About(); });
+    connect(actnCompatibility, &QAction::triggered, this, [this] {
+        Run([this] {
+            // The row being edited goes into the model before the editor shows it.
+            if (!PostRow())
+                return;
+            TCompatContext compat{*context_.Globals.HTMLRef, context_.Settings, context_.Messages,
+                                  context_.Dialogs, RealFileSystem()};
+            if (context_.Windows.Compatibility(compat))
+                FillGrid();
+        });
+    });
 
     // Commands whose windows are not part of this version yet.
-    for (QAction* a : {actnCompatibility, actnNewType, actnEditType, actnShowTypes})
+    for (QAction* a : {actnNewType, actnEditType, actnShowTypes})
         a->setEnabled(false);
     ConnectCommands();
 }

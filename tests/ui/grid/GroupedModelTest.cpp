@@ -8,7 +8,10 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -454,4 +457,72 @@ TEST(GroupedModelEdit, ARefusedStoreKeepsTheEditedRowCurrent) {
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown()[0].text, "Field 'Tag' must have a value");
     EXPECT_EQ(rows.rs.State(), TRowSetState::Insert);
+}
+
+// A stored row that sorts elsewhere among its siblings: the rows in between
+// shift through their nodes, announced as a change of them, never as a move;
+// every persistent index keeps its row.
+TEST(GroupedModelRows, ARowSortedFarAwayShiftsTheRowsInBetween) {
+    TRefRows rows;
+    for (int i = 0; i < 8; ++i)
+        rows.Add(0, "A", "a" + std::to_string(i), "Text", i);
+    TGroupedModel model(rows.rs);
+    model.SetColumns({R::ATTR, R::TYPE, R::COMPAT});
+    model.SetGrouping({R::SECTION, R::TAG});
+    model.SetSortFields({R::COMPAT});
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    struct TCase {
+        const char* attr;
+        int compat;
+        const char* expected;
+    } cases[] = {
+        {"a1", 6, "HTML{A{a0 a2 a3 a4 a5 a1 a6 a7}}"},  // ties keep the row-set order
+        {"a7", -1, "HTML{A{a7 a0 a2 a3 a4 a5 a1 a6}}"},
+        {"a1", 6, "HTML{A{a7 a0 a2 a3 a4 a5 a1 a6}}"},  // in place: nothing shifts
+        {"a0", 9, "HTML{A{a7 a2 a3 a4 a5 a1 a6 a0}}"},
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::pair<QPersistentModelIndex, std::string>> held;
+        for (int r = 0; r < rows.rs.RowCount(); ++r)
+            held.emplace_back(model.IndexOfRow(r, r % 3), rows.rs.Value(r, R::ATTR).AsString());
+        const int row =
+            rows.rs.FindRow([&](int r) { return rows.rs.Value(r, R::ATTR).AsString() == c.attr; });
+        rows.rs.MoveTo(row);
+        rows.rs.SetValue(R::COMPAT, c.compat);
+        rows.rs.Post();
+        EXPECT_EQ(Dump(model), c.expected) << c.attr;
+        for (const auto& [index, attr] : held) {
+            EXPECT_EQ(rows.rs.Value(model.RowOf(index), R::ATTR).AsString(), attr) << c.attr;
+            EXPECT_EQ(model.IndexOfRow(model.RowOf(index), index.column()), QModelIndex(index));
+        }
+    }
+    EXPECT_EQ(moved.count(), 0);
+    EXPECT_GT(changed.count(), 0);
+}
+
+// Rows sorted by one number, with few or many distinct numbers and empty
+// values: empty first, then by number, equal numbers in the row set's order.
+TEST(GroupedModelOrder, RowsByOneNumberKeepTheRowOrderAmongEqualNumbers) {
+    for (int distinct : {3, 100}) {
+        TRefRows rows;
+        std::vector<std::optional<int>> values;
+        for (int i = 0; i < 300; ++i) {
+            values.push_back(i % 7 == 0 ? std::nullopt : std::optional<int>((i * 37) % distinct));
+            rows.Add(0, "A", "a" + std::to_string(i), "Text", values.back());
+        }
+        TGroupedModel model(rows.rs);
+        model.SetColumns({R::ATTR, R::TYPE, R::COMPAT});
+        model.SetGrouping({R::SECTION, R::TAG});
+        model.SetSortFields({R::COMPAT});
+        std::vector<int> expected(values.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](int a, int b) { return values[a] < values[b]; });
+        const QModelIndex tag = model.index(0, 0, model.index(0, 0));
+        ASSERT_EQ(model.rowCount(tag), 300);
+        for (int r = 0; r < 300; ++r)
+            ASSERT_EQ(model.RowOf(model.index(r, 0, tag)), expected[r]) << distinct << " " << r;
+    }
 }

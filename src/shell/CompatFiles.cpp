@@ -1,0 +1,103 @@
+#include "shell/CompatFiles.h"
+
+#include "model/ReferenceModel.h"
+#include "platform/CodePage.h"
+#include "platform/Collation.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Messages.h"
+#include "platform/Stream.h"
+#include "reffiles/RefSave.h"
+#include "shell/Format.h"
+#include "shell/Settings.h"
+#include "shell/Texts.h"
+
+#include <exception>
+#include <vector>
+
+namespace {
+
+TFileDialogRequest CompatRequest(const char* title, const std::string& path) {
+    TFileDialogRequest request;
+    request.title = title;
+    request.filter = Texts::CompatFilter;
+    request.defaultExt = "ref";
+    request.initialDir = Files::ExtractFilePath(path);
+    return request;
+}
+
+}  // namespace
+
+std::string CompatPathOf(std::string_view chosen) {
+    for (std::string_view ext : {".bak", ".org"})
+        if (chosen.size() > ext.size() &&
+            Collation::SameText(chosen.substr(chosen.size() - ext.size()), ext))
+            return std::string(chosen.substr(0, chosen.size() - ext.size()));
+    return std::string(chosen);
+}
+
+TFileDialogRequest CompatOpenRequest(const std::string& path) {
+    return CompatRequest(Texts::CompatOpenTitle, path);
+}
+
+TFileDialogRequest CompatSaveRequest(const std::string& path) {
+    TFileDialogRequest request = CompatRequest(Texts::CompatSaveTitle, path);
+    // The backup keeps what the file held.
+    request.confirmOverwrite = false;
+    return request;
+}
+
+bool SaveCompatTo(TCompatContext& context, const std::string& path) {
+    THTMLReference& ref = context.Ref;
+    const bool modified = ref.CompatModified;
+    try {
+        std::vector<TPlannedFile> files(1);
+        files[0].path = path;
+        ref.SaveCompatibility(files[0].bytes);
+        CommitFiles(context.Files, files);
+    } catch (const std::exception& e) {
+        // Writing to memory cleared the flag before the file was there.
+        ref.CompatModified = modified;
+        context.Messages.Error(e.what());
+        return false;
+    }
+    context.Settings.Path(TRefFile::Compat) = path;
+    return true;
+}
+
+bool SaveCompatAs(TCompatContext& context, bool& pathChanged) {
+    pathChanged = false;
+    std::string& current = context.Settings.Path(TRefFile::Compat);
+    std::string chosen;
+    if (!context.Dialogs.SaveFile(CompatSaveRequest(current), chosen))
+        return false;
+    const std::string before = current;
+    if (!SaveCompatTo(context, chosen))
+        return false;
+    pathChanged = current != before;
+    return true;
+}
+
+bool OpenCompat(TCompatContext& context) {
+    THTMLReference& ref = context.Ref;
+    std::string& current = context.Settings.Path(TRefFile::Compat);
+    if (ref.CompatModified &&
+        context.Messages.Confirm(Texts::CompatModifiedSave) == TMsgAnswer::Yes &&
+        !SaveCompatTo(context, current))
+        return false;  // the changes are neither saved nor to be lost
+    std::string chosen;
+    if (!context.Dialogs.OpenFile(CompatOpenRequest(current), chosen))
+        return false;
+    try {
+        const std::optional<std::string> bytes = Files::ReadWholeFile(chosen);
+        if (!bytes)
+            throw EAbort();
+        TMemoryStream content(*bytes);
+        ref.LoadCompatibility(content);
+    } catch (const std::exception&) {
+        context.Messages.Error(Format(Texts::WrongOrDamagedFile, {CodePage::ShownPath(chosen)}));
+        return false;
+    }
+    current = CompatPathOf(chosen);
+    return true;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Opening and saving the compatibility reference from the compatibility
+// editor, with its questions and messages.
+#include "platform/FileDialogs.h"
+
+#include <string>
+#include <string_view>
+
+class IFileSystem;
+class IMessages;
+class THTMLReference;
+struct TSettings;
+
+// What the compatibility editor works on; it owns none of it.
+struct TCompatContext {
+    THTMLReference& Ref;
+    TSettings& Settings;
+    IMessages& Messages;
+    IFileDialogs& Dialogs;
+    IFileSystem& Files;
+};
+
+// The file a chosen file stands for: a backup copy (".bak", ".org", in any
+// case) stands for the file it was made from.
+std::string CompatPathOf(std::string_view chosen);
+
+// The open and save dialogs of the compatibility reference, starting in the
+// folder of `path`.
+TFileDialogRequest CompatOpenRequest(const std::string& path);
+TFileDialogRequest CompatSaveRequest(const std::string& path);
+
+// Writes the list to `path`, all or nothing, keeping the copies of the file
+// it replaces, and makes `path` the compatibility reference path. On a
+// failure the error is shown, the file and the path stay as they were, and
+// CompatModified keeps its value; false then.
+bool SaveCompatTo(TCompatContext& context, const std::string& path);
+
+// Asks for a file and saves to it; `pathChanged` tells whether the
+// compatibility reference path is now another one. False when cancelled or
+// failed.
+bool SaveCompatAs(TCompatContext& context, bool& pathChanged);
+
+// Offers to save unsaved changes, asks for a file and reads it into the
+// list, making it (without a backup extension) the compatibility reference
+// path. True when the list was replaced; a file that cannot be read leaves
+// list and path as they were and says so.
+bool OpenCompat(TCompatContext& context);

@@ -1,0 +1,385 @@
+#include "ui/compat/EditCompatUnit.h"
+
+#include "model/ReferenceModel.h"
+#include "platform/Messages.h"
+#include "platform/qt/QtText.h"
+#include "rows/RowSet.h"
+#include "shell/HelpContexts.h"
+#include "shell/Kinds.h"
+#include "shell/Settings.h"
+#include "shell/Texts.h"
+#include "ui/grid/GridDelegates.h"
+#include "ui/grid/GroupedModel.h"
+#include "ui/grid/GroupedView.h"
+
+#include <QAction>
+#include <QBrush>
+#include <QFont>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <exception>
+#include <utility>
+
+TfrmCompatEditor::TfrmCompatEditor(const TCompatContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
+    setObjectName(QStringLiteral("frmCompatEditor"));
+    setWindowTitle(ToQString(Texts::CompatEditorCaption));
+    setProperty("helpContext", HelpContext::CompatContents);
+    CreateActions();
+    CreateGrid();
+    CreateMenus();
+    resize(760, 560);
+
+    tags_ = CompatTagChoices(context_.Ref);
+    pickTag->SetItems(tags_);
+    ReloadCompatRows();
+    gridCompat->setFocus();
+}
+
+TfrmCompatEditor::~TfrmCompatEditor() {
+    // The grid and its model go before the row set they show.
+    delete gridCompat;
+    delete mdlCompat;
+}
+
+QColor TfrmCompatEditor::GroupColor(int position) {
+    switch (position) {
+    case 0:
+        return QColor(0, 0, 128);  // navy
+    case 1:
+        return QColor(0, 128, 0);  // green
+    default:
+        return {};
+    }
+}
+
+const QStringList& TfrmCompatEditor::TagChoices() const {
+    return pickTag->Items();
+}
+
+const QStringList& TfrmCompatEditor::PropChoices() const {
+    return pickProp->Items();
+}
+
+// ---- Creation -----------------------------------------------------------------
+
+QAction* TfrmCompatEditor::MakeAction(const char* name, const char* caption, int helpContext,
+                                      const QKeySequence& shortcut) {
+    auto* a = new QAction(ToQString(caption), this);
+    a->setObjectName(QLatin1String(name));
+    a->setProperty("helpContext", helpContext);
+    if (!shortcut.isEmpty())
+        a->setShortcut(shortcut);
+    return a;
+}
+
+void TfrmCompatEditor::CreateActions() {
+    using namespace HelpContext;
+    actnOpen = MakeAction("actnOpen", Texts::MenuOpen, CompatOpen, QKeySequence("Ctrl+O"));
+    actnSave = MakeAction("actnSave", Texts::MenuSave, CompatSave, QKeySequence("Ctrl+S"));
+    actnSaveAs = MakeAction("actnSaveAs", Texts::CompatMenuSaveAs, CompatSaveAs, {});
+    actnExit = MakeAction("actnExit", Texts::MenuExit, Exit, QKeySequence("Alt+F4"));
+    actnAddRow = MakeAction("actnAddRow", Texts::CompatMenuAddRow, CompatAddRow, {});
+    actnDelRow = MakeAction("actnDelRow", Texts::CompatMenuDeleteRow, CompatDeleteRow, {});
+    actnHelpContents = MakeAction("actnHelpContents", Texts::MenuHelpContents, HelpContents,
+                                  QKeySequence(Qt::Key_F1));
+    actnWhatsThis = MakeAction("actnWhatsThis", Texts::MenuWhatsThis, WhatsThis, {});
+    // Help is served by the help files, which are not part of this version yet.
+    actnHelpContents->setEnabled(false);
+    actnWhatsThis->setEnabled(false);
+
+    auto* st = style();
+    actnOpen->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
+    actnSave->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+    actnAddRow->setIcon(st->standardIcon(QStyle::SP_FileDialogNewFolder));
+    actnDelRow->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
+
+    connect(actnOpen, &QAction::triggered, this, [this] { actnOpenExecute(); });
+    connect(actnSave, &QAction::triggered, this, [this] { actnSaveExecute(); });
+    connect(actnSaveAs, &QAction::triggered, this, [this] { actnSaveAsExecute(); });
+    connect(actnExit, &QAction::triggered, this, &QWidget::close);
+    connect(actnAddRow, &QAction::triggered, this, [this] { actnAddRowExecute(); });
+    connect(actnDelRow, &QAction::triggered, this, [this] { actnDelRowExecute(); });
+}
+
+void TfrmCompatEditor::CreateMenus() {
+    barMenu = new QMenuBar(this);
+    barMenu->setObjectName(QStringLiteral("barMenu"));
+    barMenu->setWindowTitle(ToQString(Texts::MenuBarCaption));
+    auto* file = barMenu->addMenu(ToQString(Texts::MenuFile));
+    file->addAction(actnOpen);
+    file->addAction(actnSave);
+    file->addAction(actnSaveAs);
+    file->addSeparator();
+    file->addAction(actnExit);
+    auto* edit = barMenu->addMenu(ToQString(Texts::MenuEdit));
+    edit->addAction(actnAddRow);
+    edit->addAction(actnDelRow);
+    auto* help = barMenu->addMenu(ToQString(Texts::MenuHelp));
+    help->addAction(actnHelpContents);
+    help->addAction(actnWhatsThis);
+
+    barStandard = new QToolBar(ToQString(Texts::ToolBarCaption), this);
+    barStandard->setObjectName(QStringLiteral("barStandard"));
+    barStandard->addAction(actnOpen);
+    barStandard->addAction(actnSave);
+    barStandard->addSeparator();
+    barStandard->addAction(actnAddRow);
+    barStandard->addAction(actnDelRow);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(barMenu);
+    layout->addWidget(barStandard);
+    layout->addWidget(gridCompat, 1);
+}
+
+void TfrmCompatEditor::CreateGrid() {
+    dsetCompat = std::make_unique<TRowSet>();
+    TRowSet& rs = *dsetCompat;
+    rs.AddField({.Name = "SECTION", .Size = 4, .Required = true, .Title = Texts::ColumnSection});
+    rs.AddField({.Name = "TAG", .Size = 24, .Title = Texts::ColumnTag});
+    rs.AddField({.Name = "PROP", .Size = 32, .Title = Texts::ColumnProperty});
+    rs.AddField({.Name = "SUB", .Size = 128, .Title = Texts::ColumnSubproperty});
+    rs.AddField(
+        {.Name = "COMPAT", .Kind = TFieldKind::Integer, .Title = Texts::ColumnCompatibility});
+    rs.BeforeEdit = [this](TRowSet&) { dsetCompatBeforeEdit(); };
+    rs.AfterInsert = [this](TRowSet&) { dsetCompatAfterInsert(); };
+    rs.AfterPost = [this](TRowSet&) { dsetCompatAfterPost(); };
+    rs.BeforeDelete = [this](TRowSet&) { dsetCompatBeforeDelete(); };
+    rs.BeforeScroll = [this](TRowSet&) { dsetCompatBeforeScroll(); };
+
+    mdlCompat = new TGroupedModel(rs, this);
+    mdlCompat->SetColumns({fldTAG, fldPROP, fldSUB, fldCOMPAT});
+    mdlCompat->SetGrouping({fldSECTION});
+    mdlCompat->SetSortFields({fldCOMPAT});
+    mdlCompat->SetMessages(&context_.Messages);
+    mdlCompat->SetGroupStyle([this](const TGroupPath& path, int role) -> QVariant {
+        if (role == Qt::FontRole) {
+            QFont font = gridCompat->font();
+            font.setBold(true);
+            return font;
+        }
+        const QColor color = GroupColor(path.front().Position);
+        if (!color.isValid())
+            return {};
+        if (role == Qt::BackgroundRole)
+            return QBrush(color);
+        if (role == Qt::ForegroundRole)
+            return QBrush(QColor(Qt::white));
+        return {};
+    });
+
+    gridCompat = new TGroupedView(this);
+    gridCompat->setObjectName(QStringLiteral("gridCompat"));
+    gridCompat->setModel(mdlCompat);
+    gridCompat->setTabKeyNavigation(true);
+    pickTag = new TPickListDelegate(gridCompat);
+    pickProp = new TPickListDelegate(gridCompat);
+    pickCompat = new TCompatDelegate(gridCompat);
+    gridCompat->setItemDelegateForColumn(mdlCompat->ColumnOfField(fldTAG), pickTag);
+    gridCompat->setItemDelegateForColumn(mdlCompat->ColumnOfField(fldPROP), pickProp);
+    gridCompat->setItemDelegateForColumn(mdlCompat->ColumnOfField(fldCOMPAT), pickCompat);
+    connect(gridCompat, &TGroupedView::NodeChanged, this, [this] { gridCompatChangeNode(); });
+    // A tag typed into an HTML row changes what the Property column offers.
+    connect(mdlCompat, &QAbstractItemModel::dataChanged, this, [this] { FillPropPickList(); });
+}
+
+// ---- Rows -----------------------------------------------------------------------
+
+void TfrmCompatEditor::ReloadCompatRows() {
+    TRowSet& rs = *dsetCompat;
+    gridCompat->setUpdatesEnabled(false);
+    std::exception_ptr failure;
+    try {
+        // Loading shows the list; it must not write anything back into it.
+        TDisabledControls disabled(rs);
+        TDetachedEvents detached(rs,
+                                 {&TRowSet::BeforeEdit, &TRowSet::AfterInsert, &TRowSet::AfterPost,
+                                  &TRowSet::BeforeDelete, &TRowSet::BeforeScroll});
+        rs.Clear();
+        const TCompatList& list = context_.Ref.Compatibility;
+        rs.Reserve(static_cast<int>(list.Count()));
+        const TFieldValue html(KindNames(ttHTML));
+        const TFieldValue css(KindNames(ttCSS));
+        for (const auto& [key, code] : list) {
+            const TCompatKeyViews parts = SplitCompatKeyViews(key);
+            std::pair<int, TFieldValue> row[] = {
+                {fldSECTION, parts.Css ? css : html},
+                {fldTAG, parts.Tag},
+                {fldPROP, parts.Prop},
+                {fldSUB, parts.Sub},
+                {fldCOMPAT, CompatValueOf(code)},
+            };
+            rs.AppendRecord(row);
+        }
+        rs.First();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    gridCompat->setUpdatesEnabled(true);
+    if (failure)
+        std::rethrow_exception(failure);
+    OldTag.clear();
+    OldProp.clear();
+    OldSub.clear();
+    // The first row stands right under its group row, which is to be seen too.
+    gridCompat->scrollToTop();
+    gridCompatChangeNode();
+}
+
+TCompatKeyParts TfrmCompatEditor::RowParts() const {
+    const TRowSet& rs = *dsetCompat;
+    const int row = rs.CurrentIndex();
+    TCompatKeyParts parts;
+    if (row < 0)
+        return parts;
+    parts.Css = rs.Value(row, fldSECTION).Text() != KindNames(ttHTML);
+    parts.Tag = rs.Value(row, fldTAG).Text();
+    parts.Prop = rs.Value(row, fldPROP).Text();
+    parts.Sub = rs.Value(row, fldSUB).Text();
+    return parts;
+}
+
+TCompatKeyParts TfrmCompatEditor::OldParts() const {
+    return {.Css = false, .Tag = OldTag, .Prop = OldProp, .Sub = OldSub};
+}
+
+bool TfrmCompatEditor::PostPending() {
+    gridCompat->CommitEdit();
+    return mdlCompat->submit();
+}
+
+void TfrmCompatEditor::dsetCompatBeforeEdit() {
+    const TCompatKeyParts parts = RowParts();
+    OldTag = parts.Tag;
+    OldProp = parts.Prop;
+    OldSub = parts.Sub;
+}
+
+void TfrmCompatEditor::dsetCompatAfterInsert() {
+    OldTag.clear();
+    OldProp.clear();
+    OldSub.clear();
+}
+
+void TfrmCompatEditor::dsetCompatAfterPost() {
+    const TFieldValue& value = dsetCompat->Value(dsetCompat->CurrentIndex(), fldCOMPAT);
+    const std::optional<int> compat =
+        value.IsNull() ? std::nullopt : std::optional<int>(value.AsInteger());
+    if (StoreCompatRow(context_.Ref, OldParts(), RowParts(), compat))
+        changed_ = true;
+}
+
+void TfrmCompatEditor::dsetCompatBeforeDelete() {
+    if (DeleteCompatRow(context_.Ref, OldParts(), RowParts()))
+        changed_ = true;
+}
+
+void TfrmCompatEditor::dsetCompatBeforeScroll() {
+    // A row left without tag and property stands for no key: it goes.
+    const TCompatKeyParts parts = RowParts();
+    if (parts.Tag.empty() && parts.Prop.empty())
+        dsetCompat->Delete();
+}
+
+void TfrmCompatEditor::gridCompatChangeNode() {
+    FillPropPickList();
+}
+
+void TfrmCompatEditor::FillPropPickList() {
+    TCompatKeyParts parts = RowParts();
+    // The list depends on the section and, for HTML, on the tag alone.
+    parts.Prop.clear();
+    parts.Sub.clear();
+    if (parts.Css)
+        parts.Tag.clear();
+    if (propListKnown_ && parts == propListFor_)
+        return;
+    propListFor_ = parts;
+    propListKnown_ = true;
+    if (dsetCompat->CurrentIndex() < 0) {
+        pickProp->SetItems({});
+        return;
+    }
+    if (!parts.Css && parts.Tag.empty()) {
+        // Every tag's attributes: made once, the tags do not change here.
+        if (!allAttributesKnown_) {
+            allAttributes_ = CompatPropChoices(context_.Ref, parts, tags_);
+            allAttributesKnown_ = true;
+        }
+        pickProp->SetItems(allAttributes_);
+        return;
+    }
+    pickProp->SetItems(CompatPropChoices(context_.Ref, parts, tags_));
+}
+
+// ---- Commands -------------------------------------------------------------------
+
+void TfrmCompatEditor::actnOpenExecute() {
+    if (!PostPending())
+        return;
+    if (OpenCompat(context_)) {
+        changed_ = true;
+        ReloadCompatRows();
+    }
+}
+
+void TfrmCompatEditor::actnSaveExecute() {
+    if (PostPending())
+        SaveCompatTo(context_, context_.Settings.Path(TRefFile::Compat));
+}
+
+void TfrmCompatEditor::actnSaveAsExecute() {
+    if (!PostPending())
+        return;
+    bool pathChanged = false;
+    SaveCompatAs(context_, pathChanged);
+    if (pathChanged)
+        changed_ = true;
+}
+
+void TfrmCompatEditor::actnAddRowExecute() {
+    if (!PostPending())
+        return;
+    TRowSet& rs = *dsetCompat;
+    const std::string section = rs.CurrentIndex() >= 0 ? rs.AsString("SECTION") : std::string();
+    try {
+        rs.Insert();
+        if (!section.empty())
+            rs.SetValue(fldSECTION, section);
+    } catch (...) {
+        mdlCompat->ReportFailure();
+        return;
+    }
+    const QModelIndex tag =
+        mdlCompat->IndexOfKey(rs.CurrentKey(), mdlCompat->ColumnOfField(fldTAG));
+    if (tag.isValid())
+        gridCompat->setCurrentIndex(tag);
+    gridCompat->setFocus();
+}
+
+void TfrmCompatEditor::actnDelRowExecute() {
+    gridCompat->CommitEdit();
+    TRowSet& rs = *dsetCompat;
+    if (rs.CurrentIndex() < 0)
+        return;
+    if (context_.Messages.Show(Texts::CaptionError, Texts::CompatDeleteQuestion, TMsgIcon::Question,
+                               TMsgButtons::YesNo) != TMsgAnswer::Yes)
+        return;
+    try {
+        rs.Edit();  // the key the row stands for is the one it had when its edit began
+        rs.Delete();
+    } catch (...) {
+        mdlCompat->ReportFailure();
+    }
+}
+
+void TfrmCompatEditor::done(int result) {
+    if (!PostPending())
+        return;
+    QDialog::done(result);
+}
