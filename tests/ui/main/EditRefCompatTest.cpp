@@ -23,8 +23,7 @@ protected:
     int ShownCompat() {
         TRowSet& rs = window->Rows();
         const int row = rs.FindRow([&](int r) {
-            return rs.Value(r, fldTAG).Text() == "TD" &&
-                   rs.Value(r, fldATTR).Text() == "align";
+            return rs.Value(r, fldTAG).Text() == "TD" && rs.Value(r, fldATTR).Text() == "align";
         });
         EXPECT_GE(row, 0);
         return rs.Value(row, fldCOMPAT).AsInteger();
