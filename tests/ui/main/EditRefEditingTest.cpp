@@ -123,3 +123,51 @@ TEST_F(EditRefEditing, DeleteAskedWithTheNounOfTheRow) {
               "Are you sure you want to delete HTML attribute \"name\"?");
     EXPECT_EQ(w.messages.Shown()[0].buttons, TMsgButtons::YesNo);
 }
+
+// Each add command asks through its dialog, applies its name rule, and says
+// when the kind has the name already.
+TEST_F(EditRefEditing, AddCommandsAskApplyTheirRuleAndRefuseDuplicates) {
+    struct TCase {
+        const char* command;
+        const char* dialog;
+        const char* typed;
+        const char* folder;  // operators only
+        TTagType kind;
+        const char* name;
+    } cases[] = {
+        {"actnAddCSSRule", "InputLine", "media", nullptr, ttCSS, "@media"},
+        {"actnAddSSICommand", "InputLine", "#echo", nullptr, ttSSI, "#echo"},
+        {"actnAddXMLElement", "InputLine", "note", nullptr, ttXML, "note"},
+        {"actnAddWMLTag", "InputLine", "card", nullptr, ttWML, "card"},
+        {"actnAddScript", "AddOperator", "max", "Math", ttJS, "Math\\max"},
+        {"actnAddScript", "AddOperator", "echo", "", ttJS, "\\echo"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool again : {false, true}) {
+            w.windows.Expect(c.dialog, [&] {
+                if (c.folder) {
+                    w.windows.Operator.op.Name = c.typed;
+                    w.windows.Operator.op.Kind = c.kind;
+                    w.windows.Operator.op.Folder = c.folder;
+                    w.windows.Operator.op.Template = "t";
+                } else {
+                    w.windows.Input.text = c.typed;
+                }
+                return true;
+            });
+            if (again)
+                w.messages.Answer(TMsgAnswer::OK);
+            Action(*window, c.command)->trigger();
+            if (!again) {
+                EXPECT_NE(w.Ref().Tags(c.kind).FindObject(c.name), nullptr);
+                EXPECT_EQ(window->Rows().AsString("TAG"), c.name);
+                ASSERT_TRUE(window->Rows().State() == TRowSetState::Edit);
+                LeaveRow();
+            } else {
+                EXPECT_EQ(w.messages.Shown().back().text,
+                          std::string("Duplicate name \"") + c.name + "\".");
+            }
+        }
+    }
+}
