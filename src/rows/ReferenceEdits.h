@@ -17,11 +17,11 @@ struct TNewEntry {
     TTagType Kind = ttHTML;
     // The name as the user gave it; the rule of the kind puts "@" or "#" in
     // front (CSS rules, SSI commands).
-    std::string Name;
+    std::string Name{};
     // Tags: the start- and end-tag code of the tag dialog (HTML only).
     int EndTagCode = 0;
     // Script operators: the folder and the operator's texts.
-    std::string Folder, Description, Template;
+    std::string Folder{}, Description{}, Template{};
 };
 
 class TReferenceEdits {

@@ -8,6 +8,7 @@
 #include "shell/Kinds.h"
 #include "shell/Settings.h"
 #include "shell/Texts.h"
+#include "ui/Commands.h"
 #include "ui/grid/GridDelegates.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
@@ -67,12 +68,7 @@ const QStringList& TfrmCompatEditor::PropChoices() const {
 
 QAction* TfrmCompatEditor::MakeAction(const char* name, const char* caption, int helpContext,
                                       const QKeySequence& shortcut) {
-    auto* a = new QAction(ToQString(caption), this);
-    a->setObjectName(QLatin1String(name));
-    a->setProperty("helpContext", helpContext);
-    if (!shortcut.isEmpty())
-        a->setShortcut(shortcut);
-    return a;
+    return MakeCommand(this, name, caption, helpContext, shortcut);
 }
 
 void TfrmCompatEditor::CreateActions() {

@@ -4,6 +4,7 @@
 #include "shell/Format.h"
 #include "shell/Kinds.h"
 #include "shell/Texts.h"
+#include "ui/Commands.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -43,19 +44,12 @@ TfrmEditOperator::TfrmEditOperator(const THTMLReference& ref, QWidget* parent)
     cboxFolder->setInsertPolicy(QComboBox::NoInsert);
     cboxFolder->lineEdit()->setMaxLength(255);
 
-    lblRefused = new QLabel(this);
-    lblRefused->setObjectName("lblRefused");
-    lblRefused->setWordWrap(true);
-    lblRefused->hide();
+    lblRefused = MakeRefusedLabel(this);
 
-    btnOk = new QPushButton(ToQString(Texts::DialogOk), this);
-    btnOk->setObjectName("btnOk");
-    btnOk->setDefault(true);
+    const TDialogButtons okCancel = MakeDialogButtons(this);
+    btnOk = okCancel.ok;
+    btnCancel = okCancel.cancel;
     btnOk->setEnabled(false);
-    btnCancel = new QPushButton(ToQString(Texts::DialogCancel), this);
-    btnCancel->setObjectName("btnCancel");
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);  // Esc does the same
 
     auto* fields = new QGridLayout;
     auto addRow = [this, fields](int row, const char* caption, QWidget* field) {

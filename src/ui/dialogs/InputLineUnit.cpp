@@ -4,6 +4,7 @@
 #include "platform/qt/QtText.h"
 #include "shell/Format.h"
 #include "shell/Texts.h"
+#include "ui/Commands.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -28,19 +29,12 @@ TfrmInputLine::TfrmInputLine(QWidget* parent)
     editLine->setMaxLength(255);  // what is asked for is a short string in the files
     lblPrompt->setBuddy(editLine);
 
-    lblRefused = new QLabel(this);
-    lblRefused->setObjectName("lblRefused");
-    lblRefused->setWordWrap(true);
-    lblRefused->hide();
+    lblRefused = MakeRefusedLabel(this);
 
-    btnOk = new QPushButton(ToQString(Texts::DialogOk), this);
-    btnOk->setObjectName("btnOk");
-    btnOk->setDefault(true);
+    const TDialogButtons okCancel = MakeDialogButtons(this);
+    btnOk = okCancel.ok;
+    btnCancel = okCancel.cancel;
     btnOk->setEnabled(false);
-    btnCancel = new QPushButton(ToQString(Texts::DialogCancel), this);
-    btnCancel->setObjectName("btnCancel");
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);  // Esc does the same
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -4,6 +4,7 @@
 #include "platform/qt/QtText.h"
 #include "shell/HelpContexts.h"
 #include "shell/Texts.h"
+#include "ui/Commands.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -51,15 +52,11 @@ TfrmEditTag::TfrmEditTag(QWidget* parent)
         endTags->addButton(rb);
     rbRequired->setChecked(true);
 
-    btnOk = new QPushButton(ToQString(Texts::DialogOk), this);
-    btnOk->setObjectName("btnOk");
+    const TDialogButtons okCancel = MakeDialogButtons(this);
+    btnOk = okCancel.ok;
+    btnCancel = okCancel.cancel;
     btnOk->setProperty("helpContext", HelpContext::Ok);
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(ToQString(Texts::DialogCancel), this);
-    btnCancel->setObjectName("btnCancel");
     btnCancel->setProperty("helpContext", HelpContext::Cancel);
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);  // Esc does the same
 
     auto* name = new QHBoxLayout;
     name->addWidget(lblTagName);

@@ -21,6 +21,7 @@
 #include "shell/qt/loadingdb.h"
 #include "types/CSSList.h"
 #include "types/PropTypeSupport.h"
+#include "ui/Commands.h"
 #include "ui/grid/GridDelegates.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
@@ -97,12 +98,7 @@ bool TfrmEditRef::LoadReferences() {
 
 QAction* TfrmEditRef::MakeAction(const char* name, const char* caption, int helpContext,
                                  const QKeySequence& shortcut) {
-    auto* a = new QAction(ToQString(caption), this);
-    a->setObjectName(QLatin1String(name));
-    a->setProperty("helpContext", helpContext);
-    if (!shortcut.isEmpty())
-        a->setShortcut(shortcut);
-    return a;
+    return MakeCommand(this, name, caption, helpContext, shortcut);
 }
 
 void TfrmEditRef::CreateActions() {
