@@ -430,6 +430,16 @@ TEST_F(GroupedView, ColumnsFitTheWidthAfterAMoveAndOnEveryResize) {
         return out;
     };
     auto fits = [&](const std::vector<double>& shares) {
+        // The view lays out and shows or hides its scroll bars in posted
+        // steps, which a busy machine runs late; the checks below say what
+        // is wrong when waiting does not help.
+        (void)QTest::qWaitFor(
+            [&] {
+                const std::vector<int> w = widths();
+                return w[0] + w[1] + w[2] == view.viewport()->width() &&
+                       !view.horizontalScrollBar()->isVisible();
+            },
+            2000);
         const std::vector<int> w = widths();
         const int width = view.viewport()->width();
         EXPECT_EQ(w[0] + w[1] + w[2], width);
