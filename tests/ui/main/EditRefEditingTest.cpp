@@ -171,3 +171,30 @@ TEST_F(EditRefEditing, AddCommandsAskApplyTheirRuleAndRefuseDuplicates) {
         }
     }
 }
+
+// Closing stores the row being edited first: a row that cannot be stored
+// keeps the window open without a question; then the questions follow.
+TEST_F(EditRefEditing, ClosingStoresTheRowThenAsks) {
+    w.Attr(ttHTML, "A", "href", "URL");
+    window->FillGrid();
+    window->show();
+    TRowSet& rows = window->Rows();
+    ASSERT_TRUE(rows.Locate("ATTR", TFieldValue("href")));
+    window->Grid().SelectKey(rows.CurrentKey());
+    Action(*window, "actnAddAttribute")->trigger();
+    Type(fldATTR, "rel");
+    w.messages.Answer(TMsgAnswer::OK);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(w.messages.Shown().back().text, "Enter type before.");
+
+    Type(fldTYPE, "Text");
+    w.messages.Answer(TMsgAnswer::Cancel);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(w.messages.Shown().back().text,
+              "References were not saved. Do you want to save changes?");
+    EXPECT_EQ(rows.State(), TRowSetState::Browse);
+    ASSERT_NE(w.Ref().GetPathType("A", "rel", ttHTML), nullptr);
+
+    w.messages.Answer(TMsgAnswer::No);
+    EXPECT_TRUE(window->close());
+}
