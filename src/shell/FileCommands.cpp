@@ -6,9 +6,9 @@
 #include "platform/Errors.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
-#include "platform/Stream.h"
 #include "reffiles/RefSave.h"
 #include "reffiles/RefStream.h"
+#include "shell/CompatFiles.h"
 #include "shell/Format.h"
 #include "shell/Globals.h"
 #include "shell/LoadAll.h"
@@ -20,7 +20,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -55,18 +54,6 @@ template <class TSave> bool Saved(TSave save) {
     } catch (const EAbort&) {
         return false;
     }
-}
-
-bool SavePlanned(TFileCommands& c, std::vector<TPlannedFile>& files, bool& modified) {
-    try {
-        CommitFiles(c.FileSystem, files);
-    } catch (const EError& e) {
-        modified = true;
-        ShowError(c.Messages, e.what());
-        return false;
-    }
-    modified = false;
-    return true;
 }
 
 }  // namespace
@@ -195,19 +182,10 @@ bool SaveTypesReference(TFileCommands& c) {
 }
 
 bool SaveCompatibilityReference(TFileCommands& c) {
-    THTMLReference& ref = *c.Globals.HTMLRef;
-    if (!ref.CompatModified)
+    if (!c.Globals.HTMLRef->CompatModified)
         return true;
-    std::vector<TPlannedFile> files(1);
-    files[0].path = c.Settings.Path(TRefFile::Compat);
-    try {
-        ref.SaveCompatibility(files[0].bytes);
-    } catch (const EError& e) {
-        ref.CompatModified = true;
-        ShowError(c.Messages, e.what());
-        return false;
-    }
-    return SavePlanned(c, files, ref.CompatModified);
+    TCompatContext compat{*c.Globals.HTMLRef, c.Settings, c.Messages, c.Dialogs, c.FileSystem};
+    return SaveCompatTo(compat, c.Settings.Path(TRefFile::Compat));
 }
 
 bool SaveAll(TFileCommands& c) {

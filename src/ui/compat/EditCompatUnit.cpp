@@ -66,22 +66,17 @@ const QStringList& TfrmCompatEditor::PropChoices() const {
 
 // ---- Creation -----------------------------------------------------------------
 
-QAction* TfrmCompatEditor::MakeAction(const char* name, const char* caption, int helpContext,
-                                      const QKeySequence& shortcut) {
-    return MakeCommand(this, name, caption, helpContext, shortcut);
-}
-
 void TfrmCompatEditor::CreateActions() {
     using namespace HelpContext;
-    actnOpen = MakeAction("actnOpen", Texts::MenuOpen, CompatOpen, QKeySequence("Ctrl+O"));
-    actnSave = MakeAction("actnSave", Texts::MenuSave, CompatSave, QKeySequence("Ctrl+S"));
-    actnSaveAs = MakeAction("actnSaveAs", Texts::CompatMenuSaveAs, CompatSaveAs, {});
-    actnExit = MakeAction("actnExit", Texts::MenuExit, Exit, QKeySequence("Alt+F4"));
-    actnAddRow = MakeAction("actnAddRow", Texts::CompatMenuAddRow, CompatAddRow, {});
-    actnDelRow = MakeAction("actnDelRow", Texts::CompatMenuDeleteRow, CompatDeleteRow, {});
-    actnHelpContents = MakeAction("actnHelpContents", Texts::MenuHelpContents, HelpContents,
-                                  QKeySequence(Qt::Key_F1));
-    actnWhatsThis = MakeAction("actnWhatsThis", Texts::MenuWhatsThis, WhatsThis, {});
+    actnOpen = MakeCommand(this, "actnOpen", Texts::MenuOpen, CompatOpen, QKeySequence("Ctrl+O"));
+    actnSave = MakeCommand(this, "actnSave", Texts::MenuSave, CompatSave, QKeySequence("Ctrl+S"));
+    actnSaveAs = MakeCommand(this, "actnSaveAs", Texts::CompatMenuSaveAs, CompatSaveAs, {});
+    actnExit = MakeCommand(this, "actnExit", Texts::MenuExit, Exit, QKeySequence("Alt+F4"));
+    actnAddRow = MakeCommand(this, "actnAddRow", Texts::CompatMenuAddRow, CompatAddRow, {});
+    actnDelRow = MakeCommand(this, "actnDelRow", Texts::CompatMenuDeleteRow, CompatDeleteRow, {});
+    actnHelpContents = MakeCommand(this, "actnHelpContents", Texts::MenuHelpContents, HelpContents,
+                                   QKeySequence(Qt::Key_F1));
+    actnWhatsThis = MakeCommand(this, "actnWhatsThis", Texts::MenuWhatsThis, WhatsThis, {});
     // Help is served by the help files, which are not part of this version yet.
     actnHelpContents->setEnabled(false);
     actnWhatsThis->setEnabled(false);

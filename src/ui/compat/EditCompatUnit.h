@@ -9,7 +9,6 @@
 #include <vector>
 
 class QAction;
-class QKeySequence;
 class QMenuBar;
 class QToolBar;
 class TCompatDelegate;
@@ -73,8 +72,6 @@ private:
     // The parts of the current row when its edit or insertion began.
     std::string OldTag, OldProp, OldSub;
 
-    QAction* MakeAction(const char* name, const char* caption, int helpContext,
-                        const QKeySequence& shortcut);
     void CreateActions();
     void CreateMenus();
     void CreateGrid();

@@ -96,11 +96,6 @@ bool TfrmEditRef::LoadReferences() {
     return !terminated_;
 }
 
-QAction* TfrmEditRef::MakeAction(const char* name, const char* caption, int helpContext,
-                                 const QKeySequence& shortcut) {
-    return MakeCommand(this, name, caption, helpContext, shortcut);
-}
-
 void TfrmEditRef::CreateActions() {
     namespace H = HelpContext;
     for (int k = 0; k < MenuKindCount; ++k) {
@@ -108,45 +103,46 @@ void TfrmEditRef::CreateActions() {
         std::string kind = Texts::MenuKinds[k];
         std::erase(kind, '&');
         actnOpen[k] =
-            MakeAction(("actnOpen" + kind).c_str(), Texts::MenuKinds[k], H::OpenReference);
+            MakeCommand(this, ("actnOpen" + kind).c_str(), Texts::MenuKinds[k], H::OpenReference);
         actnSave[k] =
-            MakeAction(("actnSave" + kind).c_str(), Texts::MenuKinds[k], H::SaveReference);
-        actnSaveAs[k] =
-            MakeAction(("actnSaveAs" + kind).c_str(), Texts::MenuKinds[k], H::SaveReferenceAs);
+            MakeCommand(this, ("actnSave" + kind).c_str(), Texts::MenuKinds[k], H::SaveReference);
+        actnSaveAs[k] = MakeCommand(this, ("actnSaveAs" + kind).c_str(), Texts::MenuKinds[k],
+                                    H::SaveReferenceAs);
     }
     actnRevert =
-        MakeAction("actnRevert", Texts::MenuRevert, H::Revert, QKeySequence("Ctrl+Shift+R"));
-    actnSaveAll =
-        MakeAction("actnSaveAll", Texts::MenuSaveAll, H::SaveAll, QKeySequence("Ctrl+Shift+T"));
-    actnExit = MakeAction("actnExit", Texts::MenuExit, H::Exit, QKeySequence("Alt+F4"));
-    actnAddHTMLTag = MakeAction("actnAddHTMLTag", Texts::MenuAddHTMLTag, H::None);
-    actnAddCSSRule = MakeAction("actnAddCSSRule", Texts::MenuAddCSSRule, H::None);
-    actnAddSSICommand = MakeAction("actnAddSSICommand", Texts::MenuAddSSICommand, H::None);
-    actnAddXMLElement = MakeAction("actnAddXMLElement", Texts::MenuAddXMLElement, H::None);
-    actnAddWMLTag = MakeAction("actnAddWMLTag", Texts::MenuAddWMLTag, H::None);
-    actnAddScript = MakeAction("actnAddScript", Texts::MenuAddScript, H::None);
-    actnAddAttribute = MakeAction("actnAddAttribute", Texts::MenuAddAttribute, H::AddAttribute,
-                                  QKeySequence("Ctrl+Shift+A"));
+        MakeCommand(this, "actnRevert", Texts::MenuRevert, H::Revert, QKeySequence("Ctrl+Shift+R"));
+    actnSaveAll = MakeCommand(this, "actnSaveAll", Texts::MenuSaveAll, H::SaveAll,
+                              QKeySequence("Ctrl+Shift+T"));
+    actnExit = MakeCommand(this, "actnExit", Texts::MenuExit, H::Exit, QKeySequence("Alt+F4"));
+    actnAddHTMLTag = MakeCommand(this, "actnAddHTMLTag", Texts::MenuAddHTMLTag, H::None);
+    actnAddCSSRule = MakeCommand(this, "actnAddCSSRule", Texts::MenuAddCSSRule, H::None);
+    actnAddSSICommand = MakeCommand(this, "actnAddSSICommand", Texts::MenuAddSSICommand, H::None);
+    actnAddXMLElement = MakeCommand(this, "actnAddXMLElement", Texts::MenuAddXMLElement, H::None);
+    actnAddWMLTag = MakeCommand(this, "actnAddWMLTag", Texts::MenuAddWMLTag, H::None);
+    actnAddScript = MakeCommand(this, "actnAddScript", Texts::MenuAddScript, H::None);
+    actnAddAttribute = MakeCommand(this, "actnAddAttribute", Texts::MenuAddAttribute,
+                                   H::AddAttribute, QKeySequence("Ctrl+Shift+A"));
     actnDelete =
-        MakeAction("actnDelete", Texts::MenuDelete, H::Delete, QKeySequence("Ctrl+Shift+D"));
-    actnCompatibility = MakeAction("actnCompatibility", Texts::MenuCompatibility, H::Compatibility);
+        MakeCommand(this, "actnDelete", Texts::MenuDelete, H::Delete, QKeySequence("Ctrl+Shift+D"));
+    actnCompatibility =
+        MakeCommand(this, "actnCompatibility", Texts::MenuCompatibility, H::Compatibility);
     actnNewType =
-        MakeAction("actnNewType", Texts::MenuNewType, H::NewType, QKeySequence("Ctrl+Ins"));
+        MakeCommand(this, "actnNewType", Texts::MenuNewType, H::NewType, QKeySequence("Ctrl+Ins"));
     actnEditType =
-        MakeAction("actnEditType", Texts::MenuEditType, H::EditType, QKeySequence("Ctrl+E"));
-    actnShowTypes =
-        MakeAction("actnShowTypes", Texts::MenuShowTypes, H::ShowTypes, QKeySequence("Ctrl+T"));
-    actnShowProperties = MakeAction("actnShowProperties", Texts::MenuShowProperties,
-                                    H::ShowProperties, QKeySequence("Ctrl+P"));
+        MakeCommand(this, "actnEditType", Texts::MenuEditType, H::EditType, QKeySequence("Ctrl+E"));
+    actnShowTypes = MakeCommand(this, "actnShowTypes", Texts::MenuShowTypes, H::ShowTypes,
+                                QKeySequence("Ctrl+T"));
+    actnShowProperties = MakeCommand(this, "actnShowProperties", Texts::MenuShowProperties,
+                                     H::ShowProperties, QKeySequence("Ctrl+P"));
     actnShowProperties->setCheckable(true);
     actnColoredSections =
-        MakeAction("actnColoredSections", Texts::MenuColoredSections, H::ColoredSections);
+        MakeCommand(this, "actnColoredSections", Texts::MenuColoredSections, H::ColoredSections);
     actnColoredSections->setCheckable(true);
     actnColoredSections->setChecked(true);
-    actnHelpContents = MakeAction("actnHelpContents", Texts::MenuHelpContents, H::HelpContents,
-                                  QKeySequence(Qt::Key_F1));
-    actnWhatsThis = MakeAction("actnWhatsThis", Texts::MenuWhatsThis, H::WhatsThis);
-    actnAbout = MakeAction("actnAbout", Texts::MenuAbout, H::About);
+    actnHelpContents = MakeCommand(this, "actnHelpContents", Texts::MenuHelpContents,
+                                   H::HelpContents, QKeySequence(Qt::Key_F1));
+    actnWhatsThis = MakeCommand(this, "actnWhatsThis", Texts::MenuWhatsThis, H::WhatsThis);
+    actnAbout = MakeCommand(this, "actnAbout", Texts::MenuAbout, H::About);
 
     auto* st = style();
     for (auto* a : actnOpen)

@@ -18,7 +18,6 @@ class QWidget;
 class IFileDialogs;
 class IMessages;
 class IWindows;
-class QKeySequence;
 class TfrmLoading;
 class TGroupedModel;
 class TGroupedView;
@@ -143,8 +142,6 @@ private:
     std::unique_ptr<TReferenceEdits> edits_;
     std::array<std::unique_ptr<TStringList>, StructuralKindCount> StructuralTags;
 
-    QAction* MakeAction(const char* name, const char* caption, int helpContext,
-                        const QKeySequence& shortcut = {});
     void CreateActions();
     void CreateMenus();
     void CreateBars();
