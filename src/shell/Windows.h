@@ -6,6 +6,7 @@
 class THTMLReference;
 
 struct TCompatContext;
+struct TTypesContext;
 
 // The modal windows and dialogs that a window opens. A window never creates
 // another one itself: it asks this interface, so that it can be tested with
@@ -47,4 +48,29 @@ public:
     // The compatibility editor, modal; true when it changed the compatibility
     // reference (its list, or the file it is kept in).
     virtual bool Compatibility(TCompatContext& context) = 0;
+
+    // The new-type wizard, modal; true when it created a type, with `name`
+    // set to the new type's name.
+    virtual bool NewType(TTypesContext& context, std::string& name) = 0;
+    // The type editor for the type named `name`, modal; true when its Ok
+    // rebuilt the type.
+    virtual bool EditType(TTypesContext& context, const std::string& name) = 0;
+    // The types list, modal.
+    virtual void ShowTypes(TTypesContext& context) = 0;
+};
+
+class IMessages;
+class IWindows;
+struct TGlobals;
+struct TSettings;
+
+// What the type windows work on: the types of the globals (and the model,
+// whose attributes name them), the types reference path of the settings,
+// and the windows they open in turn (the types list opens the wizard and
+// the editor).
+struct TTypesContext {
+    TGlobals& Globals;
+    TSettings& Settings;
+    IMessages& Messages;
+    IWindows& Windows;
 };

@@ -100,3 +100,13 @@ bool TQtWindows::Compatibility(TCompatContext& context) {
     editor.exec();
     return editor.Changed();
 }
+
+// The type windows arrive with their own change; until then the commands
+// that open them stay disabled.
+bool TQtWindows::NewType(TTypesContext&, std::string&) {
+    return false;
+}
+bool TQtWindows::EditType(TTypesContext&, const std::string&) {
+    return false;
+}
+void TQtWindows::ShowTypes(TTypesContext&) {}

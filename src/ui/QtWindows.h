@@ -26,6 +26,9 @@ public:
     void Help(int topic) override;
     void WhatsThis() override;
     bool Compatibility(TCompatContext& context) override;
+    bool NewType(TTypesContext& context, std::string& name) override;
+    bool EditType(TTypesContext& context, const std::string& name) override;
+    void ShowTypes(TTypesContext& context) override;
 
     // The topics of the help folder.
     const THelpTopics& Topics();

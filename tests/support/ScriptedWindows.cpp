@@ -58,3 +58,16 @@ void TScriptedWindows::Help(int topic) {
     HelpTopic = topic;
     Open("Help");
 }
+
+bool TScriptedWindows::NewType(TTypesContext&, std::string& name) {
+    Type = {name};
+    if (!Open("NewType"))
+        return false;
+    name = Type.name;
+    return true;
+}
+
+bool TScriptedWindows::EditType(TTypesContext&, const std::string& name) {
+    Type = {name};
+    return Open("EditType");
+}

@@ -34,6 +34,11 @@ public:
         const THTMLReference* ref = nullptr;
         EntryDialogs::TNewOperator op;
     } Operator;
+    // The type windows: the name the wizard hands back when accepted (the
+    // user's actions create the type), and the type the editor was opened for.
+    struct TTypeWindow {
+        std::string name;
+    } Type;
     // The topic of the last help window.
     int HelpTopic = 0;
 
@@ -46,6 +51,9 @@ public:
     void WhatsThis() override { Open("WhatsThis"); }
     // The user's actions tell whether the compatibility reference changed.
     bool Compatibility(TCompatContext&) override { return Open("Compatibility"); }
+    bool NewType(TTypesContext& context, std::string& name) override;
+    bool EditType(TTypesContext& context, const std::string& name) override;
+    void ShowTypes(TTypesContext&) override { Open("ShowTypes"); }
 
 private:
     struct TExpected {
