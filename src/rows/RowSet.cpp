@@ -174,8 +174,8 @@ int TRowSet::FieldOrThrow(std::string_view name) const {
 void TRowSet::SetOnCalcFields(TCalcFields calc) {
     CheckUnlocked();
     calc_ = std::move(calc);
-    for (const TRow& row : rows_)
-        row.calcDirty = true;
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        rows_[i].calcDirty = true;
     if (!rows_.empty())
         Notify(TNote::Reset);
 }
@@ -227,9 +227,15 @@ int TRowSet::FindKey(TRowKey key, int hint) const {
     if (hint >= 0 && hint < RowCount() && rows_[hint].key == key)
         return hint;
     if (keysAscending_) {
-        auto it = std::lower_bound(rows_.begin(), rows_.end(), key,
-                                   [](const TRow& row, TRowKey k) { return row.key < k; });
-        return it != rows_.end() && it->key == key ? static_cast<int>(it - rows_.begin()) : -1;
+        std::size_t low = 0, high = rows_.size();
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (rows_[middle].key < key)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low < rows_.size() && rows_[low].key == key ? static_cast<int>(low) : -1;
     }
     for (int i = 0; i < RowCount(); ++i)
         if (rows_[i].key == key)
@@ -389,13 +395,11 @@ std::uint32_t TRowSet::NewSlot() {
 TRowSet::TRow TRowSet::NewRow() {
     TRow row;
     row.slot = NewSlot();
-    if (rows_.size() == rows_.capacity()) {
-        try {
-            rows_.reserve(std::max<std::size_t>(16, rows_.capacity() * 2));
-        } catch (...) {
-            FreeSlot(row.slot);
-            throw;
-        }
+    try {
+        rows_.ReserveMore(1);
+    } catch (...) {
+        FreeSlot(row.slot);
+        throw;
     }
     row.key = nextKey_++;
     return row;
@@ -513,7 +517,7 @@ void TRowSet::InsertRow(bool append) {
     if (index < RowCount())
         keysAscending_ = false;
     Notify(TNote::AboutToInsert, index);
-    rows_.insert(rows_.begin() + index, row);
+    rows_.insert(index, row);
     const TRowKey key = row.key;
     state_ = TRowSetState::Insert;
     cur_ = index;
@@ -597,7 +601,7 @@ void TRowSet::DiscardNewRow() {
     returnKey_ = 0;
     Notify(TNote::AboutToRemove, index);
     FreeSlot(rows_[index].slot);
-    rows_.erase(rows_.begin() + index);
+    rows_.erase(index);
     state_ = TRowSetState::Browse;
     const int found = FindKey(back, index);
     cur_ = found >= 0 ? found : std::min(index, RowCount() - 1);
@@ -625,7 +629,7 @@ void TRowSet::Delete() {
 void TRowSet::RemoveRow(int index) {
     Notify(TNote::AboutToRemove, index);
     FreeSlot(rows_[index].slot);
-    rows_.erase(rows_.begin() + index);
+    rows_.erase(index);
     const bool wasEditing = state_ != TRowSetState::Browse;
     state_ = TRowSetState::Browse;
     saved_.clear();

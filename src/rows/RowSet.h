@@ -1,4 +1,6 @@
 #pragma once
+#include "rows/GapVector.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -401,7 +403,9 @@ private:
     std::vector<int> required_;    // the fields a stored row must have, calculated ones aside
     // By field, the kinds of value a row may be given (none for calculated fields).
     std::vector<unsigned> accepts_;
-    std::vector<TRow> rows_;
+    // In display order; edits in the middle of a long grid shift only the
+    // rows between one edit and the next.
+    TGapVector<TRow> rows_;
     // The values of all rows in chunks that never move, so that a value read
     // stays where it is while rows come and go. Slots of removed rows are
     // reused; Clear keeps the chunks for the next fill.
