@@ -5,6 +5,7 @@
 #include "reffiles/MarkupFiles.h"
 #include "reffiles/RefTarget.h"
 #include "rows/RowSet.h"
+#include "types/PropTypeSupport.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
 
@@ -197,4 +198,46 @@ TEST_F(EditRefEditing, ClosingStoresTheRowThenAsks) {
 
     w.messages.Answer(TMsgAnswer::No);
     EXPECT_TRUE(window->close());
+}
+
+// Opening a file through another kind's menu item, and reverting, replace
+// the model as a whole: the rows, the type pick list and the structural tags
+// are filled again, and editing goes on with the new types (the old ones are
+// gone; the sanitizers see any use of them).
+TEST_F(EditRefEditing, OpeningAndRevertingRefillTheWindow) {
+    w.Attr(ttHTML, "OURS", "cite", "URL");
+    w.Ref().SetModified(ttHTML, true);
+    window->FillGrid();
+    TRowSet& rows = window->Rows();
+    auto rowOfTag = [&](const char* tag) {
+        return rows.FindRow([&](int r) { return rows.Value(r, fldTAG).Text() == tag; });
+    };
+    ASSERT_GE(rowOfTag("OURS"), 0);
+
+    w.dir.Write("other.ref", TEditRefWorld::SampleBytes(TRefFile::HTML));
+    w.dialogs.Answer(w.dir.File("other.ref"));
+    w.messages.Answer(TMsgAnswer::No);  // the HTML changes are not saved first
+    Action(*window, "actnOpenCSS")->trigger();
+    EXPECT_EQ(w.settings.Path(TRefFile::HTML), w.dir.File("other.ref"));
+    EXPECT_EQ(rowOfTag("OURS"), -1);
+    const int body = rowOfTag("BODY");
+    ASSERT_GE(body, 0);
+    EXPECT_NE(window->StructuralTagsOf(ttHTML), nullptr);
+
+    w.messages.Answer(TMsgAnswer::Yes);
+    Action(*window, "actnRevert")->trigger();
+    EXPECT_EQ(w.messages.Shown().back().text, "Are you sure you want to discard all changes?");
+    ASSERT_GE(rowOfTag("BODY"), 0);
+
+    // An attribute typed after the revert takes a type of the new collection.
+    rows.MoveTo(rowOfTag("BODY"));
+    window->Grid().SelectKey(rows.CurrentKey());
+    Action(*window, "actnAddAttribute")->trigger();
+    Type(fldATTR, "marovane");
+    Type(fldTYPE, "URL");
+    LeaveRow();
+    const TType* type = w.Ref().GetPathType("BODY", "marovane", ttHTML);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type, FindType(w.Types(), "URL"));
+    EXPECT_EQ(w.messages.Shown().size(), 2u);
 }
