@@ -3,7 +3,9 @@
 #include "platform/Collation.h"
 #include "platform/qt/QtMessages.h"
 #include "platform/qt/QtSystemInfo.h"
+#include "platform/qt/QtText.h"
 #include "reffiles/RefJson.h"
+#include "rows/ReferenceRows.h"
 #include "rows/RowSet.h"
 #include "shell/Globals.h"
 #include "shell/Kinds.h"
@@ -15,6 +17,7 @@
 #include "ui/grid/GroupedView.h"
 #include "ui/main/EditRefUnit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHash>
 #include <QStandardItemModel>
@@ -79,14 +82,29 @@ void WriteSmallReferences(const std::filesystem::path& folder, TSettings& settin
     }
 }
 
+// The user of the add and delete commands: names the new tag and says Yes.
+class TBenchUser : public TQtWindows, public IMessages {
+public:
+    std::string NextTag;
+    bool AddTag(std::string& name, int& endTagCode) override {
+        name = NextTag;
+        endTagCode = 0;
+        return true;
+    }
+    TMsgAnswer Show(const std::string&, const std::string&, TMsgIcon, TMsgButtons) override {
+        return TMsgAnswer::Yes;
+    }
+};
+
 struct TBenchWindow {
     std::filesystem::path folder;
     TQtSystemInfo info;
     TGlobals globals;
     TSettings settings;
-    TQtMessages messages;
+    TBenchUser user;
+    IMessages& messages = user;
     TQtFileDialogs dialogs;
-    TQtWindows windows;
+    TQtWindows& windows = user;
     std::unique_ptr<TfrmEditRef> window;
 
     TBenchWindow()
@@ -246,5 +264,43 @@ void BM_SelectionChange(benchmark::State& state) {
     state.counters["rows"] = rows.RowCount();
 }
 BENCHMARK(BM_SelectionChange)->Unit(benchmark::kMicrosecond);
+
+// A rebuild right after the add and delete commands changed the model and
+// the rows (a new tag's row inserted, then its rows removed) against a plain
+// rebuild, timed in turn so that the machine's speed changes alike for both.
+void BM_FillGridAfterAddAndDelete(benchmark::State& state) {
+    TBenchWindow bench;
+    TfrmEditRef& window = *bench.window;
+    auto command = [&](const char* name) { window.findChild<QAction*>(name)->trigger(); };
+    using TClock = std::chrono::steady_clock;
+    TClock::duration plain{}, afterAdd{}, afterDelete{};
+    auto timed = [&](TClock::duration& sum) {
+        const TClock::time_point start = TClock::now();
+        window.FillGrid();
+        sum += TClock::now() - start;
+    };
+    int added = 0;
+    for (auto _ : state) {
+        timed(plain);
+        const std::string tag = "ADDED" + std::to_string(added++);
+        bench.user.NextTag = tag;
+        command("actnAddHTMLTag");
+        window.Rows().Cancel();  // the first attribute is left unnamed
+        timed(afterAdd);
+        const int row = window.Rows().FindRow(
+            [&](int r) { return window.Rows().Value(r, fldTAG).Text() == tag; });
+        window.Grid().setCurrentIndex(window.GridModel().IndexOfRow(row));
+        command("actnDelete");
+        timed(afterDelete);
+    }
+    auto ms = [&](TClock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() /
+               static_cast<double>(state.iterations());
+    };
+    state.counters["plain_ms"] = ms(plain);
+    state.counters["afterAdd"] = ms(afterAdd) / ms(plain);
+    state.counters["afterDelete"] = ms(afterDelete) / ms(plain);
+}
+BENCHMARK(BM_FillGridAfterAddAndDelete)->Unit(benchmark::kMillisecond);
 
 }  // namespace
