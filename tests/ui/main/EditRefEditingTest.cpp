@@ -2,6 +2,7 @@
 
 #include "model/SyntaxParser2.h"
 #include "platform/Files.h"
+#include "platform/Stream.h"
 #include "reffiles/MarkupFiles.h"
 #include "reffiles/RefTarget.h"
 #include "rows/RowSet.h"
@@ -61,8 +62,12 @@ TEST_F(EditRefEditing, AddATagAndItsFirstAttributeThenSave) {
     EXPECT_EQ(window->SelectedTag(), "Q");
     Type(fldATTR, "cite");
     Type(fldTYPE, "URL");
+    const QModelIndex compat =
+        Model().IndexOfKey(rows.CurrentKey(), Model().ColumnOfField(fldCOMPAT));
+    ASSERT_TRUE(Model().setData(compat, 4, Qt::EditRole));  // the code 5
     LeaveRow();
     EXPECT_EQ(rows.State(), TRowSetState::Browse);
+    EXPECT_EQ(w.Ref().GetCompatibility("Q.cite"), 5);
     ASSERT_NE(w.Ref().GetPathType("Q", "cite", ttHTML), nullptr);
     EXPECT_EQ(w.Ref().GetPathType("Q", "cite", ttHTML)->Name(), "URL");
     EXPECT_TRUE(w.Ref().Modified(ttHTML));
@@ -85,6 +90,14 @@ TEST_F(EditRefEditing, AddATagAndItsFirstAttributeThenSave) {
     EXPECT_EQ(set->EndTag, 2);
     ASSERT_EQ(set->RuleCount(), 1);
     EXPECT_EQ(set->GetRule(0)->Name(), "body");
+
+    // The compatibility reference is saved with the others by Save All.
+    EXPECT_TRUE(w.Ref().CompatModified);
+    Action(*window, "actnSaveAll")->trigger();
+    EXPECT_FALSE(w.Ref().CompatModified);
+    TMemoryStream compatFile(w.dir.Read("compat.ref"));
+    reread.LoadCompatibility(compatFile);
+    EXPECT_EQ(reread.GetCompatibility("Q.cite"), 5);
     EXPECT_TRUE(w.messages.Shown().empty());
 }
 
