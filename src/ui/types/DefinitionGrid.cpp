@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -40,10 +41,23 @@ bool PassDownToGrid(QAbstractItemDelegate* delegate, QObject* watched, QEvent* e
     return true;
 }
 
+// Rows high enough for a check box and for the drop-down of type names.
+int RowHeight(const QStyleOptionViewItem& option) {
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    return std::max(style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, widget) + 6,
+                    option.fontMetrics.height() + 8);
+}
+
 // Text cells: as in every grid, and the down arrow goes to the grid.
 class TDefinitionCellDelegate : public TGridDelegate {
 public:
     using TGridDelegate::TGridDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QSize base = TGridDelegate::sizeHint(option, index);
+        return {base.width(), std::max(base.height(), RowHeight(option))};
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -77,7 +91,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QSize base = QStyledItemDelegate::sizeHint(option, index);
-        return {MarkColumnWidth, base.height()};
+        return {MarkColumnWidth, std::max(base.height(), RowHeight(option))};
     }
 
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
