@@ -359,6 +359,14 @@ inline constexpr const char* AddXMLElementPrompt = "Enter new XML element:";
 inline constexpr const char* AddWMLTagCaption = "Add WML tag";
 inline constexpr const char* AddWMLTagPrompt = "Enter new WML tag:";
 
+// Type windows: the definition grids (file filters, parameters and members)
+inline constexpr const char* ColumnFilterDescription = "Description";
+inline constexpr const char* ColumnFilter = "Filter";
+inline constexpr const char* ColumnParameter = "Parameter";
+inline constexpr const char* ColumnMember = "Member";
+inline constexpr const char* ColumnParamType = "Type";
+inline constexpr const char* DuplicateParamName = "Duplicate name.";
+
 // Help
 inline constexpr const char* HelpCaption = "Marovane Help";
 inline constexpr const char* HelpContentsButton = "&Contents";
