@@ -51,6 +51,9 @@ struct TPaneContext {
     // Rebuilds the grid's rows (after a rename or a change of many tags).
     // The rebuild reselects the row and so loads the pane's page again.
     std::function<void()> FillGrid;
+    // The grid's current row as it is now (being edited, perhaps): "Reset"
+    // reloads a page for it.
+    std::function<TPaneRow()> CurrentRow;
     // True while a page is being filled.
     bool Loading = false;
 };

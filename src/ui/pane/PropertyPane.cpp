@@ -28,8 +28,8 @@ TPropertyPane::TPropertyPane(const TPaneContext& context, QWidget* parent)
     stack_->addWidget(empty_);
 
     // One page per slot, in the order of TPageKind.
-    // SetPage(TPageKind::Tag, new TTagPage(context_));
-    // SetPage(TPageKind::Attribute, new TAttributePage(context_));
+    SetPage(TPageKind::Tag, new TTagPage(context_));
+    SetPage(TPageKind::Attribute, new TAttributePage(context_));
     // TPageKind::Style: the style page.
     // TPageKind::Operator: the operator page.
     // TPageKind::Operand: the operand page.
@@ -40,9 +40,9 @@ void TPropertyPane::SetPage(TPageKind kind, TPanePage* page) {
     stack_->addWidget(page);
     connect(page, &TPanePage::Touched, this, &TPropertyPane::Touched);
     connect(page, &TPanePage::ResetRequested, this, [this, page] {
-        if (CurrentRow) {
+        if (context_.CurrentRow) {
             TPaneLoading loading(context_);
-            page->Load(CurrentRow());
+            page->Load(context_.CurrentRow());
         }
     });
 }
@@ -102,4 +102,10 @@ bool TPropertyPane::ApplyPosted(const TPaneRow& row) {
         if (page != nullptr && !page->AppliesOnLeave() && page->Changed() && !page->Apply(row))
             return false;
     return true;
+}
+
+void TPropertyPane::DiscardChanges() {
+    for (TPanePage* page : pages_)
+        if (page != nullptr)
+            page->SetChanged(false);
 }

@@ -47,9 +47,9 @@ public:
     // Applies the changed pages that are applied when a row is stored; false
     // when one refused (the post ends silently).
     bool ApplyPosted(const TPaneRow& row);
-
-    // The grid's current row; "Reset" reloads the shown page for it.
-    std::function<TPaneRow()> CurrentRow;
+    // Clears every page's changed flag without writing (the model was
+    // reloaded under the pages).
+    void DiscardChanges();
 
 signals:
     // A page was changed by the user: the current row goes into editing.
