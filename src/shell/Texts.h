@@ -305,6 +305,31 @@ inline constexpr const char* CaptionRule = "Rule: ";
 inline constexpr const char* CaptionElement = "Element: ";
 inline constexpr const char* CaptionCommand = "Command: ";
 inline constexpr const char* CaptionOperator = "Operator: ";
+// Main window: the property pane, its tag and attribute pages
+inline constexpr const char* PaneReset = "Reset";
+inline constexpr const char* TagPaneHeader = "Properties of <%s>:";
+inline constexpr const char* TagPaneName = "Name:";
+inline constexpr const char* TagPaneEmptyTag = "empty tag";
+inline constexpr const char* TagPaneCompatibility = "Compatibility:";
+inline constexpr const char* TagPaneStructural =
+    "Tags opened within the tag must be closed winthin the tag";
+inline constexpr const char* TagPaneDontInterpret = "Don't interpret text within the tag";
+inline constexpr const char* TagPaneAllStructural = "All structural tags:";
+inline constexpr const char* TagPaneEmbracing = "Embracing tags:";
+inline constexpr const char* TagPaneEquivalent = "Equivalent tags:";
+inline constexpr const char* TagPaneAdd = ">";
+inline constexpr const char* TagPaneRemove = "<";
+inline constexpr const char* RenameTagQuestion =
+    "Are you sure you want to rename HTML tag \"%s\" to \"%s\"?";
+inline constexpr const char* AttrPaneHeader = "Properties of <%s %s>:";
+inline constexpr const char* AttrPaneMandatory = "Attribute is mandatory";
+inline constexpr const char* AttrPaneURL = "Attribute is URL";
+inline constexpr const char* AttrPaneLoaded = "Loaded with document";
+inline constexpr const char* AttrPaneURLBase = "URL base attribute";
+inline constexpr const char* AttrPaneAnchor = "Anchor attribute";
+inline constexpr const char* AttrPaneNone = "None";
+inline constexpr const char* AttrPaneMultipleTags = "Define multiple tags";
+
 // Compatibility editor
 inline constexpr const char* CompatEditorCaption = "Compatibility Editor";
 inline constexpr const char* CompatOpenTitle = "Open compatibility reference";

@@ -8,6 +8,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Messages.h"
 #include "platform/qt/QtText.h"
+#include "rows/PaneRow.h"
 #include "rows/ReferenceEdits.h"
 #include "rows/RowSet.h"
 #include "shell/CompatFiles.h"
@@ -25,13 +26,14 @@
 #include "ui/grid/GridDelegates.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
+#include "ui/pane/AttributePage.h"
+#include "ui/pane/PropertyPane.h"
 
 #include <QAction>
 #include <QBrush>
 #include <QCloseEvent>
 #include <QFont>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMenuBar>
 #include <QSettings>
 #include <QSplitter>
@@ -39,7 +41,6 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -294,7 +295,7 @@ void TfrmEditRef::closeEvent(QCloseEvent* event) {
     if (!terminated_) {
         bool mayClose = false;
         Run([&] {
-            if (!PostRow())
+            if (!PostRow() || !pnlProperties->ApplyLeaving(CurrentPaneRow()))
                 return;
             TFileCommands commands = FileCommands();
             mayClose = QueryClose(commands);
@@ -432,14 +433,16 @@ void TfrmEditRef::CreateGrid() {
     });
     connect(gridReference, &TGroupedView::NodeChanged, this, &TfrmEditRef::OnNodeChanged);
 
-    pnlProperties = new QWidget(splitMain);
-    pnlProperties->setObjectName(QStringLiteral("pnlProperties"));
-    auto* pending = new QLabel(ToQString(Texts::NotAvailableYet), pnlProperties);
-    pending->setAlignment(Qt::AlignCenter);
-    pending->setWordWrap(true);
-    auto* paneLayout = new QVBoxLayout(pnlProperties);
-    paneLayout->addWidget(pending);
+    TPaneContext pane{*context_.Globals.HTMLRef, context_.Messages, StructuralTags,
+                      [this] { FillGrid(); }, [this] { return CurrentPaneRow(); }};
+    pnlProperties = new TPropertyPane(pane, splitMain);
     pnlProperties->setVisible(false);
+    connect(pnlProperties, &TPropertyPane::Touched, this, [this] { Run([this] { TouchRow(); }); });
+    // The pages that are written when their row is stored.
+    edits_->ApplyPages = [this] {
+        return pnlProperties->ApplyPosted(
+            PaneRowOf(*dsetHTMLRef, dsetHTMLRef->CurrentIndex(), false));
+    };
     splitMain->setStretchFactor(0, 3);
     splitMain->setStretchFactor(1, 1);
     setCentralWidget(splitMain);
@@ -468,22 +471,11 @@ const TStringList* TfrmEditRef::StructuralTagsOf(int kind) const {
 }
 
 void TfrmEditRef::BuildStructuralTags() {
-    const THTMLSyntaxParser2* syntax = context_.Globals.HTMLSyntax.get();
-    for (int kind = 0; kind < StructuralKindCount; ++kind) {
-        StructuralTags[kind].reset();
-        const TRefRules* rules =
-            syntax != nullptr ? syntax->GetRules(static_cast<TTagType>(kind)) : nullptr;
-        if (rules == nullptr || !rules->HoldsTagRules())
-            continue;
-        auto names = std::make_unique<TStringList>();
-        for (const TRulesSet* set : *rules)
-            if (static_cast<const TTagRulesSet*>(set)->Structural != 0)
-                names->Add(set->Name());
-        StructuralTags[kind] = std::move(names);
-    }
+    ::BuildStructuralTags(context_.Globals.HTMLSyntax.get(), StructuralTags);
 }
 
 void TfrmEditRef::FillGrid() {
+    ++fillCount_;
     TRowSet& rs = *dsetHTMLRef;
     SavedTag.clear();
     SavedAttr.clear();
@@ -571,6 +563,7 @@ void TfrmEditRef::OnNodeChanged(const QModelIndex& node) {
 void TfrmEditRef::gridReferenceChangeNode(const QModelIndex& node) {
     handledNode_ = node.isValid() ? node.siblingAtColumn(0) : QModelIndex();
     gridReference->CommitEdit();
+    pnlProperties->AttributePage()->HideMultipleTags();
 
     const int level = mdlReference->Level(node);
     const bool sectionRow = level == 0;
@@ -592,6 +585,15 @@ void TfrmEditRef::gridReferenceChangeNode(const QModelIndex& node) {
                            (tagRow && tag.find(DirectivesTag) == std::string::npos &&
                             !StartsWith(tag, Texts::PropertiesTag)));
 
+    // The tag and operator pages are written when their row is left; a
+    // refusal (Cancel in a rename question) ends the change of selection
+    // here, and a rename has rebuilt the rows and handled the selection.
+    const unsigned fills = fillCount_;
+    bool applied = false;
+    Run([&] { applied = pnlProperties->ApplyLeaving(CurrentPaneRow()); });
+    if (!applied || fills != fillCount_)
+        return;
+
     const bool styleRow = attributeRow && kind == ttCSS && tag == Texts::PropertiesTag;
     const bool paneKind = kind == ttHTML || kind == ttWML || kind == ttXML || kind == ttJS ||
                           kind == ttASPLang || kind == ttPHP;
@@ -602,6 +604,31 @@ void TfrmEditRef::gridReferenceChangeNode(const QModelIndex& node) {
 
     edits_->CurrentTag = tag;
     edits_->CurrentAttr = attribute;
+
+    if (!paneVisible)
+        return;
+    TPaneRow paneRow = PaneRowOf(*dsetHTMLRef, row, tagRow);
+    if (const auto page = TPropertyPane::PageFor(paneRow, styleRow))
+        Run([&] { pnlProperties->ShowPage(*page, paneRow); });
+}
+
+TPaneRow TfrmEditRef::CurrentPaneRow() const {
+    const QModelIndex node = gridReference->currentIndex();
+    const bool tagRow = mdlReference->Level(node) == 1;
+    return PaneRowOf(*dsetHTMLRef, dsetHTMLRef->CurrentIndex(), tagRow);
+}
+
+void TfrmEditRef::TouchRow() {
+    TRowSet& rs = *dsetHTMLRef;
+    if (rs.CurrentIndex() < 0)
+        return;
+    if (rs.State() == TRowSetState::Browse)
+        rs.Edit();
+    // A change that leaves the text as it was: the row now has something to
+    // store, whatever the row set makes of equal values.
+    const std::string attr = rs.AsString("ATTR");
+    rs.SetValue(fldATTR, attr + " ");
+    rs.SetValue(fldATTR, attr);
 }
 
 // ---- Commands ----------------------------------------------------------------------
@@ -690,6 +717,9 @@ bool TfrmEditRef::PostRow() {
 }
 
 void TfrmEditRef::Refill() {
+    // The pages showed the model that was replaced: their pending changes
+    // are not written into the new one.
+    pnlProperties->DiscardChanges();
     BuildStructuralTags();
     FillTypePickList();
     FillGrid();
@@ -697,7 +727,9 @@ void TfrmEditRef::Refill() {
 
 void TfrmEditRef::OpenKind(TTagType menuKind) {
     Run([&] {
-        if (!PostRow())
+        // The pages' pending changes go into the model before it may be
+        // reloaded under them.
+        if (!PostRow() || !pnlProperties->ApplyLeaving(CurrentPaneRow()))
             return;
         TFileCommands commands = FileCommands();
         const auto file = ChooseReferenceFile(commands, menuKind);
@@ -767,6 +799,10 @@ void TfrmEditRef::AddAttribute() {
     Run([&] {
         if (!PostRow() || !edits_->InsertAttributeRow())
             return;
+        // An XML attribute is mandatory unless the user says otherwise on
+        // the page before the row is stored.
+        if (dsetHTMLRef->AsInteger("TAGTYPE") == ttXML)
+            pnlProperties->AttributePage()->CheckMandatory();
         FocusAttributeCell();
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include "rows/PaneRow.h"
 #include "rows/ReferenceRows.h"
+#include "rows/TagPane.h"
 #include "shell/Kinds.h"
 
 #include <QMainWindow>
@@ -26,6 +28,7 @@ class TCompatDelegate;
 class TRowSet;
 class TStringList;
 class TReferenceEdits;
+class TPropertyPane;
 struct TFileCommands;
 struct TGlobals;
 struct TSettings;
@@ -56,7 +59,7 @@ public:
     // The kinds that have their own rows (kind 11 shares the lists of kind 0).
     static constexpr int GridKindCount = RowKindCount;
     // The kinds StructuralTags may hold a list for.
-    static constexpr int StructuralKindCount = 9;
+    static constexpr int StructuralKindCount = ::StructuralKindCount;
 
     // Loads every reference, then fills the grid; when the user gives up on
     // a reference, the window stays empty and Terminated() tells the caller
@@ -85,6 +88,10 @@ public:
     // The structural tags of a kind with tag rules, in collection order;
     // null for the other kinds.
     const TStringList* StructuralTagsOf(int kind) const;
+    // The property pane beside the grid.
+    TPropertyPane& Pane() const { return *pnlProperties; }
+    // The values of the focused row as the pane's pages take them.
+    TPaneRow CurrentPaneRow() const;
 
     // The section colours, by display position among the section rows.
     static const std::array<QRgb, 9> SectionColors;
@@ -127,7 +134,7 @@ private:
     QToolBar* barStandard = nullptr;
     QMenu* popupGrid = nullptr;
     QSplitter* splitMain = nullptr;
-    QWidget* pnlProperties = nullptr;
+    TPropertyPane* pnlProperties = nullptr;
 
     // The rows, the grouped model over them and the grid that shows it.
     std::unique_ptr<TRowSet> dsetHTMLRef;
@@ -140,7 +147,7 @@ private:
     std::string SavedTag, SavedAttr;
     // The row protocol; it keeps the focused row's CurrentTag and CurrentAttr.
     std::unique_ptr<TReferenceEdits> edits_;
-    std::array<std::unique_ptr<TStringList>, StructuralKindCount> StructuralTags;
+    TStructuralTags StructuralTags;
 
     void CreateActions();
     void CreateMenus();
@@ -168,6 +175,9 @@ private:
     void AddAttribute();
     void DeleteEntry();
     void FocusAttributeCell();
+    // A page was changed: the current row goes into editing with a pending
+    // change, so that leaving it stores it and applies the pages.
+    void TouchRow();
     void ShowCurrentRow();
 
     TEditRefContext context_;
@@ -178,6 +188,9 @@ private:
     QPersistentModelIndex handledNode_;
     bool terminated_ = false;
     bool showCurrentPending_ = false;
+    // Counts the rebuilds, so that a selection change learns that applying a
+    // page rebuilt the rows (and handled the selection) under it.
+    unsigned fillCount_ = 0;
     // The bar layout was written when the window was closed, while a
     // floating bar was still shown; by destruction that bar is gone.
     bool barLayoutSaved_ = false;

@@ -1,0 +1,65 @@
+#pragma once
+// The property pane beside the main grid: five pages, no tabs, at most one
+// shown. The window asks it which page a row shows, shows and loads that
+// page on each change of selection, and has it apply its pages: the tag and
+// operator pages when the selection changes and when the window closes
+// (ApplyLeaving), the attribute, style and operand pages when the current
+// row is stored (ApplyPosted). How a page plugs in: see PanePage.h.
+#include "rows/PaneRow.h"
+#include "ui/pane/PanePage.h"
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QStackedWidget;
+class TAttributePage;
+class TTagPage;
+
+enum class TPageKind { Tag, Attribute, Style, Operator, Operand };
+constexpr int PageKindCount = 5;
+
+class TPropertyPane : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPropertyPane(const TPaneContext& context, QWidget* parent = nullptr);
+
+    // The page a row of the grid shows, or none (a section row, a kind
+    // without a page, "!DOCTYPE" and "?XML"). `styleRow`: an attribute row
+    // of the CSS "Properties" group.
+    static std::optional<TPageKind> PageFor(const TPaneRow& row, bool styleRow);
+
+    TPaneContext& Context() { return context_; }
+    bool Loading() const { return context_.Loading; }
+    // The page of a slot; null while the slot has none.
+    TPanePage* Page(TPageKind kind) const { return pages_[static_cast<int>(kind)]; }
+    TTagPage* TagPage() const;
+    TAttributePage* AttributePage() const;
+    // The page shown, or null.
+    TPanePage* CurrentPage() const;
+
+    // Shows the page of the kind and loads it for the row.
+    void ShowPage(TPageKind kind, const TPaneRow& row);
+    // Applies the changed pages that are applied on a change of selection or
+    // on closing; false when one refused (the operation ends silently).
+    bool ApplyLeaving(const TPaneRow& row);
+    // Applies the changed pages that are applied when a row is stored; false
+    // when one refused (the post ends silently).
+    bool ApplyPosted(const TPaneRow& row);
+    // Clears every page's changed flag without writing (the model was
+    // reloaded under the pages).
+    void DiscardChanges();
+
+signals:
+    // A page was changed by the user: the current row goes into editing.
+    void Touched();
+
+private:
+    void SetPage(TPageKind kind, TPanePage* page);
+
+    TPaneContext context_;
+    QStackedWidget* stack_ = nullptr;
+    QWidget* empty_ = nullptr;
+    std::array<TPanePage*, PageKindCount> pages_{};
+};
