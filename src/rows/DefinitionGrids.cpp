@@ -47,8 +47,12 @@ bool TDefinitionTable::DeleteAllowed(bool ctrl) const {
 
 void TDefinitionTable::AppendStored(const TDefinitionPairs& pairs, const std::vector<int>& marked) {
     TDisabledControls quiet(rows_);
-    // A type as loaded may break the rules that guard what the user types.
-    TDetachedEvents detached(rows_, {&TRowSet::OnNewRecord, &TRowSet::BeforePost});
+    // A type as loaded may break the rules that guard what the user types,
+    // and loading it is no change the window has to hear of row by row.
+    TDetachedEvents detached(rows_,
+                             {&TRowSet::OnNewRecord, &TRowSet::AfterInsert, &TRowSet::BeforeEdit,
+                              &TRowSet::BeforePost, &TRowSet::AfterPost, &TRowSet::AfterCancel,
+                              &TRowSet::BeforeDelete, &TRowSet::BeforeScroll});
     rows_.Clear();
     rows_.Reserve(static_cast<int>(pairs.size()));
     const int markField = rows_.FieldCount() > 2 ? 0 : -1;
@@ -68,18 +72,13 @@ void TDefinitionTable::AppendStored(const TDefinitionPairs& pairs, const std::ve
 // ---- TFilterTable -----------------------------------------------------------------
 
 TFilterTable::TFilterTable() {
-    rows_.AddField(
-        {"DESCR", TFieldKind::Text, TextSize, false, false, Texts::ColumnFilterDescription});
-    rows_.AddField({"FILTER", TFieldKind::Text, TextSize, false, false, Texts::ColumnFilter});
+    rows_.AddField({.Name = "DESCR", .Size = TextSize, .Title = Texts::ColumnFilterDescription});
+    rows_.AddField({.Name = "FILTER", .Size = TextSize, .Title = Texts::ColumnFilter});
     SetTextFields(fldDESCR, fldFILTER);
     rows_.BeforePost = [this](TRowSet&) {
-        try {
-            if (!IsFilled(rows_.Value(rows_.CurrentIndex(), fldDESCR)) ||
-                !IsFilled(rows_.Value(rows_.CurrentIndex(), fldFILTER)))
-                throw EAbort();
-        } catch (...) {
+        const int current = rows_.CurrentIndex();
+        if (!IsFilled(rows_.Value(current, fldDESCR)) || !IsFilled(rows_.Value(current, fldFILTER)))
             throw EAbort();
-        }
     };
 }
 
@@ -116,9 +115,9 @@ TDefinitionPairs TFilterTable::StoredPairs() const {
 // ---- TParamTable ---------------------------------------------------------------------
 
 TParamTable::TParamTable(IMessages& messages) : messages_(messages) {
-    rows_.AddField({"DEFEDITOR", TFieldKind::Boolean, 0, false, false, {}});
-    rows_.AddField({"PARAM", TFieldKind::Text, TextSize, false, false, Texts::ColumnParameter});
-    rows_.AddField({"TYPE", TFieldKind::Text, TextSize, false, false, Texts::ColumnParamType});
+    rows_.AddField({.Name = "DEFEDITOR", .Kind = TFieldKind::Boolean});
+    rows_.AddField({.Name = "PARAM", .Size = TextSize, .Title = Texts::ColumnParameter});
+    rows_.AddField({.Name = "TYPE", .Size = TextSize, .Title = Texts::ColumnParamType});
     SetTextFields(fldPARAM, fldTYPE);
     rows_.OnNewRecord = [](TRowSet& rows) { rows.SetValue(fldDEFEDITOR, TFieldValue(false)); };
     rows_.BeforePost = [this](TRowSet&) { CheckRow(); };

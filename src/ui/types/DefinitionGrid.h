@@ -8,6 +8,7 @@
 
 class IMessages;
 class TDefinitionModel;
+class TGroupedModel;
 class TTypeNameDelegate;
 
 // The grids of the type windows over the tables of rows/DefinitionGrids.h:
@@ -31,7 +32,7 @@ class TTypeNameDelegate;
 // never for Clear or Fill. CompleteRowCountChanged when the count differs
 // from the one last announced (also after Clear and Fill). Handlers may read
 // the grid but must not change its rows.
-class TDefinitionGrid : public TGroupedView {
+class TDefinitionGrid : public TGroupedView, private IRowSetObserver {
     Q_OBJECT
 public:
     ~TDefinitionGrid() override;
@@ -48,7 +49,7 @@ public:
 
     // For tests and the hand-over.
     TRowSet& Rows() const;
-    TDefinitionModel& Model() const { return *model_; }
+    TGroupedModel& Model() const;
 
 signals:
     void EvaluateForward();
@@ -64,17 +65,24 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
-    friend class TDefinitionCellDelegate;
-    // Down arrow and Delete; true when the key was handled.
+    // Down arrow (true when handled here, false to move down as usual) and
+    // Delete.
     bool DownArrow();
-    bool DeleteRow(bool ctrl);
+    void DeleteRow(bool ctrl);
     void AppendRow();
     void Notify(bool changed);
+
+    // IRowSetObserver
+    void RowInserted(int index) override;
+    void RowRemoved(int index) override;
+    void RowChanged(int index) override;
+    void DataReset() override;
 
     std::unique_ptr<TDefinitionTable> table_;
     TDefinitionModel* model_ = nullptr;
     IMessages& messages_;
     int announcedCount_ = 0;
+    bool removingStored_ = false;  // between before-delete and the row's removal
 };
 
 // The file filters of the URL page: Description and Filter, shown sorted by
