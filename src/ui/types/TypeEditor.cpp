@@ -97,6 +97,9 @@ void TfrmTypeEditor::LoadType(TType& type) {
     editShownName->setCursorPosition(0);
     editShownDescription->setCursorPosition(0);
 
+    // The kind and the text format are explained as when the user picks them.
+    lboxTypeKinds->setCurrentRow(chosenKind_);
+    lboxTextFormats->setCurrentRow(chosenTextFormat_);
     ShowTab(PageOfKind(chosenKind_));
     if (kindPage_ != wpNone)
         pgcSteps->setCurrentIndex(kindPage_);
@@ -150,6 +153,9 @@ void TfrmTypeEditor::lboxTypeKindsClickCheck(QListWidgetItem* item) {
         SetForward(false);
         return;
     }
+    // The kind and the text format are explained as when the user picks them.
+    lboxTypeKinds->setCurrentRow(chosenKind_);
+    lboxTextFormats->setCurrentRow(chosenTextFormat_);
     ShowTab(PageOfKind(chosenKind_));
 }
 

@@ -166,28 +166,41 @@ void MakeSeparatorField(QLineEdit* edit) {
     new TSeparatorFilter(edit);
 }
 
-// The picture left of the pages.
-QPixmap WizardPicture(int width, int height) {
-    QPixmap pixmap(width, height);
-    QPainter p(&pixmap);
-    QLinearGradient sky(0, 0, 0, height);
-    sky.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
-    sky.setColorAt(1, QColor(0x9c, 0xc3, 0xe8));
-    p.fillRect(pixmap.rect(), sky);
-    p.setRenderHint(QPainter::Antialiasing);
-    // Stacked cards: the kinds of values a type can describe.
-    for (int i = 0; i < 4; ++i) {
-        QRectF card(18 + i * 9, 60 + i * 34, width - 50, 46);
-        p.setPen(QPen(QColor(255, 255, 255, 200), 1.5));
-        p.setBrush(QColor(255, 255, 255, 40 + i * 30));
-        p.drawRoundedRect(card, 6, 6);
-        p.setPen(QPen(QColor(255, 255, 255, 220), 3, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(
-            QPointF(card.left() + 10, card.center().y()),
-            QPointF(card.left() + 10 + (card.width() - 30) * (0.4 + 0.15 * i), card.center().y()));
+// The picture left of the pages, drawn to the height they take.
+class TWizardPicture : public QFrame {
+public:
+    explicit TWizardPicture(QWidget* parent) : QFrame(parent) {
+        setFrameShape(QFrame::Panel);
+        setFrameShadow(QFrame::Sunken);
+        setFixedWidth(130);
     }
-    return pixmap;
-}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter p(this);
+            const QRect area = contentsRect();
+            QLinearGradient sky(area.topLeft(), area.bottomLeft());
+            sky.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
+            sky.setColorAt(1, QColor(0x9c, 0xc3, 0xe8));
+            p.fillRect(area, sky);
+            p.setRenderHint(QPainter::Antialiasing);
+            // Stacked cards: the kinds of values a type can describe.
+            for (int i = 0; i < 4; ++i) {
+                const QRectF card(area.left() + 16 + i * 9, area.top() + 60 + i * 34,
+                                  area.width() - 48, 46);
+                p.setPen(QPen(QColor(255, 255, 255, 200), 1.5));
+                p.setBrush(QColor(255, 255, 255, 40 + i * 30));
+                p.drawRoundedRect(card, 6, 6);
+                p.setPen(QPen(QColor(255, 255, 255, 220), 3, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(QPointF(card.left() + 10, card.center().y()),
+                           QPointF(card.left() + 10 + (card.width() - 30) * (0.4 + 0.15 * i),
+                                   card.center().y()));
+            }
+        }
+        QFrame::paintEvent(event);
+    }
+};
 
 }  // namespace
 
@@ -197,11 +210,7 @@ TfrmTypeWizard::TfrmTypeWizard(TTypesContext& context, QWidget* parent)
       context_(context) {
     setObjectName("frmTypeWizard");
 
-    imgWizard = Named(new QLabel(this), "imgWizard");
-    imgWizard->setPixmap(WizardPicture(130, 330));
-    imgWizard->setAlignment(Qt::AlignTop);
-    imgWizard->setFrameShape(QFrame::Panel);
-    imgWizard->setFrameShadow(QFrame::Sunken);
+    imgWizard = Named(new TWizardPicture(this), "imgWizard");
 
     pgcSteps = Named(new QTabWidget(this), "pgcSteps");
     pgcSteps->tabBar()->hide();

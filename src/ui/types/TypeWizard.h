@@ -88,7 +88,7 @@ protected:
     bool TypeChanged = false;
     std::string builtName_;
 
-    QLabel* imgWizard = nullptr;
+    QWidget* imgWizard = nullptr;
     QTabWidget* pgcSteps = nullptr;
     std::array<QWidget*, TypeDefinition::PageCount> pages_{};
     QLabel* lblRefused = nullptr;

@@ -69,7 +69,7 @@ TEST(TypeEditorTest, AUnionIsShownOnItsTabWithItsMembers) {
     EXPECT_EQ(t.Ok()->text(), "Ok");
     EXPECT_TRUE(t.Ok()->isEnabled());
     EXPECT_TRUE(t.C<QPushButton>("btnPrevious")->isHidden());
-    EXPECT_TRUE(t.C<QLabel>("imgWizard")->isHidden());
+    EXPECT_TRUE(t.C<QWidget>("imgWizard")->isHidden());
 
     TParamGrid& grid = t.editor.ParamGrid();
     EXPECT_EQ(grid.Use(), TParamGridUse::UnionMembers);
