@@ -153,6 +153,13 @@ TEST_F(DefinitionGrid, EnteringAnEmptyGridAppendsOneRow) {
     Enter(params);
     EXPECT_EQ(params->Rows().RowCount(), 1);
     EXPECT_EQ(params->Rows().State(), TRowSetState::Browse);
+    // The focus is on a cell that is shown (the mark column is hidden here),
+    // so typing edits the name.
+    ASSERT_TRUE(params->currentIndex().isValid());
+    EXPECT_FALSE(params->isColumnHidden(params->currentIndex().column()));
+    QTest::keyClick(params, Qt::Key_W);
+    params->CommitEdit();
+    EXPECT_EQ(params->Rows().AsString("PARAM"), "w");
 }
 
 TEST_F(DefinitionGrid, DownArrowStoresTheRowThenAppendsOnTheLastRow) {
