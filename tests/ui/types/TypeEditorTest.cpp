@@ -5,6 +5,7 @@
 #include "ui/types/DefinitionGrid.h"
 #include "ui/types/TypeWindowsWorld.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -336,4 +337,21 @@ TEST(TypeEditorTest, OpenedByTheWindowsForATypeByName) {
         [&] { return windows.EditType(context, "html"); });
     EXPECT_TRUE(rebuilt);
     EXPECT_EQ(static_cast<TTextType*>(world.Find("Html"))->Format, 2);
+}
+
+// A row deleted from the member grid is a change: Ok rebuilds the union.
+TEST(TypeEditorTest, AGridEditIsAChange) {
+    TEditorWorld world;
+    TEditor t(world, "Either");
+    t.editor.show();
+    QApplication::setActiveWindow(&t.editor);
+    TParamGrid& grid = t.editor.ParamGrid();
+    grid.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&grid, Qt::Key_Delete);  // the first row, current after loading
+    EXPECT_TRUE(t.editor.Changed());
+    QTest::mouseClick(t.Ok(), Qt::LeftButton);
+    EXPECT_TRUE(t.editor.Rebuilt());
+    auto* either = static_cast<TUnionType*>(world.Find("Either"));
+    EXPECT_EQ(either->Members.ToVector(), std::vector<std::string>{"al"});
+    EXPECT_EQ(either->DefaultType, nullptr);  // the marked member went
 }

@@ -1,6 +1,7 @@
 #include "ui/types/TypeWizard.h"
 #include "shell/HelpContexts.h"
 #include "ui/QtWindows.h"
+#include "ui/grid/GroupedModel.h"
 #include "ui/types/DefinitionGrid.h"
 #include "ui/types/TypeWindowsWorld.h"
 
@@ -509,4 +510,70 @@ TEST(TypeWizardTest, OpenedByTheWindows) {
     EXPECT_TRUE(made);
     EXPECT_EQ(name, "Ids");
     EXPECT_NE(world.Find("Ids"), nullptr);
+}
+
+namespace {
+
+// Types into the field's cell of the grid's current row, leaving it open.
+void TypeIntoCell(TDefinitionGrid& grid, int field, const QString& text) {
+    TGroupedModel& model = grid.Model();
+    grid.setCurrentIndex(model.IndexOfKey(grid.Rows().CurrentKey(), model.ColumnOfField(field)));
+    QTest::keyClick(&grid, Qt::Key_F2);
+    auto* edit = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// Picks a type in the Type cell of the grid's current row.
+void PickTypeInCell(TParamGrid& grid, const QString& type) {
+    TGroupedModel& model = grid.Model();
+    grid.setCurrentIndex(
+        model.IndexOfKey(grid.Rows().CurrentKey(), model.ColumnOfField(TParamTable::fldTYPE)));
+    QTest::keyClick(&grid, Qt::Key_F2);
+    auto* combo = qobject_cast<QComboBox*>(grid.indexWidget(grid.currentIndex()));
+    ASSERT_NE(combo, nullptr);
+    const int at = combo->findText(type);
+    ASSERT_GE(at, 0);
+    combo->setCurrentIndex(at);
+    emit combo->activated(at);
+    grid.CommitEdit();
+}
+
+}  // namespace
+
+// Finish first stores the row being entered; a row its rules refuse keeps
+// the wizard open on the page, with the grid's message, and builds nothing.
+TEST(TypeWizardTest, FinishStoresTheRowBeingEnteredFirst) {
+    TTypeWindowsWorld world;
+    TWizard t(world);
+    t.wizard.show();
+    QApplication::setActiveWindow(&t.wizard);
+    t.Name("F");
+    t.Kind(tkFunction);
+    Type(t.C<QLineEdit>("editFunctionName"), "f");
+    TParamGrid& grid = t.wizard.ParamGrid();
+    grid.Fill({{"Size", "Length"}});
+    grid.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&grid, Qt::Key_Down);  // on the last row: a new one
+    PickTypeInCell(grid, "Html");
+    TypeIntoCell(grid, TParamTable::fldPARAM, "size");
+    EXPECT_TRUE(t.Next()->isEnabled());
+
+    world.messages.Answer(TMsgAnswer::OK);
+    QTest::mouseClick(t.Next(), Qt::LeftButton);
+    ASSERT_EQ(world.messages.Shown().size(), 1u);
+    EXPECT_EQ(world.messages.Shown()[0].caption, "Error");
+    EXPECT_EQ(world.messages.Shown()[0].text, "Duplicate name.");
+    EXPECT_EQ(t.wizard.CurrentPage(), wpFunction);
+    EXPECT_NE(t.wizard.result(), QDialog::Accepted);
+    EXPECT_EQ(world.Find("F"), nullptr);
+
+    TypeIntoCell(grid, TParamTable::fldPARAM, "Width");
+    QTest::mouseClick(t.Next(), Qt::LeftButton);
+    EXPECT_EQ(t.wizard.result(), QDialog::Accepted);
+    auto* f = static_cast<TFunctionType*>(world.Find("F"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Parameters.ToVector(), (std::vector<std::string>{"Size", "Width"}));
+    EXPECT_EQ(f->ParameterType(1), world.Find("Html"));
 }
