@@ -956,11 +956,35 @@ void TfrmTypeWizard::btnPreviousClick() {
 }
 
 bool TfrmTypeWizard::StorePendingRows(TPage page) {
-    if (page == wpURL)
-        return gridFilters->StorePending();
-    if (page == wpFunction || page == wpCompound)
-        return gridParams->StorePending();
-    return true;
+    TDefinitionGrid* grid = nullptr;
+    int first = 0, second = 0;
+    if (page == wpURL) {
+        grid = gridFilters;
+        first = TFilterTable::fldDESCR;
+        second = TFilterTable::fldFILTER;
+    } else if (page == wpFunction || page == wpCompound) {
+        grid = gridParams;
+        first = TParamTable::fldPARAM;
+        second = TParamTable::fldTYPE;
+    }
+    if (!grid)
+        return true;
+    grid->CommitEdit();
+    // A new row that nothing was typed into is no row being entered (the
+    // grid appends one on entering it and on the down arrow): it goes, so
+    // that it does not stand between the user and Finish.
+    TRowSet& rows = grid->Rows();
+    if (rows.State() == TRowSetState::Insert) {
+        auto empty = [&](int field) {
+            const TFieldValue& v = rows.Value(rows.CurrentIndex(), field);
+            return v.IsNull() || v.Text().empty();
+        };
+        if (empty(first) && empty(second)) {
+            rows.Cancel();
+            return true;
+        }
+    }
+    return grid->StorePending();
 }
 
 bool TfrmTypeWizard::BuildType() {

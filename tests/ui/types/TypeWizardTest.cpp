@@ -577,3 +577,23 @@ TEST(TypeWizardTest, FinishStoresTheRowBeingEnteredFirst) {
     EXPECT_EQ(f->Parameters.ToVector(), (std::vector<std::string>{"Size", "Width"}));
     EXPECT_EQ(f->ParameterType(1), world.Find("Html"));
 }
+
+// The empty row the grid appends for typing is not in the way of Finish.
+TEST(TypeWizardTest, AnUntouchedNewRowDoesNotStopFinish) {
+    TTypeWindowsWorld world;
+    TWizard t(world);
+    t.wizard.show();
+    QApplication::setActiveWindow(&t.wizard);
+    t.Name("U");
+    t.Kind(tkUnion);
+    TParamGrid& grid = t.wizard.ParamGrid();
+    grid.Fill({{"len", "Length"}});
+    grid.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&grid, Qt::Key_Down);  // a new, empty row
+    ASSERT_EQ(grid.Rows().State(), TRowSetState::Insert);
+    QTest::mouseClick(t.Next(), Qt::LeftButton);
+    EXPECT_EQ(t.wizard.result(), QDialog::Accepted);
+    auto* u = static_cast<TUnionType*>(world.Find("U"));
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->Members.ToVector(), std::vector<std::string>{"len"});
+}
