@@ -1,13 +1,17 @@
 #include "ui/QtWindows.h"
 
 #include "platform/qt/QtText.h"
+#include "shell/Globals.h"
 #include "shell/HelpTopics.h"
 #include "shell/qt/about.h"
+#include "types/PropTypeSupport.h"
 #include "ui/Help.h"
 #include "ui/compat/EditCompatUnit.h"
 #include "ui/dialogs/EditOperatorUnit.h"
 #include "ui/dialogs/InputLineUnit.h"
 #include "ui/dialogs/SyntaxEditTag.h"
+#include "ui/types/TypeEditor.h"
+#include "ui/types/TypeWizard.h"
 
 #include <QApplication>
 #include <QWhatsThis>
@@ -101,12 +105,25 @@ bool TQtWindows::Compatibility(TCompatContext& context) {
     return editor.Changed();
 }
 
-// The type windows arrive with their own change; until then the commands
-// that open them stay disabled.
-bool TQtWindows::NewType(TTypesContext&, std::string&) {
-    return false;
+bool TQtWindows::NewType(TTypesContext& context, std::string& name) {
+    TfrmTypeWizard wizard(context, QApplication::activeWindow());
+    PrepareDialog(wizard);
+    if (wizard.exec() != QDialog::Accepted)
+        return false;
+    name = wizard.BuiltName();
+    return true;
 }
-bool TQtWindows::EditType(TTypesContext&, const std::string&) {
-    return false;
+
+bool TQtWindows::EditType(TTypesContext& context, const std::string& name) {
+    TType* type = FindType(*context.Globals.HTMLTypes, name);
+    if (!type)
+        return false;
+    TfrmTypeEditor editor(context, QApplication::activeWindow());
+    PrepareDialog(editor);
+    editor.LoadType(*type);
+    editor.exec();
+    return editor.Rebuilt();
 }
+
+// The types list arrives with its own change.
 void TQtWindows::ShowTypes(TTypesContext&) {}

@@ -8,6 +8,8 @@
 #include "ui/dialogs/InputLineUnit.h"
 #include "ui/dialogs/SyntaxEditTag.h"
 #include "ui/main/EditRefWorld.h"
+#include "ui/types/TypeEditor.h"
+#include "ui/types/TypeWizard.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -55,8 +57,12 @@ TEST(HelpTest, EveryHelpContextOfTheWindowsHasATopic) {
     TfrmEditTag tag;
     TfrmEditOperator op(world.Ref());
     TfrmInputLine input;
+    TTypesContext types{world.globals, world.settings, world.messages, world.windows};
+    TfrmTypeWizard wizard(types);
+    TfrmTypeEditor editor(types);
     int found = 0;
-    for (const QObject* window : std::initializer_list<const QObject*>{&main, &tag, &op, &input})
+    for (const QObject* window :
+         std::initializer_list<const QObject*>{&main, &tag, &op, &input, &wizard, &editor})
         for (const auto& [context, name] : HelpContextsOf(*window)) {
             ++found;
             EXPECT_TRUE(topics.Has(context))
