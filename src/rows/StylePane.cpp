@@ -1,0 +1,117 @@
+#include "rows/StylePane.h"
+
+#include "model/NameHash.h"
+#include "model/ReferenceEntries.h"
+#include "model/ReferenceModel.h"
+#include "platform/Collation.h"
+#include "platform/Messages.h"
+#include "shell/Texts.h"
+#include "types/CSSList.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Names compared without regard to case, as the model finds them.
+using TNameSet = std::unordered_set<std::string, TNameHash, TNameEqual>;
+
+// Every parent of the style, the parents of those and so on, as the model's
+// ancestry walk finds them: a pair "child=parent" names a parent of the style
+// when it begins with the style and "=" in exact case. Asking the model
+// whether each property is an ancestor would walk all pairs once per
+// property; the page shows every property, so the ancestors are gathered in
+// one walk up from the style.
+TNameSet StyleAncestors(const TStringList& pairs, const std::string& style) {
+    TNameSet ancestors;
+    std::unordered_set<std::string> walked{style};
+    std::vector<std::string> pending{style};
+    while (!pending.empty()) {
+        const std::string child = std::move(pending.back());
+        pending.pop_back();
+        for (int i = 0; i < pairs.Count(); ++i) {
+            const std::string& text = pairs[i];
+            if (text.size() <= child.size() || text[child.size()] != '=' ||
+                text.compare(0, child.size(), child) != 0)
+                continue;
+            std::string parent = text.substr(child.size() + 1);
+            ancestors.insert(parent);
+            if (!parent.empty() && walked.insert(parent).second)
+                pending.push_back(std::move(parent));
+        }
+    }
+    return ancestors;
+}
+
+}  // namespace
+
+TStylePane LoadStylePane(const THTMLReference& ref, const std::string& property) {
+    TStylePane pane;
+    pane.Property = property;
+
+    TStringList styleTags;
+    ref.GetStyleTags(styleTags, property);
+    TNameSet styled;
+    for (int i = 0; i < styleTags.Count(); ++i)
+        styled.insert(styleTags[i]);
+    for (const auto& entry : ref.Tags(ttHTML))
+        if (ref.HasStyleAttribute(entry.Name()))
+            pane.Tags.push_back({entry.Name(), styled.contains(entry.Name())});
+    // The file keeps its own order, most often the sorted one already.
+    auto byName = [](const TCheckItem& a, const TCheckItem& b) {
+        return Collation::CompareText(a.Name, b.Name) < 0;
+    };
+    if (!std::is_sorted(pane.Tags.begin(), pane.Tags.end(), byName))
+        std::stable_sort(pane.Tags.begin(), pane.Tags.end(), byName);
+
+    TStringList subItems;
+    ref.GetSubItems({}, "!" + property, subItems, ttCSS);
+    TNameSet children;
+    for (int i = 0; i < subItems.Count(); ++i)
+        children.insert(subItems[i]);
+    const TNameSet ancestors = StyleAncestors(ref.SubStyles, property);
+    pane.SubStyles.reserve(ref.Styles.Count());
+    // The model keeps its style properties sorted.
+    for (const auto& [style, type] : ref.Styles) {
+        if (style == property)
+            continue;
+        const bool enabled = !ancestors.contains(style) && !Collation::SameText(style, property);
+        pane.SubStyles.push_back({style, children.contains("!" + style), enabled});
+    }
+    return pane;
+}
+
+void AutoDefineSubStyles(TStylePane& pane) {
+    const std::string stem = pane.Property + "-";
+    for (TCheckItem& item : pane.SubStyles) {
+        const std::string_view name = item.Name;
+        item.Checked = name.size() >= stem.size() &&
+                       Collation::SameText(name.substr(0, stem.size()), stem) &&
+                       name.substr(stem.size()).find('-') == std::string_view::npos;
+    }
+}
+
+bool ApplyStylePane(THTMLReference& ref, const TStylePane& pane, IMessages& messages) {
+    if (messages.Confirm(Texts::ConfirmChanges) == TMsgAnswer::No)
+        return false;
+    const std::string& p = pane.Property;
+    // The pairs as recorded, found the way the model finds them, so that
+    // each property costs one look-up instead of a walk of every pair.
+    TNameSet recorded;
+    for (int i = 0; i < ref.SubStyles.Count(); ++i)
+        recorded.insert(ref.SubStyles[i]);
+    for (const TCheckItem& item : pane.SubStyles) {
+        const bool present = recorded.contains(item.Name + "=" + p);
+        if (item.Checked && !present)
+            AddSubStyle(ref, p, item.Name);
+        else if (!item.Checked && present)
+            RemoveSubStyle(ref, p, item.Name);
+    }
+    for (const TCheckItem& tag : pane.Tags)
+        ref.SetTagStyle(p, tag.Name, tag.Checked);
+    ref.SetModified(ttCSS, true);
+    return true;
+}
