@@ -72,6 +72,8 @@ void TOperandPage::Load(const TPaneRow& row) {
     editPrefix->setText(ToQString(pane.Prefix));
     editSuffix->setText(ToQString(pane.Suffix));
     editDescription->setText(ToQString(pane.Description));
+    // A long description shows from its beginning.
+    editDescription->setCursorPosition(0);
     // The box may have been checked already, which sends no signal.
     ShowEnabled();
     SetChanged(false);

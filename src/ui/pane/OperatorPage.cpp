@@ -52,6 +52,8 @@ void TOperatorPage::Load(const TPaneRow& row) {
     loaded_ = LoadOperatorPane(Context().Ref, row.Tag, static_cast<TTagType>(row.Kind));
     editName->setText(ToQString(loaded_.Name));
     editDescription->setText(ToQString(loaded_.Description));
+    // A long description shows from its beginning.
+    editDescription->setCursorPosition(0);
     // The files break a template's lines with "\r\n", the box with "\n".
     shownTemplate_ =
         ToQString(loaded_.Template).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -219,6 +219,7 @@ TEST_F(ScriptStylePages, TheOperandPage) {
     EXPECT_EQ(prefix->text(), "[");
     EXPECT_EQ(suffix->text(), "]");
     EXPECT_EQ(Control<QLineEdit>("editDescription")->text(), "The number");
+    EXPECT_EQ(Control<QLineEdit>("editDescription")->cursorPosition(), 0);  // seen from its start
     EXPECT_EQ(prefix->maxLength(), 1);
     EXPECT_EQ(suffix->maxLength(), 1);
     // The two boxes with their labels, "1" for each one enabled.
