@@ -727,7 +727,9 @@ void TfrmEditRef::Refill() {
 
 void TfrmEditRef::OpenKind(TTagType menuKind) {
     Run([&] {
-        if (!PostRow())
+        // The pages' pending changes go into the model before it may be
+        // reloaded under them.
+        if (!PostRow() || !pnlProperties->ApplyLeaving(CurrentPaneRow()))
             return;
         TFileCommands commands = FileCommands();
         const auto file = ChooseReferenceFile(commands, menuKind);

@@ -105,8 +105,10 @@ TCheckList::TCheckList(int columns, QWidget* parent)
 void TCheckList::Fill(TCheckItems items, bool keepScroll) {
     const int scrolled = verticalScrollBar()->value();
     model_->SetItems(std::move(items));
-    if (!keepScroll)
+    if (!keepScroll) {
+        scrollToTop();
         return;
+    }
     // The scroll range follows the new rows only once the view has laid
     // them out, which it would otherwise do later.
     updateGeometries();

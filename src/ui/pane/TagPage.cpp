@@ -28,11 +28,16 @@ template <class T> T* Named(T* widget, const char* name, int helpContext) {
     return widget;
 }
 
+// The lists are refilled whole: the structural tags of a large reference
+// are thousands, added at once rather than one by one.
 void ShowNames(QListWidget* list, const std::vector<std::string>& names) {
     const int row = list->currentRow();
-    list->clear();
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(names.size()));
     for (const std::string& name : names)
-        list->addItem(ToQString(name));
+        texts.append(ToQString(name));
+    list->clear();
+    list->addItems(texts);
     if (row >= 0 && row < list->count())
         list->setCurrentRow(row);
 }
@@ -88,8 +93,10 @@ TTagPage::TTagPage(TPaneContext& context, QWidget* parent) : TPanePage(context, 
     btnRemoveEmbracing = button(Texts::TagPaneRemove, "btnRemoveEmbracing", H::EmbracingTags);
     btnAddEquivalent = button(Texts::TagPaneAdd, "btnAddEquivalent", H::EquivalentTags);
     btnRemoveEquivalent = button(Texts::TagPaneRemove, "btnRemoveEquivalent", H::EquivalentTags);
-    for (QListWidget* list : {lboxAllStructural, lboxEmbracing, lboxEquivalent})
+    for (QListWidget* list : {lboxAllStructural, lboxEmbracing, lboxEquivalent}) {
         list->setMinimumHeight(60);
+        list->setUniformItemSizes(true);
+    }
 
     // Layout: the name, the start and end tag side by side, the boxes, then
     // the structural tags with the two lists they feed beside them.
@@ -152,24 +159,24 @@ TTagPage::TTagPage(TPaneContext& context, QWidget* parent) : TPanePage(context, 
         if (!FromQString(text, name))
             name = text.toStdString();
         data_.Name = name;
-        Changed();
+        MarkChanged();
     });
     connect(chkStartOptional, &QCheckBox::clicked, this, [this](bool on) {
         data_.StartOptional = on;
-        Changed();
+        MarkChanged();
     });
     connect(chkEmptyTag, &QCheckBox::clicked, this, [this](bool on) {
         data_.EmptyTag = on;
-        Changed();
+        MarkChanged();
     });
     connect(chkDontInterpret, &QCheckBox::clicked, this, [this](bool on) {
         data_.DontInterpret = on;
-        Changed();
+        MarkChanged();
     });
     connect(cboxCompat, &QComboBox::activated, this, [this](int index) {
         data_.Compat = index;
         data_.CompatChosen = true;
-        Changed();
+        MarkChanged();
     });
     connect(rbRequired, &QRadioButton::clicked, this,
             [this] { EndTagClick(TEndTagChoice::Required); });
@@ -180,7 +187,7 @@ TTagPage::TTagPage(TPaneContext& context, QWidget* parent) : TPanePage(context, 
     connect(chkStructural, &QCheckBox::clicked, this, [this](bool on) {
         data_.Structural = on;
         Show();
-        Changed();
+        MarkChanged();
     });
     connect(btnAddEmbracing, &QPushButton::clicked, this, [this] { MoveIn(data_.Embracing); });
     connect(btnAddEquivalent, &QPushButton::clicked, this, [this] { MoveIn(data_.Equivalent); });
@@ -195,6 +202,8 @@ void TTagPage::Load(const TPaneRow& row) {
     tag_ = row.Tag;
     kind_ = static_cast<TTagType>(row.Kind);
     data_ = LoadTagPane(Context().Ref, Context().StructuralTags, tag_, kind_);
+    // Only a load changes the structural tags the page offers.
+    ShowNames(lboxAllStructural, data_.AllStructural);
     Show();
     SetHeader(ToQString(Format(Texts::TagPaneHeader, {tag_})));
     SetChanged(false);
@@ -248,7 +257,6 @@ void TTagPage::Show() {
     cboxCompat->setCurrentIndex(data_.Compat);
     chkStructural->setChecked(data_.Structural);
     chkDontInterpret->setChecked(data_.DontInterpret);
-    ShowNames(lboxAllStructural, data_.AllStructural);
     ShowNames(lboxEmbracing, data_.Embracing);
     ShowNames(lboxEquivalent, data_.Equivalent);
     ShowEnabled();
@@ -271,7 +279,7 @@ void TTagPage::ShowEnabled() {
         w->setEnabled(rules && e.Equivalent);
 }
 
-void TTagPage::Changed() {
+void TTagPage::MarkChanged() {
     if (!showing_)
         SetChanged(true);
 }
@@ -279,7 +287,7 @@ void TTagPage::Changed() {
 void TTagPage::EndTagClick(TEndTagChoice choice) {
     ChooseEndTag(data_, choice);
     Show();
-    Changed();
+    MarkChanged();
 }
 
 void TTagPage::MoveIn(std::vector<std::string>& target) {
@@ -287,11 +295,11 @@ void TTagPage::MoveIn(std::vector<std::string>& target) {
     if (row >= 0 && row < static_cast<int>(data_.AllStructural.size()))
         AddTagName(target, data_.AllStructural[row]);
     Show();
-    Changed();
+    MarkChanged();
 }
 
 void TTagPage::MoveOut(std::vector<std::string>& source, QListWidget* list) {
     RemoveTagName(source, list->currentRow());
     Show();
-    Changed();
+    MarkChanged();
 }

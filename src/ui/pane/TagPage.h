@@ -55,7 +55,7 @@ private:
     // Shows data_ in the controls.
     void Show();
     void ShowEnabled();
-    void Changed();
+    void MarkChanged();
     void EndTagClick(TEndTagChoice choice);
     void MoveIn(std::vector<std::string>& target);
     void MoveOut(std::vector<std::string>& source, QListWidget* list);
