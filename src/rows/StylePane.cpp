@@ -46,6 +46,30 @@ TNameSet StyleAncestors(const TStringList& pairs, const std::string& style) {
     return ancestors;
 }
 
+// Sorted without regard to case. The file keeps its own order, most often
+// the sorted one already; otherwise the names are folded once, rather than
+// in each of the many comparisons of a sort of every tag.
+void SortByName(TCheckItems& items) {
+    auto byName = [](const TCheckItem& a, const TCheckItem& b) {
+        return Collation::CompareText(a.Name, b.Name) < 0;
+    };
+    if (std::is_sorted(items.begin(), items.end(), byName))
+        return;
+    std::vector<std::pair<std::string, std::size_t>> keys(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        keys[i].first.resize(items[i].Name.size());
+        Collation::FoldInto(items[i].Name, keys[i].first.data());
+        keys[i].second = i;
+    }
+    // Folded texts compare as their bytes, which is the order of CompareText.
+    std::sort(keys.begin(), keys.end());
+    TCheckItems sorted;
+    sorted.reserve(items.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(items[key.second]));
+    items = std::move(sorted);
+}
+
 }  // namespace
 
 TStylePane LoadStylePane(const THTMLReference& ref, const std::string& property) {
@@ -60,12 +84,7 @@ TStylePane LoadStylePane(const THTMLReference& ref, const std::string& property)
     for (const auto& entry : ref.Tags(ttHTML))
         if (ref.HasStyleAttribute(entry.Name()))
             pane.Tags.push_back({entry.Name(), styled.contains(entry.Name())});
-    // The file keeps its own order, most often the sorted one already.
-    auto byName = [](const TCheckItem& a, const TCheckItem& b) {
-        return Collation::CompareText(a.Name, b.Name) < 0;
-    };
-    if (!std::is_sorted(pane.Tags.begin(), pane.Tags.end(), byName))
-        std::stable_sort(pane.Tags.begin(), pane.Tags.end(), byName);
+    SortByName(pane.Tags);
 
     TStringList subItems;
     ref.GetSubItems({}, "!" + property, subItems, ttCSS);
