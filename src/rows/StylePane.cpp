@@ -7,6 +7,7 @@
 #include "platform/Messages.h"
 #include "shell/Texts.h"
 #include "types/CSSList.h"
+#include "types/PropTypeSupport.h"
 
 #include <algorithm>
 #include <string_view>
@@ -46,33 +47,62 @@ TNameSet StyleAncestors(const TStringList& pairs, const std::string& style) {
     return ancestors;
 }
 
-// Sorted without regard to case. The file keeps its own order, most often
-// the sorted one already; otherwise the names are folded once, rather than
-// in each of the many comparisons of a sort of every tag.
-void SortByName(TCheckItems& items) {
-    auto byName = [](const TCheckItem& a, const TCheckItem& b) {
-        return Collation::CompareText(a.Name, b.Name) < 0;
+// THTMLReference::HasStyleAttribute for an entry at hand: the page asks it of
+// every HTML tag, and finding each by its name again would cost more than
+// the test.
+bool HasStyleAttribute(const TAttrList& attrs) {
+    const int i = attrs.IndexOf("style");
+    return i >= 0 && dynamic_cast<const TStyleType*>(attrs.Type(i)) != nullptr;
+}
+
+// The positions of the names in their order without regard to case. The
+// file keeps its own order, most often the sorted one already; otherwise
+// the names are folded once, rather than in each of the many comparisons of
+// a sort of every tag.
+std::vector<std::size_t> SortedOrder(const std::vector<const std::string*>& names) {
+    std::vector<std::size_t> order(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        order[i] = i;
+    auto byName = [&](std::size_t a, std::size_t b) {
+        return Collation::CompareText(*names[a], *names[b]) < 0;
     };
-    if (std::is_sorted(items.begin(), items.end(), byName))
-        return;
-    std::vector<std::pair<std::string, std::size_t>> keys(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        keys[i].first.resize(items[i].Name.size());
-        Collation::FoldInto(items[i].Name, keys[i].first.data());
+    if (std::is_sorted(order.begin(), order.end(), byName))
+        return order;
+    std::vector<std::pair<std::string, std::size_t>> keys(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        keys[i].first.resize(names[i]->size());
+        Collation::FoldInto(*names[i], keys[i].first.data());
         keys[i].second = i;
     }
     // Folded texts compare as their bytes, which is the order of CompareText.
     std::sort(keys.begin(), keys.end());
-    TCheckItems sorted;
-    sorted.reserve(items.size());
-    for (const auto& key : keys)
-        sorted.push_back(std::move(items[key.second]));
-    items = std::move(sorted);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        order[i] = keys[i].second;
+    return order;
+}
+
+// The order of the last fill when the tags are those of the last fill, in
+// the same order; otherwise the new order, kept for the next fill.
+const std::vector<std::size_t>& TagOrder(const std::vector<const std::string*>& names,
+                                         TStyleTagOrder& kept) {
+    const bool same =
+        kept.Names.size() == names.size() &&
+        std::equal(names.begin(), names.end(), kept.Names.begin(),
+                   [](const std::string* a, const std::string& b) { return *a == b; });
+    if (!same) {
+        kept.Sorted = SortedOrder(names);
+        kept.Names.clear();
+        kept.Names.reserve(names.size());
+        for (const std::string* name : names)
+            kept.Names.push_back(*name);
+    }
+    return kept.Sorted;
 }
 
 }  // namespace
 
-TStylePane LoadStylePane(const THTMLReference& ref, const std::string& property) {
+TStylePane LoadStylePane(const THTMLReference& ref, const std::string& property,
+                         TStyleTagOrder* tagOrder) {
     TStylePane pane;
     pane.Property = property;
 
@@ -81,10 +111,18 @@ TStylePane LoadStylePane(const THTMLReference& ref, const std::string& property)
     TNameSet styled;
     for (int i = 0; i < styleTags.Count(); ++i)
         styled.insert(styleTags[i]);
+    std::vector<const std::string*> names;
+    names.reserve(ref.Tags(ttHTML).Count());
     for (const auto& entry : ref.Tags(ttHTML))
-        if (ref.HasStyleAttribute(entry.Name()))
-            pane.Tags.push_back({entry.Name(), styled.contains(entry.Name())});
-    SortByName(pane.Tags);
+        if (HasStyleAttribute(*entry.Object))
+            names.push_back(&entry.Name());
+    TStyleTagOrder once;
+    const std::vector<std::size_t>& order = TagOrder(names, tagOrder ? *tagOrder : once);
+    pane.Tags.reserve(names.size());
+    for (const std::size_t i : order) {
+        const std::string& name = *names[i];
+        pane.Tags.push_back({name, !styled.empty() && styled.contains(name)});
+    }
 
     TStringList subItems;
     ref.GetSubItems({}, "!" + property, subItems, ttCSS);

@@ -3,7 +3,9 @@
 // filled from the model and written back to it without any widget.
 #include "rows/CheckItems.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 class IMessages;
 class THTMLReference;
@@ -20,7 +22,17 @@ struct TStylePane {
     TCheckItems SubStyles;
 };
 
-TStylePane LoadStylePane(const THTMLReference& ref, const std::string& property);
+// The sorted order of the HTML tags that take styles, kept between fills by
+// a page that is filled again and again: finding that the tags are those of
+// the last fill costs far less than sorting every tag again.
+struct TStyleTagOrder {
+    std::vector<std::string> Names;   // the tags of the last fill, in the model's order
+    std::vector<std::size_t> Sorted;  // their positions in sorted order
+};
+
+// `tagOrder`, when given, is used and updated; a fill without it sorts.
+TStylePane LoadStylePane(const THTMLReference& ref, const std::string& property,
+                         TStyleTagOrder* tagOrder = nullptr);
 
 // "&Auto define": checks exactly the sub-styles named after the property, a
 // "-" and one more part (border-top for border, not border-top-width), the

@@ -3,6 +3,7 @@
 #include "model/ReferenceEntries.h"
 #include "reffiles/RefWorld.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -79,6 +80,34 @@ TEST_F(StylePaneTest, TagsAreThoseWithAStyleAttributeCheckedByTheirOwnSet) {
     EXPECT_EQ(Checked(pane.Tags), (TStrings{"div"}));
     pane = LoadStylePane(Ref(), "COLOR");
     EXPECT_EQ(Checked(pane.Tags), (TStrings{"A"}));
+}
+
+// A page filled again and again keeps the sorted order of the tags; a change
+// of the tags, or of their order in the model, sorts them afresh.
+TEST_F(StylePaneTest, TheKeptTagOrderFollowsTheModel) {
+    TStyleTagOrder kept;
+    EXPECT_EQ(All(LoadStylePane(Ref(), "margin", &kept).Tags), (TStrings{"A", "div", "P"}));
+    // The same tags: the kept order, with the checks of the property.
+    pane = LoadStylePane(Ref(), "color", &kept);
+    EXPECT_EQ(All(pane.Tags), (TStrings{"A", "div", "P"}));
+    EXPECT_EQ(Checked(pane.Tags), (TStrings{"A"}));
+    struct TCase {
+        const char* what;
+        std::function<void()> change;
+        TStrings tags;
+    } cases[] = {
+        {"renamed", [&] { Ref().RenameTag("div", "Z", ttHTML); }, {"A", "P", "Z"}},
+        {"added", [&] { Attr("B", "style", "Style"); }, {"A", "B", "P", "Z"}},
+        {"style attribute gone",
+         [&] { Ref().DeleteAttribute("P", ttHTML, "style"); },
+         {"A", "B", "Z"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(All(LoadStylePane(Ref(), "margin", &kept).Tags), c.tags);
+        EXPECT_EQ(All(LoadStylePane(Ref(), "margin").Tags), c.tags);
+    }
 }
 
 // The sub-styles: every other property; the recorded children checked; the

@@ -32,7 +32,7 @@ TOperandPage::TOperandPage(TPaneContext& context, QWidget* parent) : TPanePage(c
     lblSuffix->setBuddy(editSuffix);
     auto* lblDescription = new QLabel(ToQString(Texts::OperandPageDescription), this);
     editDescription = new QLineEdit(this);
-    editDescription->setObjectName(QStringLiteral("editDescription"));
+    editDescription->setObjectName(QStringLiteral("editOperandDescription"));
     lblDescription->setBuddy(editDescription);
 
     auto* affixes = new QGridLayout;

@@ -18,9 +18,9 @@ TOperatorPage::TOperatorPage(TPaneContext& context, QWidget* parent) : TPanePage
     setObjectName(QStringLiteral("pageOperator"));
     SetHeader(ToQString(Texts::OperatorPageHeader));
     editName = new QLineEdit(this);
-    editName->setObjectName(QStringLiteral("editName"));
+    editName->setObjectName(QStringLiteral("editOperatorName"));
     editDescription = new QLineEdit(this);
-    editDescription->setObjectName(QStringLiteral("editDescription"));
+    editDescription->setObjectName(QStringLiteral("editOperatorDescription"));
     memoTemplate = new QPlainTextEdit(this);
     memoTemplate->setObjectName(QStringLiteral("memoTemplate"));
     memoTemplate->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -86,6 +86,11 @@ bool TOperatorPage::Data(TOperatorPane& data, std::string& foreign) const {
 }
 
 bool TOperatorPage::Apply(const TPaneRow&) {
+    // A page never filled stands for no operator.
+    if (loaded_.Operator.empty()) {
+        SetChanged(false);
+        return true;
+    }
     TOperatorPane data;
     std::string foreign;
     // Refused like a Cancel: the page keeps what was typed, to be mended.

@@ -48,7 +48,7 @@ TStylePage::TStylePage(TPaneContext& context, QWidget* parent) : TPanePage(conte
 
 void TStylePage::Load(const TPaneRow& row) {
     property_ = row.Attr;
-    TStylePane pane = LoadStylePane(Context().Ref, property_);
+    TStylePane pane = LoadStylePane(Context().Ref, property_, &tagOrder_);
     // Both lists stay scrolled where they were, so that moving from one
     // property to the next keeps the same tags in sight.
     lboxTags->Fill(std::move(pane.Tags), true);

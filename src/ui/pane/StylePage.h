@@ -1,4 +1,5 @@
 #pragma once
+#include "rows/StylePane.h"
 #include "ui/pane/PanePage.h"
 
 #include <string>
@@ -30,4 +31,5 @@ private:
     void AutoDefine();
 
     std::string property_;
+    TStyleTagOrder tagOrder_;
 };

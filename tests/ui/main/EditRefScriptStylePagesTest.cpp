@@ -168,8 +168,8 @@ TEST_F(EditRefScriptStylePages, AStylePropertysTagsAndSubPropertiesSaved) {
 TEST_F(EditRefScriptStylePages, AnOperatorsDescriptionTemplateAndFolderSaved) {
     Select("JavaScript", "Math\\abs");
     EXPECT_EQ(Page().Header(), "Properties of Operator");
-    EXPECT_EQ(Control<QLineEdit>("editName")->text(), "abs");
-    TypeInto(Control<QLineEdit>("editDescription"), "Magnitude");
+    EXPECT_EQ(Control<QLineEdit>("editOperatorName")->text(), "abs");
+    TypeInto(Control<QLineEdit>("editOperatorDescription"), "Magnitude");
     auto* memo = Control<QPlainTextEdit>("memoTemplate");
     memo->setFocus();
     memo->selectAll();
@@ -179,7 +179,7 @@ TEST_F(EditRefScriptStylePages, AnOperatorsDescriptionTemplateAndFolderSaved) {
     EXPECT_TRUE(w.Ref().Modified(ttJS));
 
     Select("JavaScript", "Math\\abs");
-    EXPECT_EQ(Control<QLineEdit>("editDescription")->text(), "Magnitude");
+    EXPECT_EQ(Control<QLineEdit>("editOperatorDescription")->text(), "Magnitude");
     TypeInto(Control<QComboBox>("cboxFolder")->lineEdit(), "Number\\");
     w.messages.Answer(TMsgAnswer::Yes);
     Select("JavaScript", "Math\\max");
@@ -211,7 +211,7 @@ TEST_F(EditRefScriptStylePages, AnOperatorsDescriptionTemplateAndFolderSaved) {
 // the page as the user left it; with the name mended, the window closes.
 TEST_F(EditRefScriptStylePages, ARenameOntoATakenNameStopsTheClosing) {
     Select("JavaScript", "Math\\abs");
-    TypeInto(Control<QLineEdit>("editName"), "MAX");
+    TypeInto(Control<QLineEdit>("editOperatorName"), "MAX");
     w.messages.Answer(TMsgAnswer::OK);
     EXPECT_FALSE(window->close());
     ASSERT_EQ(w.messages.Shown().size(), 1u);
@@ -220,12 +220,12 @@ TEST_F(EditRefScriptStylePages, ARenameOntoATakenNameStopsTheClosing) {
     EXPECT_EQ(w.messages.Shown()[0].icon, TMsgIcon::Error);
     EXPECT_EQ(w.messages.Shown()[0].buttons, TMsgButtons::OK);
     EXPECT_TRUE(Page().Changed());
-    EXPECT_EQ(Control<QLineEdit>("editName")->text(), "MAX");
+    EXPECT_EQ(Control<QLineEdit>("editOperatorName")->text(), "MAX");
     EXPECT_NE(w.Ref().Tags(ttJS).FindObject("Math\\abs"), nullptr);
     EXPECT_EQ(w.Syntax().GetRules(ttJS)->FindOperatorRules("Math\\max")->Description, "Largest");
 
-    TypeInto(Control<QLineEdit>("editName"), "abs");
-    TypeInto(Control<QLineEdit>("editDescription"), "Magnitude");
+    TypeInto(Control<QLineEdit>("editOperatorName"), "abs");
+    TypeInto(Control<QLineEdit>("editOperatorDescription"), "Magnitude");
     w.messages.Answer(TMsgAnswer::No);
     EXPECT_TRUE(window->close());
     EXPECT_EQ(w.messages.Shown().back().text,
@@ -246,7 +246,7 @@ TEST_F(EditRefScriptStylePages, AnOptionalOperandWithPrefixAndSuffixSaved) {
     EXPECT_TRUE(prefix->isEnabled());
     TypeInto(prefix, "[");
     TypeInto(Control<QLineEdit>("editSuffix"), "]");
-    TypeInto(Control<QLineEdit>("editDescription"), "From where");
+    TypeInto(Control<QLineEdit>("editOperandDescription"), "From where");
     EXPECT_EQ(window->Rows().State(), TRowSetState::Edit);
     Select("PHP", "String\\substr", "s");
     EXPECT_EQ(window->Rows().State(), TRowSetState::Browse);

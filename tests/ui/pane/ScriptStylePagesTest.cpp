@@ -115,8 +115,8 @@ protected:
 // enables "Reset"; "Reset" shows the operator as the model has it again.
 TEST_F(ScriptStylePages, EveryOperatorBoxMarksThePageAndResetReloads) {
     const std::vector<std::pair<const char*, std::function<void()>>> edits = {
-        {"name", [&] { TypeInto(Control<QLineEdit>("editName"), "fabs"); }},
-        {"description", [&] { TypeInto(Control<QLineEdit>("editDescription"), "Other"); }},
+        {"name", [&] { TypeInto(Control<QLineEdit>("editOperatorName"), "fabs"); }},
+        {"description", [&] { TypeInto(Control<QLineEdit>("editOperatorDescription"), "Other"); }},
         {"template",
          [&] {
              auto* memo = Control<QPlainTextEdit>("memoTemplate");
@@ -137,8 +137,8 @@ TEST_F(ScriptStylePages, EveryOperatorBoxMarksThePageAndResetReloads) {
         ASSERT_TRUE(Reset()->isEnabled());
         QTest::mouseClick(Reset(), Qt::LeftButton);
         EXPECT_FALSE(Page().Changed());
-        EXPECT_EQ(Control<QLineEdit>("editName")->text(), "abs");
-        EXPECT_EQ(Control<QLineEdit>("editDescription")->text(), "Absolute value");
+        EXPECT_EQ(Control<QLineEdit>("editOperatorName")->text(), "abs");
+        EXPECT_EQ(Control<QLineEdit>("editOperatorDescription")->text(), "Absolute value");
         EXPECT_EQ(Control<QPlainTextEdit>("memoTemplate")->toPlainText(), "abs({%x})");
         EXPECT_EQ(Control<QComboBox>("cboxFolder")->currentText(), "Math\\");
     }
@@ -151,7 +151,7 @@ TEST_F(ScriptStylePages, EveryOperatorBoxMarksThePageAndResetReloads) {
 // for: its texts alone ask nothing; a rename asks, and rebuilds the rows.
 TEST_F(ScriptStylePages, TheOperatorPageAppliesOnLeaving) {
     Show(TPageKind::Operator, ttJS, "Math\\abs", "", true);
-    TypeInto(Control<QLineEdit>("editDescription"), "Magnitude");
+    TypeInto(Control<QLineEdit>("editOperatorDescription"), "Magnitude");
     TPaneRow next;  // the row selected next, which the page does not write to
     next.Kind = ttJS;
     next.Tag = "Math\\max";
@@ -162,7 +162,7 @@ TEST_F(ScriptStylePages, TheOperatorPageAppliesOnLeaving) {
     EXPECT_FALSE(Page().Changed());
     EXPECT_EQ(fills, 0);
 
-    TypeInto(Control<QLineEdit>("editName"), "fabs");
+    TypeInto(Control<QLineEdit>("editOperatorName"), "fabs");
     messages.Answer(TMsgAnswer::Cancel).Answer(TMsgAnswer::Yes);
     EXPECT_FALSE(pane->ApplyLeaving(next));
     EXPECT_TRUE(Page().Changed());
@@ -173,7 +173,7 @@ TEST_F(ScriptStylePages, TheOperatorPageAppliesOnLeaving) {
     EXPECT_TRUE(Ref().Modified(ttJS));
 
     // The page now stands for the new name: a further change goes there.
-    TypeInto(Control<QLineEdit>("editDescription"), "Size");
+    TypeInto(Control<QLineEdit>("editOperatorDescription"), "Size");
     EXPECT_TRUE(pane->ApplyLeaving(next));
     EXPECT_EQ(OperatorTexts("Math\\fabs"), "Size|abs({%x})");
     ASSERT_EQ(messages.Shown().size(), 2u);
@@ -186,7 +186,7 @@ TEST_F(ScriptStylePages, TheOperatorPageAppliesOnLeaving) {
 TEST_F(ScriptStylePages, AForeignCharacterIsRefusedAndKept) {
     Show(TPageKind::Operator, ttJS, "Math\\abs", "", true);
     // Pasted rather than typed: no key of the test's keyboard gives it.
-    Control<QLineEdit>("editDescription")->setText(QStringLiteral(u"\u03a9"));
+    Control<QLineEdit>("editOperatorDescription")->setText(QStringLiteral(u"\u03a9"));
     messages.Answer(TMsgAnswer::OK);
     EXPECT_FALSE(pane->ApplyLeaving(row));
     EXPECT_TRUE(Page().Changed());
@@ -218,8 +218,9 @@ TEST_F(ScriptStylePages, TheOperandPage) {
     EXPECT_TRUE(optional->isChecked());
     EXPECT_EQ(prefix->text(), "[");
     EXPECT_EQ(suffix->text(), "]");
-    EXPECT_EQ(Control<QLineEdit>("editDescription")->text(), "The number");
-    EXPECT_EQ(Control<QLineEdit>("editDescription")->cursorPosition(), 0);  // seen from its start
+    EXPECT_EQ(Control<QLineEdit>("editOperandDescription")->text(), "The number");
+    EXPECT_EQ(Control<QLineEdit>("editOperandDescription")->cursorPosition(),
+              0);  // seen from its start
     EXPECT_EQ(prefix->maxLength(), 1);
     EXPECT_EQ(suffix->maxLength(), 1);
     // The two boxes with their labels, "1" for each one enabled.
@@ -246,7 +247,7 @@ TEST_F(ScriptStylePages, TheOperandPage) {
     EXPECT_EQ(touched->count(), 1);
     TypeInto(prefix, "<>");  // one character only
     TypeInto(suffix, ">");
-    TypeInto(Control<QLineEdit>("editDescription"), "Second");
+    TypeInto(Control<QLineEdit>("editOperandDescription"), "Second");
     EXPECT_TRUE(pane->ApplyPosted(row));
     EXPECT_FALSE(Page().Changed());
     const TOperandProp* y =
@@ -256,9 +257,9 @@ TEST_F(ScriptStylePages, TheOperandPage) {
     EXPECT_EQ(y->Prefix + "|" + y->Suffix + "|" + y->Description, "<|>|Second");
     EXPECT_TRUE(Ref().Modified(ttJS));
 
-    TypeInto(Control<QLineEdit>("editDescription"), "Changed");
+    TypeInto(Control<QLineEdit>("editOperandDescription"), "Changed");
     QTest::mouseClick(Reset(), Qt::LeftButton);
-    EXPECT_EQ(Control<QLineEdit>("editDescription")->text(), "Second");
+    EXPECT_EQ(Control<QLineEdit>("editOperandDescription")->text(), "Second");
     EXPECT_FALSE(Page().Changed());
 }
 
@@ -314,7 +315,7 @@ TEST_F(ScriptStylePages, TheTemplateKeepsTheFilesLineBreaks) {
         Show(TPageKind::Operator, ttJS, "Math\\abs", "", true);
         auto* memo = Control<QPlainTextEdit>("memoTemplate");
         EXPECT_EQ(memo->document()->blockCount(), 2);
-        TypeInto(Control<QLineEdit>("editDescription"), "Magnitude");
+        TypeInto(Control<QLineEdit>("editOperatorDescription"), "Magnitude");
         EXPECT_TRUE(pane->ApplyLeaving(row));
         EXPECT_EQ(abs->Template, stored);
     }
