@@ -202,8 +202,12 @@ void TTagPage::Load(const TPaneRow& row) {
     tag_ = row.Tag;
     kind_ = static_cast<TTagType>(row.Kind);
     data_ = LoadTagPane(Context().Ref, Context().StructuralTags, tag_, kind_);
-    // Only a load changes the structural tags the page offers.
-    ShowNames(lboxAllStructural, data_.AllStructural);
+    // Only a load changes the structural tags the page offers, and mostly
+    // it offers the ones shown already: a reference may have thousands.
+    if (data_.AllStructural != shownStructural_) {
+        ShowNames(lboxAllStructural, data_.AllStructural);
+        shownStructural_ = data_.AllStructural;
+    }
     Show();
     SetHeader(ToQString(Format(Texts::TagPaneHeader, {tag_})));
     SetChanged(false);

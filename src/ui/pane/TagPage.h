@@ -61,6 +61,7 @@ private:
     void MoveOut(std::vector<std::string>& source, QListWidget* list);
 
     TTagPaneData data_;
+    std::vector<std::string> shownStructural_;  // what "All structural tags:" lists
     std::string tag_;
     TTagType kind_ = ttHTML;
     // While the controls are being set from data_, their signals are not

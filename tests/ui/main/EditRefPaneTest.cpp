@@ -70,8 +70,12 @@ protected:
     TPropertyPane& Pane() { return window->Pane(); }
     TTagPage& TagPage() { return *Pane().TagPage(); }
     TAttributePage& AttrPage() { return *Pane().AttributePage(); }
+    // A control of the tag or the attribute page (the other pages may use
+    // the same names).
     template <class T> T* Control(const char* name) {
-        auto* control = Pane().findChild<T*>(name);
+        T* control = TagPage().findChild<T*>(name);
+        if (control == nullptr)
+            control = AttrPage().findChild<T*>(name);
         EXPECT_NE(control, nullptr) << name;
         return control;
     }
@@ -376,4 +380,36 @@ TEST_F(EditRefPane, AddAttributeMakesAnXMLAttributeMandatory) {
     for (int i = 0; i < set->RuleCount(); ++i)
         rules.emplace_back(set->GetRule(i)->RuleKind(), set->GetRule(i)->Name());
     EXPECT_EQ(rules, (TRules{{0, "Schema"}, {6, "to"}, {5, "from"}}));
+}
+
+// Outside HTML the page offers only "empty tag" of the end-tag controls; the
+// pane's pending page is applied when "Show &Properties" is unchecked.
+TEST_F(EditRefPane, XMLElementEmptyTagAppliedWhenThePaneIsHidden) {
+    SelectTag("note", "XML");
+    EXPECT_EQ(TagPage().Header().toStdString(), "Properties of <note>:");
+    auto* empty = Control<QCheckBox>("chkEmptyTag");
+    EXPECT_FALSE(empty->isHidden());
+    for (const char* name :
+         {"rbRequired", "chkStartOptional", "chkStructural", "cboxCompat", "chkDontInterpret"})
+        EXPECT_TRUE(Control<QWidget>(name)->isHidden()) << name;
+    empty->click();
+    Action(*window, "actnShowProperties")->trigger();
+    EXPECT_TRUE(Pane().isHidden());
+    EXPECT_FALSE(TagPage().Changed());
+    EXPECT_EQ(w.Syntax().GetRules(ttXML)->FindTagRules("note")->EndTag, 4);
+    EXPECT_TRUE(w.Ref().Modified(ttXML));
+}
+
+// "&Revert" reloads the model under the pages: their pending changes are
+// dropped, not written into the reloaded model.
+TEST_F(EditRefPane, RevertDropsThePendingPageChanges) {
+    SelectTag("TR");
+    Control<QRadioButton>("rbForbidden")->click();
+    ASSERT_TRUE(TagPage().Changed());
+    w.messages.Answer(TMsgAnswer::Yes);
+    Action(*window, "actnRevert")->trigger();
+    EXPECT_EQ(w.messages.Shown().back().text, "Are you sure you want to discard all changes?");
+    EXPECT_FALSE(TagPage().Changed());
+    EXPECT_EQ(w.Syntax().GetRules(ttHTML)->FindTagRules("TR")->EndTag, 1);
+    EXPECT_FALSE(w.Ref().Modified(ttHTML));
 }
