@@ -106,11 +106,6 @@ TStylePane LoadStylePane(const THTMLReference& ref, const std::string& property,
     TStylePane pane;
     pane.Property = property;
 
-    TStringList styleTags;
-    ref.GetStyleTags(styleTags, property);
-    TNameSet styled;
-    for (int i = 0; i < styleTags.Count(); ++i)
-        styled.insert(styleTags[i]);
     std::vector<const std::string*> names;
     names.reserve(ref.Tags(ttHTML).Count());
     for (const auto& entry : ref.Tags(ttHTML))
@@ -119,9 +114,20 @@ TStylePane LoadStylePane(const THTMLReference& ref, const std::string& property,
     TStyleTagOrder once;
     const std::vector<std::size_t>& order = TagOrder(names, tagOrder ? *tagOrder : once);
     pane.Tags.reserve(names.size());
-    for (const std::size_t i : order) {
-        const std::string& name = *names[i];
-        pane.Tags.push_back({name, !styled.empty() && styled.contains(name)});
+    for (const std::size_t i : order)
+        pane.Tags.push_back({*names[i], false});
+    // The few tags whose own set holds the property, found in the sorted
+    // list rather than each of its tags among them.
+    TStringList styleTags;
+    ref.GetStyleTags(styleTags, property);
+    for (int i = 0; i < styleTags.Count(); ++i) {
+        const std::string& tag = styleTags[i];
+        const auto at = std::lower_bound(pane.Tags.begin(), pane.Tags.end(), tag,
+                                         [](const TCheckItem& item, const std::string& name) {
+                                             return Collation::CompareText(item.Name, name) < 0;
+                                         });
+        if (at != pane.Tags.end() && Collation::SameText(at->Name, tag))
+            at->Checked = true;
     }
 
     TStringList subItems;
