@@ -305,6 +305,24 @@ inline constexpr const char* CaptionRule = "Rule: ";
 inline constexpr const char* CaptionElement = "Element: ";
 inline constexpr const char* CaptionCommand = "Command: ";
 inline constexpr const char* CaptionOperator = "Operator: ";
+// Main window: the style, operator and operand pages of the property pane
+inline constexpr const char* StylePageHeader = "Properties of style for: %s";
+inline constexpr const char* StylePageTags = "Tags:";
+inline constexpr const char* StylePageSubStyles = "Properties of style";
+inline constexpr const char* StylePageAutoDefine = "&Auto define";
+inline constexpr const char* ConfirmChanges = "Do you want to confirm the changes?";
+inline constexpr const char* OperatorPageHeader = "Properties of Operator";
+inline constexpr const char* OperatorPageName = "Name:";
+inline constexpr const char* OperatorPageDescription = "Description:";
+inline constexpr const char* OperatorPageTemplate = "Template:";
+inline constexpr const char* OperatorPageFolder = "Folder:";
+inline constexpr const char* RenameOperatorQuestion =
+    "Are you sure you want to rename operator \"%s\" to \"%s\"?";
+inline constexpr const char* OperandPageHeader = "Properties of Operand";
+inline constexpr const char* OperandPageOptional = "Operand is optional";
+inline constexpr const char* OperandPagePrefix = "Prefix:";
+inline constexpr const char* OperandPageSuffix = "Suffix:";
+inline constexpr const char* OperandPageDescription = "Description:";
 // Main window: the property pane, its tag and attribute pages
 inline constexpr const char* PaneReset = "Reset";
 inline constexpr const char* TagPaneHeader = "Properties of <%s>:";

@@ -5,6 +5,9 @@
 #include "shell/Kinds.h"
 #include "shell/Texts.h"
 #include "ui/pane/AttributePage.h"
+#include "ui/pane/OperandPage.h"
+#include "ui/pane/OperatorPage.h"
+#include "ui/pane/StylePage.h"
 #include "ui/pane/TagPage.h"
 
 #include <QLabel>
@@ -30,9 +33,9 @@ TPropertyPane::TPropertyPane(const TPaneContext& context, QWidget* parent)
     // One page per slot, in the order of TPageKind.
     SetPage(TPageKind::Tag, new TTagPage(context_));
     SetPage(TPageKind::Attribute, new TAttributePage(context_));
-    // TPageKind::Style: the style page.
-    // TPageKind::Operator: the operator page.
-    // TPageKind::Operand: the operand page.
+    SetPage(TPageKind::Style, new TStylePage(context_));
+    SetPage(TPageKind::Operator, new TOperatorPage(context_));
+    SetPage(TPageKind::Operand, new TOperandPage(context_));
 }
 
 void TPropertyPane::SetPage(TPageKind kind, TPanePage* page) {

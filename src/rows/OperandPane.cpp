@@ -1,0 +1,32 @@
+#include "rows/OperandPane.h"
+
+#include "model/ReferenceModel.h"
+#include "model/SyntaxParser2.h"
+
+TOperandPane LoadOperandPane(const THTMLReference& ref, const std::string& op,
+                             const std::string& operand, TTagType kind) {
+    const TRefRules* rules = ref.Syntax ? ref.Syntax->GetRules(kind) : nullptr;
+    const TOperatorRulesSet* set =
+        rules && !rules->HoldsTagRules() ? rules->FindOperatorRules(op) : nullptr;
+    const TOperandProp* found = set ? set->FindOperand(operand) : nullptr;
+    return found ? TOperandPane{found->Optional, found->Prefix, found->Suffix, found->Description}
+                 : TOperandPane{};
+}
+
+void ApplyOperandPane(THTMLReference& ref, const std::string& op, const std::string& operand,
+                      TTagType kind, const TOperandPane& pane) {
+    TRefRules* rules = ref.Syntax ? ref.Syntax->GetRules(kind) : nullptr;
+    if (!rules || rules->HoldsTagRules())
+        return;
+    // An operator read without rules gets them here rather than losing the
+    // page's settings.
+    auto* set = static_cast<TOperatorRulesSet*>(rules->AddRulesSet(op));
+    TOperandProp* operandRules = set->FindOperand(operand);
+    if (!operandRules)
+        operandRules = set->AddRule(operand);
+    operandRules->Optional = pane.Optional;
+    operandRules->Prefix = pane.Optional ? pane.Prefix : std::string();
+    operandRules->Suffix = pane.Optional ? pane.Suffix : std::string();
+    operandRules->Description = pane.Description;
+    ref.SetModified(kind, true);
+}

@@ -1,0 +1,72 @@
+#include "rows/OperatorPane.h"
+
+#include "model/ReferenceEntries.h"
+#include "model/ReferenceModel.h"
+#include "model/SyntaxParser2.h"
+#include "platform/Collation.h"
+#include "platform/Messages.h"
+#include "shell/Format.h"
+#include "shell/Texts.h"
+#include "types/CSSList.h"
+
+namespace {
+
+const TOperatorRulesSet* OperatorRules(const THTMLReference& ref, const std::string& op,
+                                       TTagType kind) {
+    const TRefRules* rules = ref.Syntax ? ref.Syntax->GetRules(kind) : nullptr;
+    return rules && !rules->HoldsTagRules() ? rules->FindOperatorRules(op) : nullptr;
+}
+
+}  // namespace
+
+TOperatorPane LoadOperatorPane(const THTMLReference& ref, const std::string& op, TTagType kind) {
+    TOperatorPane pane;
+    pane.Operator = op;
+    pane.Kind = kind;
+    // Split as the grid splits the name into its folder and its own name.
+    const std::size_t slash = op.rfind('\\');
+    pane.Folder = slash == std::string::npos ? std::string() : op.substr(0, slash + 1);
+    pane.Name = slash == std::string::npos ? op : op.substr(slash + 1);
+    const TOperatorRulesSet* set = OperatorRules(ref, op, kind);
+    pane.Description = set ? set->Description : std::string();
+    pane.Template = set ? set->Template : std::string();
+
+    TStringList folders;
+    ref.GetOperatorFolders(folders, kind);
+    folders.Sort();
+    pane.Folders = folders.ToVector();
+    return pane;
+}
+
+TPaneApply ApplyOperatorPane(THTMLReference& ref, TOperatorPane& pane, IMessages& messages) {
+    const std::string newName = pane.FullName();
+    // A change of case only writes to the operator itself: the kind knows it
+    // under one name, and the rules of some kinds would take the other case
+    // for a second operator.
+    std::string target = pane.Operator;
+    bool renamed = false;
+    if (!Collation::SameText(newName, pane.Operator)) {
+        // Neither answer could go on: a rename is refused by the model, and a
+        // further operator of that name would be the other one overwritten.
+        if (ref.Tags(pane.Kind).Contains(newName)) {
+            messages.Error(Format(Texts::DuplicateName, {newName}));
+            return TPaneApply::Refused;
+        }
+        switch (messages.Confirm(Format(Texts::RenameOperatorQuestion, {pane.Operator, newName}),
+                                 TMsgButtons::YesNoCancel)) {
+        case TMsgAnswer::Cancel:
+            return TPaneApply::Refused;
+        case TMsgAnswer::Yes:
+            ref.RenameTag(pane.Operator, newName, pane.Kind);
+            pane.Operator = newName;
+            renamed = true;
+            break;
+        default:
+            break;
+        }
+        target = newName;
+    }
+    AddOperator(ref, target, pane.Description, pane.Template, pane.Kind);
+    ref.SetModified(pane.Kind, true);
+    return renamed ? TPaneApply::Renamed : TPaneApply::Applied;
+}
