@@ -15,14 +15,14 @@ bool IsAsciiLetter(char c) {
 // Sets a key's code and tells whether its entry changed: the model also
 // raises its modified flag where nothing changed (a code set again).
 bool SetCode(THTMLReference& ref, std::string_view key, std::uint8_t code) {
-    const std::uint8_t* found = ref.Compatibility.Find(key);
-    const std::optional<std::uint8_t> before =
-        found != nullptr ? std::optional<std::uint8_t>(*found) : std::nullopt;
+    // -1 stands for no entry.
+    auto entry = [&] {
+        const std::uint8_t* found = ref.Compatibility.Find(key);
+        return found != nullptr ? int{*found} : -1;
+    };
+    const int before = entry();
     ref.SetCompatibility(key, code);
-    found = ref.Compatibility.Find(key);
-    const std::optional<std::uint8_t> after =
-        found != nullptr ? std::optional<std::uint8_t>(*found) : std::nullopt;
-    return before != after;
+    return entry() != before;
 }
 
 void SortedDistinct(std::vector<std::string>& names) {
