@@ -1,5 +1,6 @@
 #include "ui/QtWindows.h"
 
+#include "platform/FileSystem.h"
 #include "platform/qt/QtText.h"
 #include "shell/HelpTopics.h"
 #include "shell/qt/about.h"
@@ -8,6 +9,7 @@
 #include "ui/dialogs/EditOperatorUnit.h"
 #include "ui/dialogs/InputLineUnit.h"
 #include "ui/dialogs/SyntaxEditTag.h"
+#include "ui/types/TypesList.h"
 
 #include <QApplication>
 #include <QWhatsThis>
@@ -101,12 +103,17 @@ bool TQtWindows::Compatibility(TCompatContext& context) {
     return editor.Changed();
 }
 
-// The type windows arrive with their own change; until then the commands
-// that open them stay disabled.
+// The wizard and the editor arrive with their own change; until then they
+// open nothing.
 bool TQtWindows::NewType(TTypesContext&, std::string&) {
     return false;
 }
 bool TQtWindows::EditType(TTypesContext&, const std::string&) {
     return false;
 }
-void TQtWindows::ShowTypes(TTypesContext&) {}
+void TQtWindows::ShowTypes(TTypesContext& context) {
+    TfrmTypesList list(context, RealFileSystem(), QApplication::activeWindow());
+    // The list has its own F1 command, so it gets the what's-this texts only.
+    InstallWhatsThis(&list, Topics());
+    list.exec();
+}

@@ -1,4 +1,5 @@
 #include "ui/Help.h"
+#include "platform/FileSystem.h"
 #include "shell/HelpContexts.h"
 #include "shell/HelpTopics.h"
 #include "support/TempDir.h"
@@ -8,6 +9,7 @@
 #include "ui/dialogs/InputLineUnit.h"
 #include "ui/dialogs/SyntaxEditTag.h"
 #include "ui/main/EditRefWorld.h"
+#include "ui/types/TypesList.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -55,8 +57,11 @@ TEST(HelpTest, EveryHelpContextOfTheWindowsHasATopic) {
     TfrmEditTag tag;
     TfrmEditOperator op(world.Ref());
     TfrmInputLine input;
+    TTypesContext types{world.globals, world.settings, world.messages, world.windows};
+    TfrmTypesList typesList(types, RealFileSystem());
     int found = 0;
-    for (const QObject* window : std::initializer_list<const QObject*>{&main, &tag, &op, &input})
+    for (const QObject* window :
+         std::initializer_list<const QObject*>{&main, &tag, &op, &input, &typesList})
         for (const auto& [context, name] : HelpContextsOf(*window)) {
             ++found;
             EXPECT_TRUE(topics.Has(context))
