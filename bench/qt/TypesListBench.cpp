@@ -55,7 +55,7 @@ void BM_Refresh(benchmark::State& state) {
     TfrmTypesList window(*bench.context, RealFileSystem());
     window.show();
     window.Tree().expandAll();
-    window.Tree().setCurrentIndex(window.IndexOf("Type1x1"));
+    window.Tree().setCurrentIndex(window.IndexOf(bench.globals.HTMLTypes->Items(1)->Name()));
     QApplication::processEvents();
     for (auto _ : state) {
         window.Refresh();

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPolygonF>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -143,6 +145,37 @@ public:
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
     }
+
+protected:
+    // A group row is navy from edge to edge, its open or closed mark included,
+    // drawn in the row's white.
+    void drawBranches(QPainter* painter, const QRect& rect,
+                      const QModelIndex& index) const override {
+        if (index.parent().isValid()) {
+            QTreeView::drawBranches(painter, rect, index);
+            return;
+        }
+        painter->save();
+        painter->fillRect(rect, TfrmTypesList::GroupBackground());
+        if (model()->hasChildren(index)) {
+            const QPointF c =
+                QRectF(rect.right() - indentation() + 1, rect.top(), indentation(), rect.height())
+                    .center();
+            const qreal h = 3.5;
+            QPolygonF mark;
+            if (isExpanded(index))
+                mark << QPointF(c.x() - h, c.y() - h / 2) << QPointF(c.x() + h, c.y() - h / 2)
+                     << QPointF(c.x(), c.y() + h / 2 + 1);
+            else
+                mark << QPointF(c.x() - h / 2, c.y() - h) << QPointF(c.x() - h / 2, c.y() + h)
+                     << QPointF(c.x() + h / 2 + 1, c.y());
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(TfrmTypesList::GroupText());
+            painter->drawPolygon(mark);
+        }
+        painter->restore();
+    }
 };
 
 TfrmTypesList::TfrmTypesList(TTypesContext& context, IFileSystem& fileSystem, QWidget* parent)
@@ -233,7 +266,7 @@ void TfrmTypesList::CreateTree() {
                              QAbstractItemView::EditKeyPressed);
     tlTypes->header()->setStretchLastSection(true);
     tlTypes->header()->setSectionsMovable(false);
-    tlTypes->header()->resizeSection(0, 220);
+    tlTypes->header()->resizeSection(0, 270);
     tlTypes->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tlTypes, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popupTypes->popup(tlTypes->viewport()->mapToGlobal(at)); });
