@@ -359,6 +359,14 @@ inline constexpr const char* AddXMLElementPrompt = "Enter new XML element:";
 inline constexpr const char* AddWMLTagCaption = "Add WML tag";
 inline constexpr const char* AddWMLTagPrompt = "Enter new WML tag:";
 
+// Type windows: the definition grids (file filters, parameters and members)
+inline constexpr const char* ColumnFilterDescription = "Description";
+inline constexpr const char* ColumnFilter = "Filter";
+inline constexpr const char* ColumnParameter = "Parameter";
+inline constexpr const char* ColumnMember = "Member";
+inline constexpr const char* ColumnParamType = "Type";
+inline constexpr const char* DuplicateParamName = "Duplicate name.";
+
 // Help
 inline constexpr const char* HelpCaption = "Marovane Help";
 inline constexpr const char* HelpContentsButton = "&Contents";
@@ -383,5 +391,138 @@ inline constexpr const char* EmptyTypeName =
     "A type cannot be without a name; the type keeps the name \"%s\".";
 inline constexpr const char* DeleteTypeQuestion =
     "Are you sure you want to delete the type \"%s\"?";
+
+// New type wizard
+inline constexpr const char* WizardCaption = "New type wizard";
+inline constexpr const char* WizardCaptionSeparator = " - ";
+inline constexpr const char* WizardPageGeneral = "General";
+inline constexpr const char* WizardPageKind = "Type definition";
+inline constexpr const char* WizardPageText = "Text";
+inline constexpr const char* WizardPageList = "List";
+inline constexpr const char* WizardPageNumeric = "Numeric";
+inline constexpr const char* WizardPageURL = "URL";
+inline constexpr const char* WizardPageObject = "Object";
+inline constexpr const char* WizardPageObjectRef = "Object reference";
+inline constexpr const char* WizardPageFunction = "Function";
+inline constexpr const char* WizardPageArray = "Array";
+inline constexpr const char* WizardPageUnion = "Union";
+inline constexpr const char* WizardPageCombination = "Combination";
+inline constexpr const char* WizardPageRecord = "Record";
+inline constexpr const char* WizardPageDateTime = "Date and Time";
+inline constexpr const char* WizardPrevious = "< &Previous";
+inline constexpr const char* WizardNext = "&Next >";
+inline constexpr const char* WizardFinish = "&Finish";
+inline constexpr const char* WizardDuplicateTypeName = "Duplicate type name \"%s\".";
+inline constexpr const char* WizardNoKind = "The kind of the type is not chosen.";
+inline constexpr const char* WizardTypeName = "Enter a type name:";
+inline constexpr const char* WizardTypeDescription = "Enter a short description of the type:";
+inline constexpr const char* WizardSelectKind = "Select kind of type:";
+inline constexpr const char* WizardExamplePrefix = "Example: ";
+inline constexpr const char* WizardKinds[] = {"Text",
+                                              "List of values",
+                                              "Numeric",
+                                              "URL",
+                                              "Object identifier",
+                                              "Object reference",
+                                              "Function",
+                                              "Array of values of one type",
+                                              "Union",
+                                              "Combination",
+                                              "Record",
+                                              "Date and time"};
+inline constexpr const char* WizardKindExplanations[] = {
+    "The value of this type is any text.",
+    "The value of this type is selected from provided list of values.",
+    "The value of this type is an integer or a real number which can be combined with unity.",
+    "The value of this type is a Universal Resource Locator (URL) or a local file.",
+    "The value of this type is an identifier unique through the whole document.",
+    "The value of this type is a reference to an object defined somewhere in document.",
+    "The value of this type is a function with one or more parameters.",
+    "The value of this type is a list of values which all belongs to the same type.",
+    "The value of this type can belong to any type from defined set of types.",
+    "The value of this type is a combination of values which can be of different types.",
+    "The value of this type is an ordered combination of values which can be of different types.",
+    "The value of this type can represent date and/or time. The time can be qualified by time "
+    "zone."};
+inline constexpr const char* WizardKindExamples[] = {
+    "\"Enter your name\"",
+    "\"left\" from the list \"left; right; center\"",
+    "12.8; 15px; 80%",
+    "http://www.example.com/docs/index.html",
+    "bookmark1",
+    "#bookmark1",
+    "rgb(64, 50%, 240)",
+    "Verdana, Arial, Helv",
+    "red or rgb(64, 50%, 240) or #3399CC",
+    "red inset 3px",
+    "red inset 3px",
+    "1966-04-12T08:00:00+05:00"};
+inline constexpr const char* WizardSelectTextFormat = "Select a text format:";
+inline constexpr const char* WizardTextFormats[] = {"Caption", "Non-formatted text", "HTML text",
+                                                    "CSS stylesheet", "Script"};
+inline constexpr const char* WizardTextFormatExplanations[] = {
+    "Select \"Caption\" format to specify short, single-line text.",
+    "Select \"Non-formatted text\" to specify free text.",
+    "Select \"HTML text\" to specify text that conforms HTML specification.",
+    "Select \"CSS stylesheet\" to specify text which is inline CSS stylesheet.",
+    "Select \"Script\" to specify text which is inline JavaScript or VBScript."};
+inline constexpr const char* WizardSetMaxLength = "Set maximal length";
+inline constexpr const char* WizardSelectList = "Select a list of values";
+inline constexpr const char* WizardLists[] = {
+    "User-defined", "Colors",  "Fonts",      "Languages",        "Content types", "Character sets",
+    "ODBC sources", "Locales", "Code pages", "ActiveX controls", "Time zones"};
+inline constexpr const char* WizardValues =
+    "Enter a list of values (one value on each line).\rUse form value=explanation to use list "
+    "of explanations instead of values.";
+inline constexpr const char* WizardLogical = "Logical values";
+inline constexpr const char* WizardCaseSensitive = "Case sensitive";
+inline constexpr const char* WizardAllowNotInList = "Allow values not in list";
+inline constexpr const char* WizardSetMinValue = "Set minimal value";
+inline constexpr const char* WizardSetMaxValue = "Set maximal value";
+inline constexpr const char* WizardIntegerOnly = "Integer values only";
+inline constexpr const char* WizardUnits = "Enter a list of allowed unities (one per line):";
+inline constexpr const char* WizardSelectFilter = "Select a file filter";
+inline constexpr const char* WizardFilters[] = {"User-defined filter", "Audio files",
+                                                "Video files",         "Image files",
+                                                "Text files",          "Application files"};
+inline constexpr const char* WizardFileFilters = "Enter file filters:";
+inline constexpr const char* WizardDefaultExtension = "Default extension:";
+inline constexpr const char* WizardObjectList = "Enter a name of list which object belongs to:";
+inline constexpr const char* WizardRefList =
+    "Enter a name of a list which reference object belongs to:";
+inline constexpr const char* WizardPrefix = "Enter a prefix to reference:";
+inline constexpr const char* WizardSelfReference = "Self-reference";
+inline constexpr const char* WizardRefExplanation =
+    "The real reference is formed by a prefix (if any) and a name of referenced "
+    "object.\r\rExample: #bookmark";
+inline constexpr const char* WizardFunctionName = "Enter a function name:";
+inline constexpr const char* WizardFreeParameters = "Free parameters";
+inline constexpr const char* WizardParameters = "Enter a list of function parameters:";
+inline constexpr const char* WizardElementType = "Select a type of values in array:";
+inline constexpr const char* WizardAllowDuplicates = "Allow duplicates";
+inline constexpr const char* WizardSeparator = "Separator character:";
+inline constexpr const char* WizardSetMinCount = "Set minimal number of values";
+inline constexpr const char* WizardSetMaxCount = "Set maximal number of values";
+inline constexpr const char* WizardGroupSize = "Group size:";
+inline constexpr const char* WizardMembersOfUnion = "Members of union:";
+inline constexpr const char* WizardMembersOfCombination = "Members of combination:";
+inline constexpr const char* WizardMembersOfRecord = "Members of record:";
+inline constexpr const char* WizardShowAsSubproperties = "Show as subproperties";
+inline constexpr const char* WizardFormat = "Format:";
+inline constexpr const char* WizardFormatExplanation =
+    "In the format below symbol 'd' means date, 't' means time, 'z' means time zone, any other "
+    "characters are separators.";
+inline constexpr const char* WizardDateFormat = "Date format:";
+inline constexpr const char* WizardTimeFormat = "Time format:";
+inline constexpr const char* WizardTimeFormatValue = "HH:mm:ss";
+inline constexpr const char* WizardFormatsNote =
+    "Formats below are standard Windows date and time formats.";
+// Type editor
+inline constexpr const char* EditorCaption = "Properties";
+inline constexpr const char* EditorDependentTypes = "Dependent types";
+inline constexpr const char* EditorDependentLabel =
+    "Types in the list are dependent on the edited type:";
+inline constexpr const char* EditorTypeName = "Type name:";
+inline constexpr const char* EditorDescription = "Description:";
 
 }  // namespace Texts

@@ -2,13 +2,17 @@
 
 #include "platform/FileSystem.h"
 #include "platform/qt/QtText.h"
+#include "shell/Globals.h"
 #include "shell/HelpTopics.h"
 #include "shell/qt/about.h"
+#include "types/PropTypeSupport.h"
 #include "ui/Help.h"
 #include "ui/compat/EditCompatUnit.h"
 #include "ui/dialogs/EditOperatorUnit.h"
 #include "ui/dialogs/InputLineUnit.h"
 #include "ui/dialogs/SyntaxEditTag.h"
+#include "ui/types/TypeEditor.h"
+#include "ui/types/TypeWizard.h"
 #include "ui/types/TypesList.h"
 
 #include <QApplication>
@@ -103,14 +107,26 @@ bool TQtWindows::Compatibility(TCompatContext& context) {
     return editor.Changed();
 }
 
-// The wizard and the editor arrive with their own change; until then they
-// open nothing.
-bool TQtWindows::NewType(TTypesContext&, std::string&) {
-    return false;
+bool TQtWindows::NewType(TTypesContext& context, std::string& name) {
+    TfrmTypeWizard wizard(context, QApplication::activeWindow());
+    PrepareDialog(wizard);
+    if (wizard.exec() != QDialog::Accepted)
+        return false;
+    name = wizard.BuiltName();
+    return true;
 }
-bool TQtWindows::EditType(TTypesContext&, const std::string&) {
-    return false;
+
+bool TQtWindows::EditType(TTypesContext& context, const std::string& name) {
+    TType* type = FindType(*context.Globals.HTMLTypes, name);
+    if (!type)
+        return false;
+    TfrmTypeEditor editor(context, QApplication::activeWindow());
+    PrepareDialog(editor);
+    editor.LoadType(*type);
+    editor.exec();
+    return editor.Rebuilt();
 }
+
 void TQtWindows::ShowTypes(TTypesContext& context) {
     TfrmTypesList list(context, RealFileSystem(), QApplication::activeWindow());
     // The list has its own F1 command, so it gets the what's-this texts only.

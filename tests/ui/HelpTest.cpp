@@ -9,6 +9,8 @@
 #include "ui/dialogs/InputLineUnit.h"
 #include "ui/dialogs/SyntaxEditTag.h"
 #include "ui/main/EditRefWorld.h"
+#include "ui/types/TypeEditor.h"
+#include "ui/types/TypeWizard.h"
 #include "ui/types/TypesList.h"
 
 #include <QAction>
@@ -59,9 +61,11 @@ TEST(HelpTest, EveryHelpContextOfTheWindowsHasATopic) {
     TfrmInputLine input;
     TTypesContext types{world.globals, world.settings, world.messages, world.windows};
     TfrmTypesList typesList(types, RealFileSystem());
+    TfrmTypeWizard wizard(types);
+    TfrmTypeEditor editor(types);
     int found = 0;
-    for (const QObject* window :
-         std::initializer_list<const QObject*>{&main, &tag, &op, &input, &typesList})
+    for (const QObject* window : std::initializer_list<const QObject*>{
+             &main, &tag, &op, &input, &typesList, &wizard, &editor})
         for (const auto& [context, name] : HelpContextsOf(*window)) {
             ++found;
             EXPECT_TRUE(topics.Has(context))

@@ -136,8 +136,9 @@ void TGroupedView::FollowRowSet() {
         if (QWidget* editor = indexWidget(current))
             QTreeView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     int column = current.isValid() ? current.column() : 0;
-    if (isColumnHidden(column))
-        column = header()->logicalIndex(0);
+    // The first column shown when that one is hidden.
+    for (int visual = 0; isColumnHidden(column) && visual < header()->count(); ++visual)
+        column = header()->logicalIndex(visual);
     const QModelIndex target = key != 0 ? grouped_->IndexOfKey(key, column) : QModelIndex();
     following_ = true;
     if (target.isValid()) {
@@ -425,14 +426,22 @@ void TGroupedView::FitColumns() {
     QHeaderView* h = header();
     if (static_cast<int>(weights_.size()) != h->count())
         weights_.assign(h->count(), 1.0);
-    const int width = viewport()->width();
+    // A column of fixed size (a check column) keeps it; the others share the rest.
+    auto shares = [h](int logical) {
+        return !h->isSectionHidden(logical) && h->sectionResizeMode(logical) != QHeaderView::Fixed;
+    };
+    int width = viewport()->width();
     double total = 0;
     int lastVisual = -1;
-    for (int visual = 0; visual < h->count(); ++visual)
-        if (!h->isSectionHidden(h->logicalIndex(visual))) {
-            total += weights_[h->logicalIndex(visual)];
+    for (int visual = 0; visual < h->count(); ++visual) {
+        const int logical = h->logicalIndex(visual);
+        if (shares(logical)) {
+            total += weights_[logical];
             lastVisual = visual;
+        } else if (!h->isSectionHidden(logical)) {
+            width -= h->sectionSize(logical);
         }
+    }
     if (total <= 0 || width <= 0)
         return;
     // The last column takes what is left. It stretches, but never below the
@@ -441,7 +450,7 @@ void TGroupedView::FitColumns() {
     int used = 0;
     for (int visual = 0; visual <= lastVisual; ++visual) {
         const int logical = h->logicalIndex(visual);
-        if (h->isSectionHidden(logical))
+        if (!shares(logical))
             continue;
         const int share = visual == lastVisual
                               ? width - used

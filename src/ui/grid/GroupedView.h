@@ -42,7 +42,8 @@ public:
     // Stores the text of an open cell editor into the row set.
     void CommitEdit();
     // Shares the width of the view among the columns: equally at first, then
-    // in the proportions the user left them in, whatever their order.
+    // in the proportions the user left them in, whatever their order. A
+    // column whose header section is of fixed size keeps that size.
     void FitColumns();
 
     void keyboardSearch(const QString& search) override;

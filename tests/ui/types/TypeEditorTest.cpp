@@ -1,0 +1,339 @@
+#include "ui/types/TypeEditor.h"
+#include "model/ReferenceModel.h"
+#include "shell/HelpContexts.h"
+#include "ui/QtWindows.h"
+#include "ui/types/DefinitionGrid.h"
+#include "ui/types/TypeWindowsWorld.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace TypeDefinition;
+
+namespace {
+
+struct TEditor {
+    TEditor(TTypeWindowsWorld& world, const std::string& type)
+        : context(world.Context()), editor(context) {
+        editor.LoadType(*world.Find(type));
+    }
+
+    template <class T> T* C(const char* name) { return Control<T>(editor, name); }
+    QPushButton* Ok() { return C<QPushButton>("btnNext"); }
+    QListWidget* Kinds() { return C<QListWidget>("lboxTypeKinds"); }
+    QTabWidget* Tabs() { return C<QTabWidget>("pgcSteps"); }
+    QStringList Dependent() {
+        QStringList names;
+        auto* list = C<QListWidget>("lboxDependent");
+        for (int i = 0; i < list->count(); ++i)
+            names << list->item(i)->text();
+        return names;
+    }
+
+    TTypesContext context;
+    TfrmTypeEditor editor;
+};
+
+// Lengths is an array of Length, Either a union of Length and Align with
+// Length as default, and the attribute TD.width is a Length.
+struct TEditorWorld : TTypeWindowsWorld {
+    TEditorWorld() {
+        DefineArrayType(Types(), "Lengths", "", "Length", ',', 0, 9, false, 1);
+        DefineUnionType(Types(), "Either", "both", {"len=Length", "al=Align"}, "Length", true);
+        globals.HTMLRef->AssignAttributeType("TD", "width", ttHTML, Find("Length"));
+        Types().Modified = false;
+    }
+};
+
+}  // namespace
+
+TEST(TypeEditorTest, AUnionIsShownOnItsTabWithItsMembers) {
+    TEditorWorld world;
+    TEditor t(world, "Either");
+    EXPECT_EQ(t.editor.windowTitle(), "Properties - Either");
+    EXPECT_EQ(t.C<QLineEdit>("editShownName")->text(), "Either");
+    EXPECT_EQ(t.C<QLineEdit>("editShownDescription")->text(), "both");
+    EXPECT_TRUE(t.C<QLineEdit>("editShownName")->isReadOnly());
+    EXPECT_EQ(ShownTabs(t.Tabs()), (QStringList{"Type definition", "Union", "Dependent types"}));
+    EXPECT_EQ(t.Tabs()->currentWidget(), t.C<QWidget>("tabCompound"));
+    EXPECT_EQ(t.editor.KindPage(), wpCompound);
+    EXPECT_EQ(Checked(t.Kinds()), std::vector<int>{tkUnion});
+    EXPECT_EQ(t.Ok()->text(), "Ok");
+    EXPECT_TRUE(t.Ok()->isEnabled());
+    EXPECT_TRUE(t.C<QPushButton>("btnPrevious")->isHidden());
+    EXPECT_TRUE(t.C<QWidget>("imgWizard")->isHidden());
+
+    TParamGrid& grid = t.editor.ParamGrid();
+    EXPECT_EQ(grid.Use(), TParamGridUse::UnionMembers);
+    EXPECT_EQ(grid.CompletePairs(), (TDefinitionPairs{{"len", "Length"}, {"al", "Align"}}));
+    EXPECT_EQ(grid.DefaultEditorType(), "Length");
+    EXPECT_FALSE(t.editor.Changed());
+}
+
+// The kind page of every kind loads the type's values.
+TEST(TypeEditorTest, EveryKindIsLoadedOnItsPage) {
+    struct TCase {
+        const char* what;
+        std::function<void(TTypes&)> define;
+        const char* tab;
+        std::function<void(TEditor&)> check;
+    };
+    const std::vector<TCase> cases{
+        {"text", [](TTypes& t) { DefineTextType(t, "X", "", false, 1, 300); }, "Text",
+         [](TEditor& e) {
+             EXPECT_EQ(Checked(e.C<QListWidget>("lboxTextFormats")), std::vector<int>{3});
+             EXPECT_TRUE(e.C<QCheckBox>("chkMaxLength")->isChecked());
+             EXPECT_EQ(e.C<QSpinBox>("spinMaxLength")->value(), 300);
+         }},
+        {"system list", [](TTypes& t) { DefineSystemListType(t, "X", "", 4, false, false); },
+         "List",
+         [](TEditor& e) {
+             EXPECT_TRUE(e.C<QRadioButton>("grpLists4")->isChecked());
+             EXPECT_TRUE(e.C<QCheckBox>("chkNotInList")->isChecked());
+             EXPECT_FALSE(e.C<QPlainTextEdit>("memoValues")->isEnabled());
+         }},
+        {"logical list",
+         [](TTypes& t) {
+             TStringList v{"on", "off"};
+             DefineListType(t, "X", "", &v, true, true, false)->Logical = true;
+         },
+         "List",
+         [](TEditor& e) {
+             EXPECT_EQ(e.C<QPlainTextEdit>("memoValues")->toPlainText(), "on\noff");
+             EXPECT_TRUE(e.C<QCheckBox>("chkLogical")->isChecked());
+             EXPECT_TRUE(e.C<QCheckBox>("chkCaseSensitive")->isChecked());
+             EXPECT_TRUE(e.C<QRadioButton>("grpLists0")->isChecked());
+         }},
+        {"numeric",
+         [](TTypes& t) { DefineNumericType(t, "X", "", false, "em|ex", false, -5, 2000000); },
+         "Numeric",
+         [](TEditor& e) {
+             EXPECT_TRUE(e.C<QCheckBox>("chkMinValue")->isChecked());
+             EXPECT_EQ(e.C<QSpinBox>("spinMinValue")->value(), -5);
+             EXPECT_TRUE(e.C<QCheckBox>("chkMaxValue")->isChecked());
+             EXPECT_EQ(e.C<QSpinBox>("spinMaxValue")->value(), 32767);
+             EXPECT_FALSE(e.C<QCheckBox>("chkIntegerOnly")->isChecked());
+             EXPECT_EQ(e.C<QPlainTextEdit>("memoUnits")->toPlainText(), "em\nex");
+         }},
+        {"URL with a preset", [](TTypes& t) { DefinePresetURLType(t, "X", "", true, 2); }, "URL",
+         [](TEditor& e) {
+             EXPECT_TRUE(e.C<QRadioButton>("grpFilters2")->isChecked());
+             EXPECT_FALSE(e.editor.FilterGrid().isEnabled());
+             e.C<QRadioButton>("grpFilters0")->click();
+             EXPECT_TRUE(e.editor.FilterGrid().isEnabled());
+         }},
+        {"URL with its own filter",
+         [](TTypes& t) { DefineURLType(t, "X", "", true, "Pages|*.htm|All|*.*", "htm", 1); }, "URL",
+         [](TEditor& e) {
+             EXPECT_EQ(e.editor.FilterGrid().Pairs(),
+                       (TDefinitionPairs{{"Pages", "*.htm"}, {"All", "*.*"}}));
+             EXPECT_EQ(e.C<QLineEdit>("editDefaultExt")->text(), "htm");
+         }},
+        {"object", [](TTypes& t) { DefineObjectType(t, "X", "", "ids"); }, "Object",
+         [](TEditor& e) { EXPECT_EQ(e.C<QLineEdit>("editObjectList")->text(), "ids"); }},
+        {"object reference",
+         [](TTypes& t) { DefineObjectRefType(t, "X", "", "ids", "#", false, false); },
+         "Object reference",
+         [](TEditor& e) {
+             EXPECT_EQ(e.C<QLineEdit>("editRefList")->text(), "ids");
+             EXPECT_EQ(e.C<QLineEdit>("editPrefix")->text(), "#");
+         }},
+        {"function",
+         [](TTypes& t) {
+             DefineFunctionType(t, "X", "", true, "rgb", {"r=Length", "g=Html"});
+         },
+         "Function",
+         [](TEditor& e) {
+             EXPECT_EQ(e.C<QLineEdit>("editFunctionName")->text(), "rgb");
+             EXPECT_TRUE(e.C<QCheckBox>("chkFreeParameters")->isChecked());
+             EXPECT_EQ(e.editor.ParamGrid().Use(), TParamGridUse::FunctionParameters);
+             EXPECT_EQ(e.editor.ParamGrid().CompletePairs(),
+                       (TDefinitionPairs{{"r", "Length"}, {"g", "Html"}}));
+         }},
+        {"array", [](TTypes& t) { DefineArrayType(t, "X", "", "Align", ';', 2, 32767, true, 4); },
+         "Array",
+         [](TEditor& e) {
+             EXPECT_EQ(e.C<QComboBox>("cboxElementType")->currentText(), "Align");
+             EXPECT_EQ(e.C<QLineEdit>("editArraySeparator")->text(), ";");
+             EXPECT_TRUE(e.C<QCheckBox>("chkMinCount")->isChecked());
+             EXPECT_FALSE(e.C<QCheckBox>("chkMaxCount")->isChecked());
+             EXPECT_EQ(e.C<QSpinBox>("spinGroupSize")->value(), 4);
+         }},
+        {"record", [](TTypes& t) { DefineRecordType(t, "X", "", {"a=Length"}, "", false, ","); },
+         "Record",
+         [](TEditor& e) {
+             EXPECT_EQ(e.editor.ParamGrid().Use(), TParamGridUse::OtherMembers);
+             EXPECT_EQ(e.C<QLineEdit>("editCompoundSeparator")->text(), ",");
+             EXPECT_FALSE(e.C<QCheckBox>("chkShowAsSub")->isChecked());
+         }},
+        {"date and time", [](TTypes& t) { DefineDateTimeType(t, "X", "", "t", "", "HH:mm"); },
+         "Date and Time",
+         [](TEditor& e) {
+             EXPECT_EQ(e.C<QLineEdit>("editFormat")->text(), "t");
+             EXPECT_FALSE(e.C<QLineEdit>("editDateFormat")->isEnabled());
+             EXPECT_EQ(e.C<QLineEdit>("editTimeFormat")->text(), "HH:mm");
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TEditorWorld world;
+        c.define(world.Types());
+        world.Types().Modified = false;
+        TEditor t(world, "X");
+        EXPECT_EQ(ShownTabs(t.Tabs()), (QStringList{"Type definition", c.tab, "Dependent types"}));
+        EXPECT_TRUE(t.Ok()->isEnabled());
+        c.check(t);
+        EXPECT_EQ(t.Dependent(), QStringList());
+    }
+}
+
+TEST(TypeEditorTest, OkWithoutAChangeRebuildsNothing) {
+    TEditorWorld world;
+    TType* either = world.Find("Either");
+    TEditor t(world, "Either");
+    t.Tabs()->setCurrentIndex(wpKind);  // looking around is no change
+    t.Tabs()->setCurrentIndex(t.Tabs()->count() - 1);
+    QTest::mouseClick(t.Ok(), Qt::LeftButton);
+    EXPECT_EQ(t.editor.result(), QDialog::Accepted);
+    EXPECT_FALSE(t.editor.Rebuilt());
+    EXPECT_EQ(world.Find("Either"), either);
+    EXPECT_FALSE(world.Types().Modified);
+}
+
+TEST(TypeEditorTest, ChangingOneValueRebuildsTheType) {
+    TEditorWorld world;
+    DefineDateTimeType(world.Types(), "Stamp", "", "d t", "yyyy", "HH:mm");
+    TType* old = world.Find("Stamp");
+    TEditor t(world, "Stamp");
+    Type(t.C<QLineEdit>("editDateFormat"), "-mm");
+    EXPECT_TRUE(t.editor.Changed());
+    QTest::mouseClick(t.Ok(), Qt::LeftButton);
+    EXPECT_TRUE(t.editor.Rebuilt());
+    auto* stamp = static_cast<TDateTimeType*>(world.Find("Stamp"));
+    EXPECT_NE(stamp, old);
+    EXPECT_EQ(stamp->DateFormat, "yyyy-MM");
+    EXPECT_TRUE(world.Types().Modified);
+}
+
+TEST(TypeEditorTest, AListTypeMadeNumericIsReplacedEverywhere) {
+    TEditorWorld world;
+    TType* align = world.Find("Align");
+    auto* either = static_cast<TUnionType*>(world.Find("Either"));
+    world.globals.HTMLRef->AssignAttributeType("P", "align", ttHTML, align);
+    TEditor t(world, "Align");
+    EXPECT_EQ(t.Dependent(), QStringList{"Either"});
+
+    t.Tabs()->setCurrentIndex(wpKind);
+    ClickCheck(t.Kinds(), tkNumeric);
+    EXPECT_EQ(Checked(t.Kinds()), std::vector<int>{tkNumeric});
+    EXPECT_EQ(ShownTabs(t.Tabs()), (QStringList{"Type definition", "Numeric", "Dependent types"}));
+    EXPECT_EQ(t.Tabs()->currentIndex(), wpKind);  // the user stays where he was
+    EXPECT_TRUE(t.Ok()->isEnabled());
+    QTest::mouseClick(t.Ok(), Qt::LeftButton);
+
+    TType* numeric = world.Find("Align");
+    ASSERT_NE(numeric, nullptr);
+    EXPECT_STREQ(numeric->Class().ClassName, "TNumericType");
+    EXPECT_EQ(either->MemberType(1), numeric);
+    EXPECT_EQ(world.globals.HTMLRef->GetPathType("P", "align", ttHTML), numeric);
+    EXPECT_TRUE(t.editor.Rebuilt());
+    EXPECT_TRUE(world.Types().Modified);
+}
+
+TEST(TypeEditorTest, UncheckingTheKindRemovesItsTabAndDisablesOk) {
+    TEditorWorld world;
+    TEditor t(world, "Lengths");
+    t.Tabs()->setCurrentIndex(wpKind);
+    ClickCheck(t.Kinds(), tkArray);
+    EXPECT_EQ(Checked(t.Kinds()), std::vector<int>{});
+    EXPECT_EQ(ShownTabs(t.Tabs()), (QStringList{"Type definition", "Dependent types"}));
+    EXPECT_FALSE(t.Ok()->isEnabled());
+    EXPECT_EQ(t.editor.KindPage(), wpNone);
+
+    // Checking it again brings the page back with what it held.
+    ClickCheck(t.Kinds(), tkArray);
+    EXPECT_EQ(ShownTabs(t.Tabs()), (QStringList{"Type definition", "Array", "Dependent types"}));
+    EXPECT_EQ(t.C<QComboBox>("cboxElementType")->currentText(), "Length");
+    EXPECT_TRUE(t.Ok()->isEnabled());
+    QTest::mouseClick(t.Ok(), Qt::LeftButton);
+    EXPECT_TRUE(t.editor.Rebuilt());  // a kind was clicked
+}
+
+TEST(TypeEditorTest, OkFollowsTheRuleOfTheKindPage) {
+    TEditorWorld world;
+    TEditor t(world, "Lengths");
+    t.C<QSpinBox>("spinMinCount")->setValue(100);  // above the maximum's position, 9
+    EXPECT_FALSE(t.Ok()->isEnabled());
+    t.Tabs()->setCurrentIndex(wpKind);
+    EXPECT_FALSE(t.Ok()->isEnabled());
+    t.C<QSpinBox>("spinMinCount")->setValue(3);
+    EXPECT_TRUE(t.Ok()->isEnabled());
+}
+
+TEST(TypeEditorTest, ATypeIsNeverOfferedForItself) {
+    TEditorWorld world;
+    TEditor t(world, "Length");
+    auto* elements = t.C<QComboBox>("cboxElementType");
+    QStringList offered;
+    for (int i = 0; i < elements->count(); ++i)
+        offered << elements->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"Align", "Either", "Html", "Lengths"}));
+    EXPECT_EQ(t.editor.ParamGrid().TypeNames(),
+              (std::vector<std::string>{"Align", "Either", "Html", "Lengths"}));
+    EXPECT_EQ(t.Dependent(), (QStringList{"Lengths", "Either"}));
+}
+
+// A kind change that would make a type part of itself is refused by the
+// builder; the editor says why and stays open with nothing changed.
+TEST(TypeEditorTest, ARebuildThatWouldReferToItselfIsRefused) {
+    TEditorWorld world;
+    TType* length = world.Find("Length");
+    TEditor t(world, "Length");
+    ClickCheck(t.Kinds(), tkUnion);
+    t.editor.ParamGrid().Fill({{"many", "Lengths"}});
+    ASSERT_TRUE(t.Ok()->isEnabled());
+    world.messages.Answer(TMsgAnswer::OK);
+    QTest::mouseClick(t.Ok(), Qt::LeftButton);
+    ASSERT_EQ(world.messages.Shown().size(), 1u);
+    const TShownMessage& box = world.messages.Shown()[0];
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_EQ(box.text, "Type \"Length\" cannot refer to type \"Lengths\", because \"Lengths\" "
+                        "already refers to \"Length\".");
+    EXPECT_EQ(box.icon, TMsgIcon::Error);
+    EXPECT_EQ(box.buttons, TMsgButtons::OK);
+    EXPECT_NE(t.editor.result(), QDialog::Accepted);
+    EXPECT_EQ(world.Find("Length"), length);
+    EXPECT_FALSE(world.Types().Modified);
+}
+
+TEST(TypeEditorTest, OpenedByTheWindowsForATypeByName) {
+    TEditorWorld world;
+    TTypesContext context = world.Context();
+    TQtWindows windows;
+    EXPECT_FALSE(windows.EditType(context, "NoSuchType"));
+
+    bool rebuilt = WhileModal(
+        [](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), "Properties - Html");
+            QTest::mouseClick(Control<QPushButton>(d, "btnCancel"), Qt::LeftButton);
+        },
+        [&] { return windows.EditType(context, "Html"); });
+    EXPECT_FALSE(rebuilt);
+
+    rebuilt = WhileModal(
+        [](QDialog& d) {
+            ClickCheck(Control<QListWidget>(d, "lboxTextFormats"), 4);
+            QTest::mouseClick(Control<QPushButton>(d, "btnNext"), Qt::LeftButton);
+        },
+        [&] { return windows.EditType(context, "html"); });
+    EXPECT_TRUE(rebuilt);
+    EXPECT_EQ(static_cast<TTextType*>(world.Find("Html"))->Format, 2);
+}
