@@ -4,14 +4,21 @@
 #include "rows/RowSet.h"
 #include "shell/Windows.h"
 #include "types/TypeRedefine.h"
+#include "ui/dialogs/DialogTesting.h"
 #include "ui/grid/GridDelegates.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
+#include "ui/types/DefinitionGrid.h"
+#include "ui/types/TypeWindowsWorld.h"
+#include "ui/types/TypeWizard.h"
 #include "ui/types/TypesList.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -191,12 +198,20 @@ TEST_F(EditRefTypes, ShowTypesRefillsPickListAndRows) {
 // renamed type.
 TEST_F(EditRefTypes, UnionTypeRenamedInTheListReachesTheFiles) {
     Fill();
-    // The wizard's user defines a union of two types.
+    // In the real wizard: a union of two types.
     w.windows.Expect("NewType", [&] {
-        DefineUnionType(w.Types(), "Measure", "length or link", {"t=Text", "u=URL"}, "", false);
-        w.Types().Modified = true;
-        w.windows.Type.name = "Measure";
-        return true;
+        TTypesContext context = TypesContext();
+        TfrmTypeWizard wizard(context);
+        wizard.show();
+        auto* next = Control<QPushButton>(wizard, "btnNext");
+        ::Type(Control<QLineEdit>(wizard, "editTypeName"), "Measure");
+        QTest::mouseClick(next, Qt::LeftButton);
+        ClickCheck(Control<QListWidget>(wizard, "lboxTypeKinds"), TypeDefinition::tkUnion);
+        QTest::mouseClick(next, Qt::LeftButton);
+        wizard.ParamGrid().Fill({{"t", "Text"}, {"u", "URL"}});
+        QTest::mouseClick(next, Qt::LeftButton);  // Finish
+        w.windows.Type.name = wizard.BuiltName();
+        return wizard.result() == QDialog::Accepted;
     });
     Action(*window, "actnNewType")->trigger();
 
