@@ -426,17 +426,50 @@ void THTMLReference::SetTagStyle(std::string_view style, std::string_view tag, b
         TagStyles.Delete(entry);
 }
 
-void THTMLReference::ReplaceType(const TType* oldType, TType* newType) {
-    for (auto& list : tags_)
-        for (auto& entry : list) {
+void THTMLReference::ReplaceType(const TType* oldType, TType* newType, bool markModified) {
+    for (std::size_t kind = 0; kind < tags_.size(); ++kind) {
+        bool changed = false;
+        for (auto& entry : tags_[kind]) {
             TAttrList& attrs = *entry.Object;
             for (int i = 0; i < attrs.Count(); ++i)
-                if (attrs.Type(i) == oldType)
+                if (attrs.Type(i) == oldType) {
                     attrs.SetType(i, newType);
+                    changed = true;
+                }
         }
+        if (changed && markModified)
+            SetModified(static_cast<TTagType>(kind), true);
+    }
+    bool changed = false;
     for (auto& [style, type] : Styles)
-        if (type == oldType)
+        if (type == oldType) {
             type = newType;
+            changed = true;
+        }
+    if (changed && markModified)
+        SetModified(ttCSS, true);
+}
+
+void THTMLReference::MarkKindsUsingType(const TType* t) {
+    if (t == nullptr)
+        return;
+    for (std::size_t kind = 0; kind < tags_.size(); ++kind) {
+        bool uses = false;
+        for (const auto& entry : tags_[kind]) {
+            const TAttrList* attrs = entry.Object.get();
+            for (int i = 0; !uses && attrs && i < attrs->Count(); ++i)
+                uses = attrs->Type(i) == t;
+            if (uses)
+                break;
+        }
+        if (uses)
+            SetModified(static_cast<TTagType>(kind), true);
+    }
+    for (const auto& [style, type] : Styles)
+        if (type == t) {
+            SetModified(ttCSS, true);
+            break;
+        }
 }
 
 // ---- Compatibility keys that follow their tag or attribute ----

@@ -168,14 +168,19 @@ bool ChooseKindPath(TFileCommands& c, TTagType kind) {
 }
 
 bool SaveTypesReference(TFileCommands& c) {
-    TTypes& types = *c.Globals.HTMLTypes;
+    return SaveTypesReference(c.Globals, c.Settings, c.Messages, c.FileSystem);
+}
+
+bool SaveTypesReference(TGlobals& globals, const TSettings& settings, IMessages& messages,
+                        IFileSystem& fileSystem) {
+    TTypes& types = *globals.HTMLTypes;
     if (!types.Modified)
         return true;
     try {
-        SaveTypesFile(types, c.Settings.Path(TRefFile::Types), c.FileSystem);
+        SaveTypesFile(types, settings.Path(TRefFile::Types), fileSystem);
     } catch (const EError& e) {
         types.Modified = true;
-        ShowError(c.Messages, e.what());
+        ShowError(messages, e.what());
         return false;
     }
     return true;

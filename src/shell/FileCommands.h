@@ -59,6 +59,9 @@ bool ChooseKindPath(TFileCommands& c, TTagType kind);
 // with "Error writing file %s." or the reason a type cannot be stored
 // shown, when it failed; the types then stay modified.
 bool SaveTypesReference(TFileCommands& c);
+// The same for a window without file dialogs (the types list).
+bool SaveTypesReference(TGlobals& globals, const TSettings& settings, IMessages& messages,
+                        IFileSystem& fileSystem);
 // Writes the compatibility reference when it has changes, the same way.
 bool SaveCompatibilityReference(TFileCommands& c);
 // The types, then every kind in menu order, then the compatibility

@@ -418,6 +418,23 @@ inline constexpr const char* HelpClose = "Close";
 inline constexpr const char* HelpMissing =
     "The help of Marovane is not installed: the folder %s holds no help topics.";
 
+// Types list window
+inline constexpr const char* TypesListCaption = "Types list";
+inline constexpr const char* TypesColumnName = "Type name";
+inline constexpr const char* TypesColumnDescription = "Description";
+// The groups, in the order the window shows them
+inline constexpr const char* TypesGroupCaptions[] = {
+    "Text types",        "List types",   "Numeric types",
+    "URL types",         "Object types", "Object reference types",
+    "Function types",    "Array types",  "Union types",
+    "Combination types", "Record types", "Date and time types"};
+inline constexpr const char* TypesItemCount = "%s item(s)";
+inline constexpr const char* DuplicateTypeName = "Duplicate type name \"%s\".";
+inline constexpr const char* EmptyTypeName =
+    "A type cannot be without a name; the type keeps the name \"%s\".";
+inline constexpr const char* DeleteTypeQuestion =
+    "Are you sure you want to delete the type \"%s\"?";
+
 // New type wizard
 inline constexpr const char* WizardCaption = "New type wizard";
 inline constexpr const char* WizardCaptionSeparator = " - ";

@@ -33,8 +33,10 @@ void ClearReferences(TTypes& types, THTMLReference* model, TType* t) {
         if (other != t)
             other->RemoveType(t);
     });
+    // The files name each attribute's type: the kinds whose attributes now
+    // fall back to another type have changed.
     if (model)
-        ReplaceTypeInModel(*model, t, FallbackFor(types, t));
+        model->ReplaceType(t, FallbackFor(types, t), true);
 }
 
 void EnsureConnected(TTypes& types) {
@@ -62,6 +64,14 @@ TType* CreateType(TTypes& types, std::string name, const TTypeClass& cls) {
 void DeleteType(TTypes& types, TType* t) {
     EnsureConnected(types);
     types.Delete(t);
+}
+
+void RenameType(TTypes& types, THTMLReference* model, TType* t, std::string name) {
+    if (t->Name() == name)
+        return;
+    types.Rename(t, std::move(name));
+    if (model)
+        model->MarkKindsUsingType(t);
 }
 
 void ReplaceTypeInModel(THTMLReference& model, const TType* oldType, TType* newType) {

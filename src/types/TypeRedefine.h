@@ -26,9 +26,16 @@ TType* CreateType(TTypes& types, std::string name, const TTypeClass& cls);
 // it, and a union, combination, record or function left without members or
 // parameters, is deleted in turn the same way); attributes and style
 // properties typed with it get the type " Caption", or none when there is
-// no such type; then it is freed. Freeing the whole collection at exit runs
+// no such type, and the kinds holding them are marked modified; then it is
+// freed. Freeing the whole collection at exit runs
 // none of this.
 void DeleteType(TTypes& types, TType* t);
+
+// Gives a type another name (any text; the caller checks it). The files of
+// the languages name their attributes' types, so every kind of `model` (may
+// be null) with an attribute or style property of this type is marked
+// modified; nothing is marked when the name stays exactly as it was.
+void RenameType(TTypes& types, THTMLReference* model, TType* t, std::string name);
 
 // The reference model's part of both: every attribute of every kind and
 // every style property typed with oldType gets newType (none allowed).

@@ -1,5 +1,6 @@
 #include "ui/QtWindows.h"
 
+#include "platform/FileSystem.h"
 #include "platform/qt/QtText.h"
 #include "shell/Globals.h"
 #include "shell/HelpTopics.h"
@@ -12,6 +13,7 @@
 #include "ui/dialogs/SyntaxEditTag.h"
 #include "ui/types/TypeEditor.h"
 #include "ui/types/TypeWizard.h"
+#include "ui/types/TypesList.h"
 
 #include <QApplication>
 #include <QWhatsThis>
@@ -125,5 +127,9 @@ bool TQtWindows::EditType(TTypesContext& context, const std::string& name) {
     return editor.Rebuilt();
 }
 
-// The types list arrives with its own change.
-void TQtWindows::ShowTypes(TTypesContext&) {}
+void TQtWindows::ShowTypes(TTypesContext& context) {
+    TfrmTypesList list(context, RealFileSystem(), QApplication::activeWindow());
+    // The list has its own F1 command, so it gets the what's-this texts only.
+    InstallWhatsThis(&list, Topics());
+    list.exec();
+}

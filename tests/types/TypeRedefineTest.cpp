@@ -302,3 +302,45 @@ TEST_F(TypeRedefineTest, CollectionWithoutConnectionStillKeepsItsTypesConsistent
 }
 
 }  // namespace
+
+// The language files name each attribute's type: renaming or deleting a type
+// marks the kinds whose attributes or style properties name it, a
+// redefinition under the same name marks none.
+TEST_F(TypeRedefineTest, KindsThatNameTheTypeAreMarkedModified) {
+    auto clear = [&] {
+        for (int k = 0; k < 11; ++k)
+            model.SetModified(static_cast<TTagType>(k), false);
+    };
+    auto marked = [&] {
+        std::vector<int> kinds;
+        for (int k = 0; k < 11; ++k)
+            if (k != ttASPLang && model.Modified(static_cast<TTagType>(k)))
+                kinds.push_back(k);
+        return kinds;
+    };
+    TType* t = DefineTextType(types, "T", "", false, 0, 1);
+    TType* s = DefineTextType(types, "S", "", false, 0, 1);
+    DefineArrayType(types, "Arr", "", "T", ',', 0, 1, false, 1);
+    model.AssignAttributeType("TD", "width", ttXHTML, t);
+    model.AssignAttributeType("", "!margin", ttCSS, t);
+    model.AssignAttributeType("card", "n", ttWML, FindType(types, "Arr"));
+    model.AssignAttributeType("abs", "x", ttJS, s);
+    model.AssignAttributeType("if", "c", ttASPLang, t);
+
+    clear();
+    RenameType(types, &model, t, "T");  // the same name: nothing
+    EXPECT_EQ(marked(), std::vector<int>{});
+    RenameType(types, nullptr, t, "T2");  // no model: nothing to mark
+    EXPECT_EQ(marked(), std::vector<int>{});
+    RenameType(types, &model, t, "t2");  // another case is another name in the file
+    EXPECT_EQ(marked(), (std::vector<int>{ttHTML, ttCSS, ttASP}));
+    EXPECT_EQ(t->Name(), "t2");
+
+    clear();
+    t = DefineTextType(types, "t2", "", false, 0, 1);  // redefined: the files keep the name
+    EXPECT_EQ(marked(), std::vector<int>{});
+
+    DeleteType(types, t);  // the array goes with it
+    EXPECT_EQ(marked(), (std::vector<int>{ttHTML, ttCSS, ttASP, ttWML}));
+    EXPECT_EQ(FindType(types, "Arr"), nullptr);
+}

@@ -1,4 +1,5 @@
 #include "ui/Help.h"
+#include "platform/FileSystem.h"
 #include "shell/HelpContexts.h"
 #include "shell/HelpTopics.h"
 #include "support/TempDir.h"
@@ -10,6 +11,7 @@
 #include "ui/main/EditRefWorld.h"
 #include "ui/types/TypeEditor.h"
 #include "ui/types/TypeWizard.h"
+#include "ui/types/TypesList.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -58,11 +60,12 @@ TEST(HelpTest, EveryHelpContextOfTheWindowsHasATopic) {
     TfrmEditOperator op(world.Ref());
     TfrmInputLine input;
     TTypesContext types{world.globals, world.settings, world.messages, world.windows};
+    TfrmTypesList typesList(types, RealFileSystem());
     TfrmTypeWizard wizard(types);
     TfrmTypeEditor editor(types);
     int found = 0;
-    for (const QObject* window :
-         std::initializer_list<const QObject*>{&main, &tag, &op, &input, &wizard, &editor})
+    for (const QObject* window : std::initializer_list<const QObject*>{
+             &main, &tag, &op, &input, &typesList, &wizard, &editor})
         for (const auto& [context, name] : HelpContextsOf(*window)) {
             ++found;
             EXPECT_TRUE(topics.Has(context))

@@ -35,6 +35,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -176,9 +177,9 @@ void TfrmEditRef::CreateActions() {
         });
     });
 
-    // Commands whose windows are not part of this version yet.
-    for (QAction* a : {actnNewType, actnEditType, actnShowTypes})
-        a->setEnabled(false);
+    connect(actnNewType, &QAction::triggered, this, [this] { NewType(); });
+    connect(actnEditType, &QAction::triggered, this, [this] { EditRowType(); });
+    connect(actnShowTypes, &QAction::triggered, this, [this] { ShowTypes(); });
     ConnectCommands();
 }
 
@@ -432,6 +433,13 @@ void TfrmEditRef::CreateGrid() {
         popupGrid->popup(gridReference->viewport()->mapToGlobal(at));
     });
     connect(gridReference, &TGroupedView::NodeChanged, this, &TfrmEditRef::OnNodeChanged);
+    // A double click on a Type cell opens the type editor rather than the cell.
+    gridReference->viewport()->installEventFilter(this);
+    connect(gridReference, &QAbstractItemView::doubleClicked, this, [this] {
+        if (typeCellDoubleClick_)
+            QMetaObject::invokeMethod(
+                this, [this] { EditRowType(); }, Qt::QueuedConnection);
+    });
 
     TPaneContext pane{*context_.Globals.HTMLRef, context_.Messages, StructuralTags,
                       [this] { FillGrid(); }, [this] { return CurrentPaneRow(); }};
@@ -451,6 +459,8 @@ void TfrmEditRef::CreateGrid() {
 bool TfrmEditRef::CellReadOnly(int row, int field) const {
     if (field != fldTYPE && field != fldCOMPAT)
         return false;
+    if (field == fldTYPE && typeCellDoubleClick_)
+        return true;
     if (dsetHTMLRef->Value(row, fldTYPE).Text() == NoType)
         return true;
     // A kind without compatibility codes shows none to choose from.
@@ -723,6 +733,66 @@ void TfrmEditRef::Refill() {
     BuildStructuralTags();
     FillTypePickList();
     FillGrid();
+}
+
+bool TfrmEditRef::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    // Mouse events only, so that nothing here runs while the grid is taken down.
+    if ((type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonPress ||
+         type == QEvent::MouseButtonRelease) &&
+        watched == gridReference->viewport()) {
+        typeCellDoubleClick_ = false;
+        if (type == QEvent::MouseButtonDblClick) {
+            const QModelIndex at =
+                gridReference->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            typeCellDoubleClick_ = at.isValid() && !mdlReference->IsGroup(at) &&
+                                   mdlReference->FieldOfColumn(at.column()) == fldTYPE;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmEditRef::NewType() {
+    Run([this] {
+        if (!PostRow())
+            return;
+        TTypesContext types{context_.Globals, context_.Settings, context_.Messages,
+                            context_.Windows};
+        std::string name;
+        context_.Windows.NewType(types, name);
+        FillTypePickList();
+    });
+}
+
+void TfrmEditRef::EditRowType() {
+    Run([this] {
+        if (!PostRow())
+            return;
+        const TRowSet& rs = *dsetHTMLRef;
+        const QModelIndex node = gridReference->currentIndex();
+        if (!node.isValid() || mdlReference->IsGroup(node) || rs.CurrentIndex() < 0)
+            return;
+        const std::string type(rs.Value(rs.CurrentIndex(), fldTYPE).Text());
+        // A name that no type bears any more has nothing to edit.
+        if (type.empty() || FindType(*context_.Globals.HTMLTypes, type) == nullptr)
+            return;
+        TTypesContext types{context_.Globals, context_.Settings, context_.Messages,
+                            context_.Windows};
+        context_.Windows.EditType(types, type);
+    });
+}
+
+void TfrmEditRef::ShowTypes() {
+    Run([this] {
+        if (!PostRow())
+            return;
+        TTypesContext types{context_.Globals, context_.Settings, context_.Messages,
+                            context_.Windows};
+        context_.Windows.ShowTypes(types);
+        FillTypePickList();
+        // A type renamed or deleted in the list is shown under its new name.
+        FillGrid();
+    });
 }
 
 void TfrmEditRef::OpenKind(TTagType menuKind) {

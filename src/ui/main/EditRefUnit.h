@@ -105,6 +105,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Commands, named after the menu items (the object names are the same);
@@ -179,6 +180,10 @@ private:
     // change, so that leaving it stores it and applies the pages.
     void TouchRow();
     void ShowCurrentRow();
+    // The type windows.
+    void NewType();
+    void EditRowType();
+    void ShowTypes();
 
     TEditRefContext context_;
     QMenu* openMenu_ = nullptr;
@@ -194,4 +199,7 @@ private:
     // The bar layout was written when the window was closed, while a
     // floating bar was still shown; by destruction that bar is gone.
     bool barLayoutSaved_ = false;
+    // Between a double click on a Type cell and the release that ends it: the
+    // cell is then not edited, the type editor opens instead.
+    bool typeCellDoubleClick_ = false;
 };
