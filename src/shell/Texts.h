@@ -455,7 +455,6 @@ inline constexpr const char* WizardPageDateTime = "Date and Time";
 inline constexpr const char* WizardPrevious = "< &Previous";
 inline constexpr const char* WizardNext = "&Next >";
 inline constexpr const char* WizardFinish = "&Finish";
-inline constexpr const char* WizardDuplicateTypeName = "Duplicate type name \"%s\".";
 inline constexpr const char* WizardNoKind = "The kind of the type is not chosen.";
 inline constexpr const char* WizardTypeName = "Enter a type name:";
 inline constexpr const char* WizardTypeDescription = "Enter a short description of the type:";

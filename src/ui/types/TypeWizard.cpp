@@ -931,7 +931,7 @@ void TfrmTypeWizard::btnNextClick() {
         if (!FromQString(editTypeName->text(), name))
             return;
         if (IsDuplicateTypeName(*context_.Globals.HTMLTypes, name)) {
-            context_.Messages.Error(Format(Texts::WizardDuplicateTypeName, {name}));
+            context_.Messages.Error(Format(Texts::DuplicateTypeName, {name}));
             return;
         }
         ShowTab(wpKind);

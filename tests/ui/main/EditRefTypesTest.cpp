@@ -1,3 +1,4 @@
+#include "ui/MouseTesting.h"
 #include "ui/main/EditRefWorld.h"
 
 #include "platform/FileSystem.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -27,20 +27,6 @@
 #include <vector>
 
 namespace {
-
-// A double click as the system delivers it: press, release, double click,
-// release (QTest's own leaves out what an item view needs to see).
-void DoubleClick(QWidget* viewport, const QPoint& at) {
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
-        const Qt::MouseButtons held =
-            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                          held, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &event);
-    }
-    QApplication::processEvents();
-}
 
 // The main window's type commands on small references: the windows they
 // open are scripted, or the real types list where a test says so.

@@ -9,6 +9,7 @@
 #include "types/TypeBuilders.h"
 #include "types/TypeRedefine.h"
 #include "types/TypesFile.h"
+#include "ui/MouseTesting.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -16,7 +17,6 @@
 #include <QBrush>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
@@ -27,20 +27,6 @@
 #include <vector>
 
 namespace {
-
-// A double click as the system delivers it: press, release, double click,
-// release (QTest's own leaves out what an item view needs to see).
-void DoubleClick(QWidget* viewport, const QPoint& at) {
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
-        const Qt::MouseButtons held =
-            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                          held, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &event);
-    }
-    QApplication::processEvents();
-}
 
 std::string Text(const QModelIndex& index) {
     return index.data().toString().toStdString();
