@@ -333,10 +333,12 @@ TEST_F(EditRefPane, DefineMultipleTagsAddsAndRemovesTheAttribute) {
                                                "TABLE", "TR"}));
     EXPECT_EQ(checked, (std::vector<std::string>{"A"}));
     auto toggle = [&](const char* tag, bool on) {
-        for (int i = 0; i < list.Count(); ++i)
-            if (list.Items()[i].Name == tag)
+        for (int i = 0; i < list.Count(); ++i) {
+            if (list.Items()[i].Name == tag) {
                 ASSERT_TRUE(list.setData(list.IndexOf(i), on ? Qt::Checked : Qt::Unchecked,
                                          Qt::CheckStateRole));
+            }
+        }
     };
     toggle("B", true);
     toggle("P", true);
