@@ -752,12 +752,15 @@ bool TfrmEditRef::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+TTypesContext TfrmEditRef::TypesContext() {
+    return {context_.Globals, context_.Settings, context_.Messages, context_.Windows};
+}
+
 void TfrmEditRef::NewType() {
     Run([this] {
         if (!PostRow())
             return;
-        TTypesContext types{context_.Globals, context_.Settings, context_.Messages,
-                            context_.Windows};
+        TTypesContext types = TypesContext();
         std::string name;
         context_.Windows.NewType(types, name);
         FillTypePickList();
@@ -776,8 +779,7 @@ void TfrmEditRef::EditRowType() {
         // A name that no type bears any more has nothing to edit.
         if (type.empty() || FindType(*context_.Globals.HTMLTypes, type) == nullptr)
             return;
-        TTypesContext types{context_.Globals, context_.Settings, context_.Messages,
-                            context_.Windows};
+        TTypesContext types = TypesContext();
         context_.Windows.EditType(types, type);
     });
 }
@@ -786,8 +788,7 @@ void TfrmEditRef::ShowTypes() {
     Run([this] {
         if (!PostRow())
             return;
-        TTypesContext types{context_.Globals, context_.Settings, context_.Messages,
-                            context_.Windows};
+        TTypesContext types = TypesContext();
         context_.Windows.ShowTypes(types);
         FillTypePickList();
         // A type renamed or deleted in the list is shown under its new name.

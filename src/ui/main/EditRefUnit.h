@@ -30,6 +30,7 @@ class TStringList;
 class TReferenceEdits;
 class TPropertyPane;
 struct TFileCommands;
+struct TTypesContext;
 struct TGlobals;
 struct TSettings;
 
@@ -166,6 +167,7 @@ private:
     // is shown.
     void Run(const std::function<void()>& command);
     TFileCommands FileCommands();
+    TTypesContext TypesContext();
     // Stores the row being edited or inserted; false when it was refused.
     bool PostRow();
     // After the model changed as a whole (a file opened, all reverted): the
