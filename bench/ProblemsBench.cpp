@@ -73,10 +73,14 @@ void BM_FindAll(benchmark::State& state) {
     TProblemSet set(static_cast<int>(state.range(0)));
     std::size_t found = 0;
     for (auto _ : state) {
-        TProblems problems(set.Ref());
-        problems.FindAll();
-        found = problems.List().size();
+        auto problems = std::make_unique<TProblems>(set.Ref());
+        problems->FindAll();
+        found = problems->List().size();
         benchmark::DoNotOptimize(found);
+        // Freeing is left out, as in BM_Load.
+        state.PauseTiming();
+        problems.reset();
+        state.ResumeTiming();
     }
     state.counters["names"] = static_cast<double>(NameCount(set.Ref()));
     state.counters["problems"] = static_cast<double>(found);
@@ -98,8 +102,8 @@ void BM_EntryChangedRetype(benchmark::State& state) {
         state.ResumeTiming();
         problems.EntryChanged(ttHTML, "A~3");
     }
-    problems.List();
     state.counters["problems"] = static_cast<double>(problems.List().size());
+    state.counters["generations"] = static_cast<double>(problems.Generation());
 }
 
 // A tag renamed back and forth: its compatibility keys move with it, and the
@@ -119,24 +123,29 @@ void BM_EntryChangedRename(benchmark::State& state) {
         flip = !flip;
     }
     state.counters["problems"] = static_cast<double>(problems.List().size());
+    state.counters["generations"] = static_cast<double>(problems.Generation());
 }
 
-// The list rebuilt after a change: proportional to the problems, not the names.
+// The list rebuilt after a change (a problem that comes and goes): it costs
+// what the problems cost, not what the names do. Generations counts the
+// changes of the list, one per iteration, besides those FindAll made.
 void BM_ListAfterChange(benchmark::State& state) {
     TProblemSet set(static_cast<int>(state.range(0)));
     TProblems problems(set.Ref());
     problems.FindAll();
     bool flip = false;
+    TAttrList* attrs = set.Ref().Tags(ttHTML).FindObject("NOTYPE0");
+    TType* url = set.Ref().Types->Find("URL~3");
     for (auto _ : state) {
         state.PauseTiming();
-        set.Ref().AssignAttributeType("NOTYPE0", "untyped", ttHTML,
-                                      flip ? nullptr : set.Ref().Types->Find("URL~3"));
+        attrs->SetType(0, flip ? nullptr : url);
         flip = !flip;
         problems.EntryChanged(ttHTML, "NOTYPE0");
         state.ResumeTiming();
         benchmark::DoNotOptimize(problems.List().size());
     }
     state.counters["problems"] = static_cast<double>(problems.List().size());
+    state.counters["generations"] = static_cast<double>(problems.Generation());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/SystemInfo.h"
 #include "reffiles/RefFiles.h"
 #include "reffiles/RefJson.h"
+#include "reffiles/RefSave.h"
 #include "reffiles/RefStream.h"
 #include "shell/Globals.h"
 #include "types/PropTypeSupport.h"
