@@ -749,10 +749,17 @@ void TProblems::StyleChanged(std::string_view style) {
 const std::vector<TProblem>& TProblems::List() const {
     const TState& s = *state_;
     if (s.listStale) {
-        s.list.clear();
+        // Sorted by address, then copied once into place.
+        std::vector<const TProblem*> order;
         for (const TProblemList* problems : s.holders)
-            s.list.insert(s.list.end(), problems->begin(), problems->end());
-        std::sort(s.list.begin(), s.list.end(), ProblemBefore);
+            for (const TProblem& p : *problems)
+                order.push_back(&p);
+        std::sort(order.begin(), order.end(),
+                  [](const TProblem* a, const TProblem* b) { return ProblemBefore(*a, *b); });
+        s.list.clear();
+        s.list.reserve(order.size());
+        for (const TProblem* p : order)
+            s.list.push_back(*p);
         s.listStale = false;
     }
     return s.list;
