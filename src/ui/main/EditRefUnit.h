@@ -13,6 +13,7 @@
 
 class QAction;
 class QColor;
+class QLabel;
 class QMenu;
 class QSplitter;
 class QToolBar;
@@ -20,7 +21,10 @@ class QWidget;
 class IFileDialogs;
 class IMessages;
 class IWindows;
+class IRowSetObserver;
 class TfrmLoading;
+class TFindBar;
+class TRowFind;
 class TGroupedModel;
 class TGroupedView;
 class TPickListDelegate;
@@ -97,6 +101,14 @@ public:
     // The section colours, by display position among the section rows.
     static const std::array<QRgb, 9> SectionColors;
     static QColor SectionColor(int position);
+
+    // ---- Finding rows: the find bar ----
+    // Makes the row of the kind, tag and attribute current and selects it as
+    // a click would (the tag's row when `attr` is empty), showing the rows
+    // that the find bar hides first when it is one of them. False when there
+    // is no such row or the row being left could not be stored.
+    bool SelectRow(TTagType kind, const std::string& tag, const std::string& attr);
+    TFindBar& FindBar() const { return *barFind; }
 
     // Where the bar layout is kept between runs.
     static constexpr const char* LayoutOrganization = "Kelvaro";
@@ -204,4 +216,30 @@ private:
     // Between a double click on a Type cell and the release that ends it: the
     // cell is then not edited, the type editor opens instead.
     bool typeCellDoubleClick_ = false;
+
+    // ---- Finding rows: the find bar above the grid ----
+    QAction* actnFind = nullptr;
+    QAction* actnFindNext = nullptr;
+    QAction* actnFindPrevious = nullptr;
+    TFindBar* barFind = nullptr;
+    QLabel* lblFindCount = nullptr;  // "N of M rows" in the status bar
+    std::unique_ptr<TRowFind> find_;
+    // Pins the rows edited or added while a text is set, and recounts.
+    std::unique_ptr<IRowSetObserver> findWatch_;
+    bool findCountPending_ = false;
+
+    void CreateFindCommands();
+    void CreateFindBar();
+    void ShowFindBar();
+    void CloseFindBar();
+    // The text, column or check box changed: the rows found anew.
+    void Refilter();
+    // Hides the rows that are not found, or shows them all again.
+    void ApplyFindFilter();
+    // Goes to the next (+1) or previous (-1) row found, in display order.
+    void FindStep(int step);
+    // When the current row is hidden, the first row shown becomes current.
+    void KeepCurrentRowShown();
+    void UpdateFindCount();
+    void UpdateFindCountLater();
 };
