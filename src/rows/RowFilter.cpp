@@ -13,8 +13,7 @@ const char* CompatShownText(int value) {
     return Texts::CompatNone;
 }
 
-bool TRowFind::SetQuery(std::string_view text, TFindColumn column,
-                        const TRegexCompiler& compile) {
+bool TRowFind::SetQuery(std::string_view text, TFindColumn column, const TRegexCompiler& compile) {
     error_.clear();
     if (active_ && text == query_ && column == column_)
         return true;
@@ -65,9 +64,8 @@ bool TRowFind::Matches(const TRowSet& rows, int row) const {
     if (!active_)
         return false;
     const bool any = column_ == TFindColumn::Any;
-    if ((any || column_ == TFindColumn::Name) &&
-        (CellMatches(rows.Value(row, fldTAG).Text()) ||
-         CellMatches(rows.Value(row, fldATTR).Text())))
+    if ((any || column_ == TFindColumn::Name) && (CellMatches(rows.Value(row, fldTAG).Text()) ||
+                                                  CellMatches(rows.Value(row, fldATTR).Text())))
         return true;
     if ((any || column_ == TFindColumn::Type) && CellMatches(rows.Value(row, fldTYPE).Text()))
         return true;

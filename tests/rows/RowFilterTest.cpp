@@ -28,14 +28,14 @@ struct TFindRows {
 
     // Row numbers in the comments: the tests name rows by them.
     void Fill() {
-        Add(ttHTML, "TABLE", "border", "Text", 0);            // 0 HTML Standard
-        Add(ttHTML, "TABLE", "width", "Length", 1);           // 1 Microsoft Internet Explorer
-        Add(ttHTML, "A", "href", "URL", 4);                   // 2 Obsolete
-        Add(ttHTML, "A", "name", "Text", -1);                 // 3 N/A
-        Add(ttXML, "\xC9tiquette", "cl\xE9", "Text", {});     // 4 no code: an empty cell
-        Add(ttCSS, "Properties", "color", "Color", 3);        // 5 W3C HTML 4.01 Specification
-        Add(ttJS, "Folder\\\xE9" "crire", "", "", {});        // 6 an operator without operands
-        Add(ttXML, "\x8Aema", "\x9F" "ear", "Text", {});      // 7 the letters of 0x80..0x9F
+        Add(ttHTML, "TABLE", "border", "Text", 0);         // 0 HTML Standard
+        Add(ttHTML, "TABLE", "width", "Length", 1);        // 1 Microsoft Internet Explorer
+        Add(ttHTML, "A", "href", "URL", 4);                // 2 Obsolete
+        Add(ttHTML, "A", "name", "Text", -1);              // 3 N/A
+        Add(ttXML, "\xC9tiquette", "cl\xE9", "Text", {});  // 4 no code: an empty cell
+        Add(ttCSS, "Properties", "color", "Color", 3);     // 5 W3C HTML 4.01 Specification
+        Add(ttJS, "Folder\\\351crire", "", "", {});        // 6 an operator without operands
+        Add(ttXML, "\212ema", "\237ear", "Text", {});      // 7 the letters of 0x80..0x9F
     }
 
     void Add(TTagType kind, const std::string& tag, const std::string& attr,
@@ -105,10 +105,10 @@ TEST(RowFind, WhichRowsMatchByColumn) {
         // The letters of the code page in either case.
         {"\xE9tiq", TFindColumn::Name, {4}},
         {"CL\xC9", TFindColumn::Any, {4}},
-        {"\xC9" "CRIRE", TFindColumn::Name, {6}},
+        {"\311CRIRE", TFindColumn::Name, {6}},
         {"folder\\", TFindColumn::Name, {6}},
-        {"\x9A" "ema", TFindColumn::Name, {7}},
-        {"\xFF" "EAR", TFindColumn::Any, {7}},
+        {"\232ema", TFindColumn::Name, {7}},
+        {"\377EAR", TFindColumn::Any, {7}},
         {"e", TFindColumn::Type, {0, 1, 3, 4, 7}},
         // Regular expressions.
         {"/^a$", TFindColumn::Name, {2, 3}},

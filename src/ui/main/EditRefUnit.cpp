@@ -957,8 +957,8 @@ private:
 void TfrmEditRef::CreateFindCommands() {
     namespace H = HelpContext;
     actnFind = MakeCommand(this, "actnFind", Texts::MenuFind, H::Find, QKeySequence("Ctrl+F"));
-    actnFindNext = MakeCommand(this, "actnFindNext", Texts::MenuFindNext, H::Find,
-                               QKeySequence(Qt::Key_F3));
+    actnFindNext =
+        MakeCommand(this, "actnFindNext", Texts::MenuFindNext, H::Find, QKeySequence(Qt::Key_F3));
     actnFindPrevious = MakeCommand(this, "actnFindPrevious", Texts::MenuFindPrevious, H::Find,
                                    QKeySequence(Qt::SHIFT | Qt::Key_F3));
     connect(actnFind, &QAction::triggered, this, [this] { ShowFindBar(); });
@@ -1037,14 +1037,16 @@ void TfrmEditRef::Refilter() {
 }
 
 void TfrmEditRef::ApplyFindFilter() {
-    if (find_->Active() && barFind->HideOthers()) {
-        // Only the tree is built again, the rows stay as they are.
-        mdlReference->SetRowFilter(
-            [this](int row) { return find_->Keeps(*dsetHTMLRef, row); });
-    } else if (mdlReference->HasRowFilter()) {
-        mdlReference->SetRowFilter({});
-    } else {
+    const bool hide = find_->Active() && barFind->HideOthers();
+    if (!hide && !mdlReference->HasRowFilter())
         return;
+    // An open cell's text goes into its row, which a rebuild keeps shown.
+    gridReference->CommitEdit();
+    if (hide) {
+        // Only the tree is built again, the rows stay as they are.
+        mdlReference->SetRowFilter([this](int row) { return find_->Keeps(*dsetHTMLRef, row); });
+    } else {
+        mdlReference->SetRowFilter({});
     }
     KeepCurrentRowShown();
     ShowCurrentRow();
@@ -1077,8 +1079,7 @@ void TfrmEditRef::FindStep(int step) {
         else if (mdlReference->IsGroup(node) && step > 0)
             --from;  // the group's first row is the next one after the group row
     }
-    const int found =
-        NextMatch(order, from, step, [&](int r) { return find_->Matches(rs, r); });
+    const int found = NextMatch(order, from, step, [&](int r) { return find_->Matches(rs, r); });
     if (found < 0) {
         QApplication::beep();
         return;
@@ -1094,8 +1095,8 @@ void TfrmEditRef::UpdateFindCount() {
         return;
     }
     const TRowSet& rs = *dsetHTMLRef;
-    lblFindCount->setText(ToQString(Format(Texts::FindCount,
-                                           {std::to_string(find_->CountMatches(rs)),
+    lblFindCount->setText(
+        ToQString(Format(Texts::FindCount, {std::to_string(find_->CountMatches(rs)),
                                             std::to_string(rs.RowCount())})));
 }
 

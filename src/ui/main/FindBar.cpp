@@ -104,8 +104,9 @@ void TFindBar::ShowError(const QString& reason) {
     edtFind->setToolTip(reason.isEmpty() ? tip_ : reason);
     // The field stands out as a field whose text does not work, in the
     // palette's own terms so that it reads in dark themes too.
-    QPalette palette = edtFind->parentWidget()->palette();
+    QPalette palette;  // without a reason, the one the field inherits
     if (!reason.isEmpty()) {
+        palette = edtFind->palette();
         palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
         palette.setColor(QPalette::Text, Qt::red);
     }
@@ -142,8 +143,8 @@ bool TFindBar::eventFilter(QObject* watched, QEvent* event) {
 
 TTextTest CompileFindRegex(std::string_view pattern, std::string& error) {
     auto regex = std::make_shared<QRegularExpression>(
-        ToQString(pattern), QRegularExpression::CaseInsensitiveOption |
-                                QRegularExpression::UseUnicodePropertiesOption);
+        ToQString(pattern),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     if (!regex->isValid()) {
         std::string reason;
         if (!FromQString(regex->errorString(), reason))

@@ -28,9 +28,8 @@ void Go(TRefRows& rows, const std::string& tag, const std::string& attr) {
 
 // Keeps the rows whose attribute is one of these.
 TRowFilter Attributes(const TRefRows& rows, std::set<std::string> names) {
-    return [&rows, names](int row) {
-        return names.count(rows.rs.Value(row, R::ATTR).AsString()) > 0;
-    };
+    return
+        [&rows, names](int row) { return names.count(rows.rs.Value(row, R::ATTR).AsString()) > 0; };
 }
 
 // Every row is either shown, and found both ways, or has no index at all.
@@ -107,8 +106,8 @@ TEST(GroupedModelFilter, RowChangesBetweenRebuilds) {
         std::string expected;
     };
     const TCase cases[] = {
-        {"an inserted row is shown",
-         [](TRefRows& r, TGroupedModel&) { r.Add(0, "B", "k"); }, "CSS{P{color}} HTML{A{x} B{k}}"},
+        {"an inserted row is shown", [](TRefRows& r, TGroupedModel&) { r.Add(0, "B", "k"); },
+         "CSS{P{color}} HTML{A{x} B{k}}"},
         {"a row being inserted is shown with its group",
          [](TRefRows& r, TGroupedModel& m) {
              r.rs.Append();

@@ -87,9 +87,8 @@ protected:
     std::unique_ptr<TfrmEditRef> window;
 };
 
-const std::string AllRows =
-    "CSS{Properties{color}} HTML{A{href name} BR{_} TABLE{border width}} "
-    "XML{\xC9tiquette{cl\xE9}}";
+const std::string AllRows = "CSS{Properties{color}} HTML{A{href name} BR{_} TABLE{border width}} "
+                            "XML{\xC9tiquette{cl\xE9}}";
 
 }  // namespace
 
