@@ -70,8 +70,14 @@ protected:
         Field()->selectAll();
         if (text.isEmpty())
             Key(Qt::Key_Backspace);
-        else
-            QTest::keyClicks(Field(), text);
+        for (const QChar ch : text) {
+            // QTest knows the keys of ASCII only; other letters come as text.
+            if (ch.unicode() < 0x80)
+                QTest::keyClick(Field(), char(ch.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, Field(), Qt::Key_unknown, QString(ch),
+                                    Qt::NoModifier);
+        }
     }
     std::pair<std::string, std::string> Current() {
         return {window->SelectedTag(), window->SelectedAttr()};
@@ -201,6 +207,7 @@ TEST_F(EditRefFind, ABadExpressionIsShownInTheBar) {
 // found in display order, round past either end, each selected as a click
 // selects it.
 TEST_F(EditRefFind, FindNextAndPreviousGoRound) {
+    ASSERT_TRUE(window->SelectRow(ttHTML, "A", "href"));
     Find("r", 1, false);  // color, href, BR, border
     ASSERT_EQ(Current(), (std::pair<std::string, std::string>{"A", "href"}));
     struct TStep {
@@ -273,6 +280,8 @@ TEST_F(EditRefFind, EditedAndAddedRowsStayShownUntilTheTextChanges) {
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("valign"));
     window->Grid().CommitEdit();
+    ASSERT_TRUE(Model().setData(
+        Model().IndexOfKey(Rows().CurrentKey(), Model().ColumnOfField(fldTYPE)), "Text"));
     Rows().Post();
     EXPECT_EQ(Dump(Model()), "HTML{TABLE{height valign}}");
     EXPECT_EQ(Status(), "0 of 8 rows");
