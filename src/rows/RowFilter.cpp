@@ -33,8 +33,11 @@ bool TRowFind::SetQuery(std::string_view text, TFindColumn column, const TRegexC
     column_ = column;
     regex_ = std::move(test);
     folded_.resize(regex ? 0 : pattern.size());
-    if (!regex)
+    if (!regex) {
         Collation::FoldInto(pattern, folded_.data());
+        for (int c = 0; c < 256; ++c)
+            fold_[c] = Collation::FoldByte(static_cast<unsigned char>(c));
+    }
     byKey_.clear();
     pinned_.clear();
     return true;
@@ -53,11 +56,23 @@ void TRowFind::Clear() {
 bool TRowFind::CellMatches(std::string_view text) const {
     if (regex_)
         return regex_(text);
-    if (text.size() < folded_.size())
+    // Cells are short: a plain search that folds as it goes beats folding
+    // every cell first.
+    const std::size_t n = folded_.size();
+    if (text.size() < n)
         return false;
-    scratch_.resize(text.size());
-    Collation::FoldInto(text, scratch_.data());
-    return scratch_.find(folded_) != std::string::npos;
+    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* f = reinterpret_cast<const unsigned char*>(folded_.data());
+    for (std::size_t i = 0, last = text.size() - n; i <= last; ++i) {
+        if (fold_[t[i]] != f[0])
+            continue;
+        std::size_t j = 1;
+        while (j < n && fold_[t[i + j]] == f[j])
+            ++j;
+        if (j == n)
+            return true;
+    }
+    return false;
 }
 
 bool TRowFind::Matches(const TRowSet& rows, int row) const {
@@ -80,6 +95,17 @@ bool TRowFind::Matches(const TRowSet& rows, int row) const {
 
 bool TRowFind::Keeps(const TRowSet& rows, int row) const {
     return !active_ || Matches(rows, row) || Pinned(rows, row);
+}
+
+int TRowFind::MatchAll(const TRowSet& rows, std::vector<char>& matches) const {
+    matches.assign(rows.RowCount(), 0);
+    int count = 0;
+    for (int row = 0; row < rows.RowCount(); ++row)
+        if (Matches(rows, row)) {
+            matches[row] = 1;
+            ++count;
+        }
+    return count;
 }
 
 int TRowFind::CountMatches(const TRowSet& rows) const {

@@ -51,6 +51,9 @@ public:
     TFindColumn Column() const { return column_; }
 
     bool Matches(const TRowSet& rows, int row) const;
+    // Matches of every row of the row set, by row, and how many there are:
+    // one pass where a refilter needs both.
+    int MatchAll(const TRowSet& rows, std::vector<char>& matches) const;
     // Matches, or is pinned; every row while no text is set.
     bool Keeps(const TRowSet& rows, int row) const;
     // The matching rows among all rows of the row set.
@@ -95,7 +98,7 @@ private:
     std::string folded_;  // plain text: the text looked for, folded
     TTextTest regex_;     // a regular expression: its test
     std::string error_;
-    mutable std::string scratch_;  // a cell's text folded
+    unsigned char fold_[256] = {};  // the collation's folding, at hand for the search
     std::map<TRowKey, TRowId> byKey_;
     std::multiset<TRowId, TIdLess> pinned_;
 };

@@ -62,7 +62,7 @@ TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
     CreateBars();
     CreateGrid();
     CreateFindBar();
-    statusBar();  // present, the window writes nothing into it
+    statusBar();  // present; the find bar counts its rows there
 
     resize(1000, 700);
     RestoreBarLayout();
@@ -413,7 +413,7 @@ void TfrmEditRef::CreateGrid() {
         }
         if (!actnColoredSections->isChecked())
             return {};
-        const QColor section = SectionColor(path.front().Position);
+        const QColor section = SectionColor(SectionPosition(path.front()));
         const bool sectionRow = path.size() == 1;
         if (role == Qt::BackgroundRole)
             return QBrush(sectionRow ? section : LightenColor(section));
@@ -530,6 +530,10 @@ void TfrmEditRef::FillGrid() {
             std::rethrow_exception(failure);
     }
     // The find bar's filter was applied to the new rows.
+    if (mdlReference->HasRowFilter()) {
+        KnowSectionPositions();
+        gridReference->viewport()->update();
+    }
     KeepCurrentRowShown();
     UpdateFindCount();
     // Scrolling needs the grid's final size, which a window not yet shown lacks.
@@ -933,8 +937,10 @@ namespace {
 // Tells the window of the rows that change while a text is set.
 class TFindWatch : public IRowSetObserver {
 public:
-    TFindWatch(TRowSet& rows, std::function<void(int row)> changed, std::function<void()> counts)
-        : rows_(rows), changed_(std::move(changed)), counts_(std::move(counts)) {
+    TFindWatch(TRowSet& rows, std::function<void(int row)> changed, std::function<void()> removed,
+               std::function<void()> reset)
+        : rows_(rows), changed_(std::move(changed)), removed_(std::move(removed)),
+          reset_(std::move(reset)) {
         rows_.AddObserver(this);
     }
     ~TFindWatch() override { rows_.RemoveObserver(this); }
@@ -944,12 +950,13 @@ public:
 private:
     void RowInserted(int index) override { changed_(index); }
     void RowChanged(int index) override { changed_(index); }
-    void RowRemoved(int /*index*/) override { counts_(); }
-    void DataReset() override { counts_(); }
+    void RowRemoved(int /*index*/) override { removed_(); }
+    void DataReset() override { reset_(); }
 
     TRowSet& rows_;
     std::function<void(int)> changed_;
-    std::function<void()> counts_;
+    std::function<void()> removed_;
+    std::function<void()> reset_;
 };
 
 }  // namespace
@@ -999,7 +1006,11 @@ void TfrmEditRef::CreateFindBar() {
                 find_->Pin(*dsetHTMLRef, row);
             UpdateFindCountLater();
         },
-        [this] { UpdateFindCountLater(); });
+        [this] { UpdateFindCountLater(); },
+        [this] {
+            sectionPositionsStale_ = true;
+            UpdateFindCountLater();
+        });
 }
 
 void TfrmEditRef::ShowFindBar() {
@@ -1013,7 +1024,6 @@ void TfrmEditRef::CloseFindBar() {
     find_->Clear();
     barFind->hide();
     Run([this] { ApplyFindFilter(); });
-    UpdateFindCount();
     gridReference->setFocus();
     ShowCurrentRow();
 }
@@ -1033,23 +1043,42 @@ void TfrmEditRef::Refilter() {
     }
     barFind->ShowError({});
     ApplyFindFilter();
-    UpdateFindCount();
 }
 
 void TfrmEditRef::ApplyFindFilter() {
     const bool hide = find_->Active() && barFind->HideOthers();
-    if (!hide && !mdlReference->HasRowFilter())
-        return;
+    const bool rebuild = hide || mdlReference->HasRowFilter();
     // An open cell's text goes into its row, which a rebuild keeps shown.
-    gridReference->CommitEdit();
+    if (rebuild)
+        gridReference->CommitEdit();
+    // The rows found once, for the count and the rebuild alike.
+    const TRowSet& rs = *dsetHTMLRef;
+    const int count = find_->Active() ? find_->MatchAll(rs, findMatches_) : 0;
+    ShowFindCount(count);
+    if (!rebuild)
+        return;
     if (hide) {
+        KnowSectionPositions();
         // Only the tree is built again, the rows stay as they are.
-        mdlReference->SetRowFilter([this](int row) { return find_->Keeps(*dsetHTMLRef, row); });
+        findMatchesFresh_ = true;
+        struct TStale {
+            bool& fresh;
+            ~TStale() { fresh = false; }
+        } stale{findMatchesFresh_};
+        mdlReference->SetRowFilter([this](int row) { return FindKeeps(row); });
     } else {
         mdlReference->SetRowFilter({});
     }
     KeepCurrentRowShown();
     ShowCurrentRow();
+}
+
+// Asked by the grid's model at each rebuild while rows are hidden.
+bool TfrmEditRef::FindKeeps(int row) const {
+    const TRowSet& rs = *dsetHTMLRef;
+    if (findMatchesFresh_ && row < static_cast<int>(findMatches_.size()))
+        return findMatches_[row] != 0 || find_->Pinned(rs, row);
+    return find_->Keeps(rs, row);
 }
 
 void TfrmEditRef::KeepCurrentRowShown() {
@@ -1088,16 +1117,47 @@ void TfrmEditRef::FindStep(int step) {
     gridReference->scrollTo(gridReference->currentIndex());
 }
 
+void TfrmEditRef::KnowSectionPositions() {
+    if (!sectionPositionsStale_)
+        return;
+    sectionPositionsStale_ = false;
+    const TRowSet& rs = *dsetHTMLRef;
+    std::vector<std::string> sections;
+    for (int row = 0; row < rs.RowCount(); ++row) {
+        const std::string_view section = rs.Value(row, fldSECTION).Text();
+        if (sections.empty() || sections.back() != section)
+            sections.emplace_back(section);
+    }
+    // In the order of the grid's section rows.
+    std::sort(sections.begin(), sections.end(), [](const std::string& a, const std::string& b) {
+        const int c = Collation::CompareText(a, b);
+        return c != 0 ? c < 0 : Collation::CompareStr(a, b) < 0;
+    });
+    sections.erase(std::unique(sections.begin(), sections.end()), sections.end());
+    sectionPositions_.clear();
+    for (std::size_t i = 0; i < sections.size(); ++i)
+        sectionPositions_.emplace(sections[i], static_cast<int>(i));
+}
+
+int TfrmEditRef::SectionPosition(const TGroupStep& section) const {
+    if (!mdlReference->HasRowFilter())
+        return section.Position;
+    const auto it = sectionPositions_.find(section.Value.Text());
+    return it != sectionPositions_.end() ? it->second : section.Position;
+}
+
 void TfrmEditRef::UpdateFindCount() {
+    ShowFindCount(find_->Active() ? find_->CountMatches(*dsetHTMLRef) : 0);
+}
+
+void TfrmEditRef::ShowFindCount(int count) {
     findCountPending_ = false;
     if (!find_->Active()) {
         lblFindCount->clear();
         return;
     }
-    const TRowSet& rs = *dsetHTMLRef;
-    lblFindCount->setText(
-        ToQString(Format(Texts::FindCount, {std::to_string(find_->CountMatches(rs)),
-                                            std::to_string(rs.RowCount())})));
+    lblFindCount->setText(ToQString(Format(
+        Texts::FindCount, {std::to_string(count), std::to_string(dsetHTMLRef->RowCount())})));
 }
 
 // The rows change one by one while the user edits: counted once they are done.

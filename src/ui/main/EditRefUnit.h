@@ -8,8 +8,10 @@
 #include <QPersistentModelIndex>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QColor;
@@ -34,6 +36,7 @@ class TStringList;
 class TReferenceEdits;
 class TPropertyPane;
 struct TFileCommands;
+struct TGroupStep;
 struct TTypesContext;
 struct TGlobals;
 struct TSettings;
@@ -227,6 +230,11 @@ private:
     // Pins the rows edited or added while a text is set, and recounts.
     std::unique_ptr<IRowSetObserver> findWatch_;
     bool findCountPending_ = false;
+    // The rows found by the last refilter, by row; trusted only during the
+    // rebuild it makes.
+    std::vector<char> findMatches_;
+    bool findMatchesFresh_ = false;
+    bool FindKeeps(int row) const;
 
     void CreateFindCommands();
     void CreateFindBar();
@@ -242,4 +250,11 @@ private:
     void KeepCurrentRowShown();
     void UpdateFindCount();
     void UpdateFindCountLater();
+    void ShowFindCount(int count);
+    // The place of each section among all sections, so that a section keeps
+    // its colour while others are hidden; learnt when rows are hidden.
+    std::map<std::string, int, std::less<>> sectionPositions_;
+    bool sectionPositionsStale_ = true;
+    void KnowSectionPositions();
+    int SectionPosition(const TGroupStep& section) const;
 };

@@ -13,8 +13,11 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QShortcut>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 TFindBar::TFindBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("barFind"));
@@ -52,13 +55,16 @@ TFindBar::TFindBar(QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(lblFind);
-    layout->addWidget(edtFind, 2);
+    // The field keeps its width when a reason shows up beside it.
+    edtFind->setMinimumWidth(edtFind->fontMetrics().averageCharWidth() * 36);
+    layout->addWidget(edtFind, 1);
     layout->addSpacing(8);
     layout->addWidget(lblFindColumn);
     layout->addWidget(cboxFindColumn);
     layout->addSpacing(8);
     layout->addWidget(chkHideOthers);
-    layout->addWidget(lblFindError, 3);
+    layout->addSpacing(8);
+    layout->addWidget(lblFindError);
     layout->addStretch(1);
     setTabOrder(edtFind, cboxFindColumn);
     setTabOrder(cboxFindColumn, chkHideOthers);
@@ -141,17 +147,48 @@ bool TFindBar::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+struct TTextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>()(text);
+    }
+};
+
+// An expression and what it made of the texts it has seen: the rows repeat
+// their tags, attribute names, types and compatibilities many times over,
+// and a text seen before costs a look-up instead of a conversion and a match.
+struct TRegexTest {
+    QRegularExpression regex;
+    std::unordered_map<std::string, bool, TTextHash, std::equal_to<>> seen;
+    static constexpr std::size_t MostSeen = 1 << 17;
+
+    bool operator()(std::string_view text) {
+        if (auto it = seen.find(text); it != seen.end())
+            return it->second;
+        if (seen.size() >= MostSeen)
+            seen.clear();
+        const bool match = regex.match(ToQString(text)).hasMatch();
+        seen.emplace(text, match);
+        return match;
+    }
+};
+
+}  // namespace
+
 TTextTest CompileFindRegex(std::string_view pattern, std::string& error) {
-    auto regex = std::make_shared<QRegularExpression>(
-        ToQString(pattern),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    if (!regex->isValid()) {
+    auto test = std::make_shared<TRegexTest>();
+    test->regex =
+        QRegularExpression(ToQString(pattern), QRegularExpression::CaseInsensitiveOption |
+                                                   QRegularExpression::UseUnicodePropertiesOption);
+    if (!test->regex.isValid()) {
         std::string reason;
-        if (!FromQString(regex->errorString(), reason))
-            reason = regex->errorString().toLatin1().toStdString();
+        if (!FromQString(test->regex.errorString(), reason))
+            reason = test->regex.errorString().toLatin1().toStdString();
         error = Format(Texts::FindBadExpression, {reason});
         return {};
     }
-    regex->optimize();
-    return [regex](std::string_view text) { return regex->match(ToQString(text)).hasMatch(); };
+    test->regex.optimize();
+    return [test](std::string_view text) { return (*test)(text); };
 }

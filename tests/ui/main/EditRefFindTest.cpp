@@ -7,6 +7,7 @@
 #include "ui/main/FindBar.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -333,4 +334,14 @@ TEST_F(EditRefFind, SelectRowShowsAHiddenRow) {
         EXPECT_EQ(Model().Level(window->Grid().currentIndex()), c.level);
         Child<QCheckBox>("chkHideOthers")->setChecked(true);
     }
+}
+
+// A section keeps its colour while the sections before it are hidden.
+TEST_F(EditRefFind, SectionsKeepTheirColoursWhileOthersAreHidden) {
+    Find("cl\xC3\xA9");
+    ASSERT_EQ(Dump(Model()), "XML{\xC9tiquette{cl\xE9}}");
+    const QModelIndex xml = Model().index(0, 0);
+    EXPECT_EQ(xml.data(Qt::BackgroundRole).value<QBrush>().color(), TfrmEditRef::SectionColor(2));
+    EXPECT_EQ(Model().index(0, 0, xml).data(Qt::BackgroundRole).value<QBrush>().color(),
+              LightenColor(TfrmEditRef::SectionColor(2)));
 }
