@@ -19,7 +19,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QHash>
+#include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
@@ -302,5 +304,66 @@ void BM_FillGridAfterAddAndDelete(benchmark::State& state) {
     state.counters["afterDelete"] = ms(afterDelete) / ms(plain);
 }
 BENCHMARK(BM_FillGridAfterAddAndDelete)->Unit(benchmark::kMillisecond);
+
+// A keystroke in the find bar with "Hide other rows" on: the text found
+// anew in every row and the grid's tree built again over the rows kept, the
+// rows themselves left as they are. The texts alternate as when the user
+// types a character and takes it back: most rows kept, then a tenth of them.
+void Refilter(benchmark::State& state, const QString& wide, const QString& narrow) {
+    TBenchWindow bench;
+    TfrmEditRef& window = *bench.window;
+    window.findChild<QAction*>("actnFind")->trigger();
+    window.findChild<QCheckBox*>("chkHideOthers")->setChecked(true);
+    auto* field = window.findChild<QLineEdit*>("edtFind");
+    bool flip = false;
+    for (auto _ : state) {
+        field->setText(flip ? narrow : wide);
+        flip = !flip;
+    }
+    state.counters["rows"] = window.Rows().RowCount();
+    state.counters["shown"] = static_cast<double>(window.GridModel().ShownRows().size());
+}
+
+void BM_Refilter(benchmark::State& state) {
+    Refilter(state, QStringLiteral("attribute"), QStringLiteral("attribute1"));
+}
+BENCHMARK(BM_Refilter)->Unit(benchmark::kMillisecond);
+
+void BM_RefilterRegex(benchmark::State& state) {
+    Refilter(state, QStringLiteral("/^attr.*[0-9]$"), QStringLiteral("/^attr.*1$"));
+}
+BENCHMARK(BM_RefilterRegex)->Unit(benchmark::kMillisecond);
+
+// A keystroke's refilter against a FillGrid, in turn, so that both run at the
+// same speed of the machine: the ratio is the refilter's time over FillGrid's.
+void BM_RefilterAgainstFillGrid(benchmark::State& state) {
+    TBenchWindow bench;
+    TfrmEditRef& window = *bench.window;
+    window.findChild<QAction*>("actnFind")->trigger();
+    window.findChild<QCheckBox*>("chkHideOthers")->setChecked(true);
+    auto* field = window.findChild<QLineEdit*>("edtFind");
+    using TClock = std::chrono::steady_clock;
+    TClock::duration refilter{}, fill{};
+    constexpr int Keys = 4;
+    for (auto _ : state) {
+        const TClock::time_point start = TClock::now();
+        for (int i = 0; i < Keys; ++i)
+            field->setText(i % 2 == 0 ? QStringLiteral("attribute") : QStringLiteral("attribute1"));
+        refilter += TClock::now() - start;
+        // The yardstick is the plain rebuild, without a text.
+        field->clear();
+        const TClock::time_point middle = TClock::now();
+        window.FillGrid();
+        fill += TClock::now() - middle;
+    }
+    auto ms = [&](TClock::duration d, int per) {
+        return std::chrono::duration<double, std::milli>(d).count() / per /
+               static_cast<double>(state.iterations());
+    };
+    state.counters["refilter_ms"] = ms(refilter, Keys);
+    state.counters["FillGrid_ms"] = ms(fill, 1);
+    state.counters["ratio"] = ms(refilter, Keys) / ms(fill, 1);
+}
+BENCHMARK(BM_RefilterAgainstFillGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace

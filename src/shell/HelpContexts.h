@@ -110,4 +110,10 @@ inline constexpr int DateTimeFormat = 4832;
 inline constexpr int DateFormat = 4882;
 inline constexpr int TimeFormat = 4852;
 
+// Find bar of the main window
+inline constexpr int Find = 7601;
+inline constexpr int FindText = 7602;
+inline constexpr int FindColumn = 7603;
+inline constexpr int FindHideOthers = 7604;
+
 }  // namespace HelpContext

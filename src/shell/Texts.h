@@ -606,4 +606,20 @@ inline constexpr const char* RefToolProblemsHelp =
 inline constexpr const char* RefToolCheckNothing =
     "marovane-ref check: name the files to verify, or --problems";
 
+// Find bar of the main window
+inline constexpr const char* MenuFind = "&Find...";
+inline constexpr const char* MenuFindNext = "Find &Next";
+inline constexpr const char* MenuFindPrevious = "Find Pre&vious";
+inline constexpr const char* FindLabel = "Fi&nd:";
+inline constexpr const char* FindColumnLabel = "&Look in:";
+// In the order of TFindColumn.
+inline constexpr const char* FindColumns[] = {"Any column", "Name", "Type", "Compatibility"};
+inline constexpr const char* FindHideOthers = "Hide other &rows";
+inline constexpr const char* FindFieldTip =
+    "Text to find in the rows, in any case; start with \"/\" for a regular expression. "
+    "Enter or F3 goes to the next row found, Shift+F3 to the previous one, Esc closes the bar.";
+inline constexpr const char* FindBadExpression = "Not a valid regular expression: %s";
+inline constexpr const char* FindNoRegex = "Regular expressions cannot be used here.";
+inline constexpr const char* FindCount = "%s of %s rows";
+
 }  // namespace Texts

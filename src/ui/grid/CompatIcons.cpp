@@ -1,7 +1,7 @@
 #include "ui/grid/CompatIcons.h"
 
 #include "platform/qt/QtText.h"
-#include "shell/Texts.h"
+#include "rows/RowFilter.h"
 
 #include <QFont>
 #include <QIcon>
@@ -116,8 +116,7 @@ const QIcon& CompatIcon(int value) {
     return icons[(value >= -1 && value <= 6 ? value : -1) + 1];
 }
 
+// The find bar matches the same text the cells show.
 QString CompatDescription(int value) {
-    if (value >= 0 && value <= 6)
-        return ToQString(Texts::CompatDescriptions[value]);
-    return ToQString(Texts::CompatNone);
+    return ToQString(CompatShownText(value));
 }

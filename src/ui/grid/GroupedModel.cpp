@@ -119,6 +119,31 @@ void TGroupedModel::SetSortFields(std::vector<int> fields) {
     Rebuild();
 }
 
+void TGroupedModel::SetRowFilter(TRowFilter keep) {
+    filter_ = std::move(keep);
+    Rebuild();
+}
+
+bool TGroupedModel::IsShown(int row) const {
+    return row >= 0 && row < static_cast<int>(rowNodes_.size()) && rowNodes_[row] != nullptr;
+}
+
+std::vector<int> TGroupedModel::ShownRows() const {
+    std::vector<int> rows;
+    std::vector<const TNode*> stack{root_};
+    while (!stack.empty()) {
+        const TNode* n = stack.back();
+        stack.pop_back();
+        if (n->level == GroupLevels()) {
+            rows.push_back(n->row);
+            continue;
+        }
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
+            stack.push_back(*it);
+    }
+    return rows;
+}
+
 void TGroupedModel::SetGroupCaption(TGroupCaption caption) {
     caption_ = std::move(caption);
 }
@@ -210,11 +235,21 @@ void TGroupedModel::Rebuild() {
     unsorted_ = 0;
     const int count = rows_.RowCount();
     rowNodes_.assign(count, nullptr);
-    std::vector<int> order(count);
-    std::iota(order.begin(), order.end(), 0);
-    std::vector<int> scratch(count);
-    if (count > 0)
-        BuildLevel(root_, order.data(), order.data() + count, 0, scratch);
+    std::vector<int> order;
+    if (filter_) {
+        const int edited = rows_.State() != TRowSetState::Browse ? rows_.CurrentIndex() : -1;
+        order.reserve(count);
+        for (int row = 0; row < count; ++row)
+            if (row == edited || filter_(row))
+                order.push_back(row);
+    } else {
+        order.resize(count);
+        std::iota(order.begin(), order.end(), 0);
+    }
+    const int shown = static_cast<int>(order.size());
+    std::vector<int> scratch(shown);
+    if (shown > 0)
+        BuildLevel(root_, order.data(), order.data() + shown, 0, scratch);
     endResetModel();
 }
 
@@ -561,6 +596,8 @@ void TGroupedModel::RowInserted(int index) {
 void TGroupedModel::RowAboutToBeRemoved(int index) {
     TNotifying notifying(notifying_);
     TNode* top = rowNodes_.at(index);
+    if (top == nullptr)
+        return;  // filtered out: not in the tree
     while (top->parent != root_ && top->parent->children.size() == 1)
         top = top->parent;
     beginRemoveRows(IndexOfNode(top->parent), top->pos, top->pos);
@@ -577,10 +614,14 @@ void TGroupedModel::RowRemoved(int index) {
 
 void TGroupedModel::RowChanged(int index) {
     TNotifying notifying(notifying_);
+    // A row filtered out stays so until the next rebuild, whatever it holds now.
+    TNode* leaf = rowNodes_.at(index);
+    if (leaf == nullptr)
+        return;
     const bool edited = rows_.State() != TRowSetState::Browse && rows_.CurrentIndex() == index;
     if (edited)
         unsorted_ = rows_.KeyAt(index);
-    Place(rowNodes_.at(index), !edited);
+    Place(leaf, !edited);
 }
 
 void TGroupedModel::DataReset() {
@@ -598,7 +639,7 @@ void TGroupedModel::StateChanged() {
     if (rows_.State() == TRowSetState::Browse && unsorted_ != 0) {
         const int row = rows_.IndexOfKey(unsorted_);
         unsorted_ = 0;
-        if (row >= 0)
+        if (row >= 0 && rowNodes_[row] != nullptr)
             Place(rowNodes_[row], true);
     }
     emit RowSetStateChanged();

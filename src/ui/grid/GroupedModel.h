@@ -25,6 +25,8 @@ using TGroupCaption = std::function<std::string(const TGroupPath& path)>;
 using TGroupStyle = std::function<QVariant(const TGroupPath& path, int role)>;
 // True when the cell of a row-set row and field must not be edited.
 using TCellReadOnly = std::function<bool(int row, int field)>;
+// True when a row-set row is to be shown (see SetRowFilter).
+using TRowFilter = std::function<bool(int row)>;
 
 // Shows the rows of a TRowSet under group rows made from hidden grouping
 // fields, each level sorted ascending without regard to case. A reset of the
@@ -68,6 +70,18 @@ public:
     // fields when none are named): the view asks for the flags of every row
     // it lays out.
     void SetReadOnly(TCellReadOnly readOnly, std::vector<int> fields = {});
+    // Hides the rows for which `keep` is false: they get no node, and a group
+    // left without rows is not shown. The filter is asked for every row at
+    // each rebuild (this call, a reset of the row set, a change of the
+    // configuration) and only then: a row inserted later is shown, and a row
+    // changed so that it would no longer pass stays shown until the next
+    // rebuild, so that the row being worked on never vanishes. The row being
+    // edited or inserted is always shown. An empty filter shows every row.
+    void SetRowFilter(TRowFilter keep);
+    bool HasRowFilter() const { return static_cast<bool>(filter_); }
+    bool IsShown(int row) const;
+    // The row-set rows of the data rows shown, in display order.
+    std::vector<int> ShownRows() const;
     // Where refusals with a text are reported; a plain Qt message box when unset.
     void SetMessages(IMessages* messages) { messages_ = messages; }
 
@@ -178,6 +192,7 @@ private:
     enum class TColumnKind : unsigned char { Calculated, AskHook, Editable };
     std::vector<TColumnKind> columnKinds_;  // by column, for the flags of data rows
     IMessages* messages_ = nullptr;
+    TRowFilter filter_;
 
     // Every node of the current tree, in blocks that never move; a rebuild
     // reuses the blocks (and the children lists' room) of the tree before.
@@ -185,7 +200,7 @@ private:
     std::vector<std::unique_ptr<TNode[]>> nodeChunks_;
     std::size_t nodesUsed_ = 0;
     TNode* root_ = nullptr;
-    std::vector<TNode*> rowNodes_;  // by row-set row
+    std::vector<TNode*> rowNodes_;  // by row-set row; null for a row filtered out
     TRowKey unsorted_ = 0;          // the edited row, left where it was until stored
     int notifying_ = 0;
 };

@@ -8,11 +8,14 @@
 #include <QPersistentModelIndex>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QColor;
+class QLabel;
 class QMenu;
 class QSplitter;
 class QToolBar;
@@ -20,7 +23,10 @@ class QWidget;
 class IFileDialogs;
 class IMessages;
 class IWindows;
+class IRowSetObserver;
 class TfrmLoading;
+class TFindBar;
+class TRowFind;
 class TGroupedModel;
 class TGroupedView;
 class TPickListDelegate;
@@ -30,6 +36,7 @@ class TStringList;
 class TReferenceEdits;
 class TPropertyPane;
 struct TFileCommands;
+struct TGroupStep;
 struct TTypesContext;
 struct TGlobals;
 struct TSettings;
@@ -97,6 +104,14 @@ public:
     // The section colours, by display position among the section rows.
     static const std::array<QRgb, 9> SectionColors;
     static QColor SectionColor(int position);
+
+    // ---- Finding rows: the find bar ----
+    // Makes the row of the kind, tag and attribute current and selects it as
+    // a click would (the tag's row when `attr` is empty), showing the rows
+    // that the find bar hides first when it is one of them. False when there
+    // is no such row or the row being left could not be stored.
+    bool SelectRow(TTagType kind, const std::string& tag, const std::string& attr);
+    TFindBar& FindBar() const { return *barFind; }
 
     // Where the bar layout is kept between runs.
     static constexpr const char* LayoutOrganization = "Kelvaro";
@@ -204,4 +219,42 @@ private:
     // Between a double click on a Type cell and the release that ends it: the
     // cell is then not edited, the type editor opens instead.
     bool typeCellDoubleClick_ = false;
+
+    // ---- Finding rows: the find bar above the grid ----
+    QAction* actnFind = nullptr;
+    QAction* actnFindNext = nullptr;
+    QAction* actnFindPrevious = nullptr;
+    TFindBar* barFind = nullptr;
+    QLabel* lblFindCount = nullptr;  // "N of M rows" in the status bar
+    std::unique_ptr<TRowFind> find_;
+    // Pins the rows edited or added while a text is set, and recounts.
+    std::unique_ptr<IRowSetObserver> findWatch_;
+    bool findCountPending_ = false;
+    // The rows found by the last refilter, by row; trusted only during the
+    // rebuild it makes.
+    std::vector<char> findMatches_;
+    bool findMatchesFresh_ = false;
+    bool FindKeeps(int row) const;
+
+    void CreateFindCommands();
+    void CreateFindBar();
+    void ShowFindBar();
+    void CloseFindBar();
+    // The text, column or check box changed: the rows found anew.
+    void Refilter();
+    // Hides the rows that are not found, or shows them all again.
+    void ApplyFindFilter();
+    // Goes to the next (+1) or previous (-1) row found, in display order.
+    void FindStep(int step);
+    // When the current row is hidden, the first row shown becomes current.
+    void KeepCurrentRowShown();
+    void UpdateFindCount();
+    void UpdateFindCountLater();
+    void ShowFindCount(int count);
+    // The place of each section among all sections, so that a section keeps
+    // its colour while others are hidden; learnt when rows are hidden.
+    std::map<std::string, int, std::less<>> sectionPositions_;
+    bool sectionPositionsStale_ = true;
+    void KnowSectionPositions();
+    int SectionPosition(const TGroupStep& section) const;
 };
