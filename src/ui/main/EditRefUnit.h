@@ -29,6 +29,11 @@ class TRowSet;
 class TStringList;
 class TReferenceEdits;
 class TPropertyPane;
+class THTMLReference;
+class TProblems;
+class TProblemsPanel;
+struct TModelChange;
+struct TProblem;
 struct TFileCommands;
 struct TTypesContext;
 struct TGlobals;
@@ -93,6 +98,8 @@ public:
     TPropertyPane& Pane() const { return *pnlProperties; }
     // The values of the focused row as the pane's pages take them.
     TPaneRow CurrentPaneRow() const;
+    // The problems panel docked below the grid.
+    TProblemsPanel& ProblemsPanel() const { return *dockProblems; }
 
     // The section colours, by display position among the section rows.
     static const std::array<QRgb, 9> SectionColors;
@@ -185,7 +192,9 @@ private:
     // The type windows.
     void NewType();
     void EditRowType();
-    void ShowTypes();
+    // The types list, with a type focused in it when one is named.
+    void ShowTypes(const std::string& selected = {});
+    void OpenCompatibility(const std::string& selectedKey = {});
 
     TEditRefContext context_;
     QMenu* openMenu_ = nullptr;
@@ -204,4 +213,27 @@ private:
     // Between a double click on a Type cell and the release that ends it: the
     // cell is then not edited, the type editor opens instead.
     bool typeCellDoubleClick_ = false;
+
+    // ---- The problems panel ----
+    // The panel is shown by actnShowProblems; while it is hidden no problems
+    // are kept. Shown, the problems are found from scratch after a change of
+    // much (loading, the type windows, the compatibility editor) and kept
+    // current from each stored change otherwise.
+    QAction* actnShowProblems = nullptr;
+    TProblemsPanel* dockProblems = nullptr;
+    std::unique_ptr<TProblems> problems_;
+    // The model the problems were found in.
+    const THTMLReference* problemsRef_ = nullptr;
+    // The references are loaded: there is something to look at.
+    bool problemsLoaded_ = false;
+
+    void CreateProblemsPanel();
+    void ShowProblems(bool shown);
+    void FindAllProblems();
+    void ProblemsChanged(const TModelChange& change);
+    void GoToProblem(const TProblem& problem);
+    // Makes the grid row of an entry's attribute current as a click would
+    // (the entry's tag row when `attr` is empty); false when the grid has
+    // no such row.
+    bool SelectProblemRow(TTagType kind, const std::string& tag, const std::string& attr);
 };
