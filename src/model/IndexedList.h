@@ -133,6 +133,13 @@ public:
         return e ? e->Object.get() : nullptr;
     }
     bool Contains(std::string_view name) const { return list_.Find(name) != nullptr; }
+    // Every entry whose name matches, in list order.
+    std::vector<TEntry*> FindAll(std::string_view name) const {
+        std::vector<TEntry*> all;
+        for (TIndexedItem* item : list_.FindAll(name))
+            all.push_back(static_cast<TEntry*>(item));
+        return all;
+    }
 
     // Appended at the end; adders that must keep names unique check first.
     TEntry* Add(std::string name, std::unique_ptr<TObject> object) {

@@ -168,6 +168,9 @@ public:
     typename TMap::iterator PrefixBegin(std::string_view prefix) {
         return map_.lower_bound(prefix);
     }
+    typename TMap::const_iterator PrefixBegin(std::string_view prefix) const {
+        return map_.lower_bound(prefix);
+    }
     bool HasKeyWithPrefix(std::string_view prefix) const {
         auto it = map_.lower_bound(prefix);
         return it != map_.end() && HasPrefix(it->first, prefix);

@@ -279,6 +279,13 @@ void TRefRules::RenameRulesSet(std::string_view oldName, const std::string& newN
     }
 }
 
+std::vector<TRulesSet*> TRefRules::RulesSetsNamed(std::string_view name) const {
+    std::vector<TRulesSet*> all;
+    for (TIndexedItem* item : sets_.FindAll(name))
+        all.push_back(static_cast<TRulesSet*>(item));
+    return all;
+}
+
 std::vector<TTagRule*> TRefRules::TagRulesNaming(std::string_view name) const {
     auto it = tagRules_.find(name);
     return it == tagRules_.end() ? std::vector<TTagRule*>() : it->second;

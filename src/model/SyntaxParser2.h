@@ -198,6 +198,8 @@ public:
     TRulesSet* FindRulesSet(std::string_view name) const;
     TTagRulesSet* FindTagRules(std::string_view name) const;
     TOperatorRulesSet* FindOperatorRules(std::string_view name) const;
+    // Every set of the name, in order (a file may hold a tag more than once).
+    std::vector<TRulesSet*> RulesSetsNamed(std::string_view name) const;
     // Always a new set appended, as the readers of the tag files need.
     TRulesSet* Add(std::string name);
     // The first set of the name, or a new one.

@@ -48,6 +48,8 @@ struct TProblem {
     // the table of texts.
     std::string Place;
     std::string Text;
+
+    bool operator==(const TProblem&) const = default;
 };
 
 // The kind of a problem as shown in the panel and printed by the command line.

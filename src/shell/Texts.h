@@ -575,4 +575,42 @@ inline constexpr const char* EditorDependentLabel =
 inline constexpr const char* EditorTypeName = "Type name:";
 inline constexpr const char* EditorDescription = "Description:";
 
+// Problems of a reference set (the problems panel and marovane-ref check --problems)
+inline constexpr const char* ProblemKindNoType = "No type";
+inline constexpr const char* ProblemKindUnusedType = "Unused type";
+inline constexpr const char* ProblemKindOrphanCompat = "Orphan compatibility key";
+inline constexpr const char* ProblemKindCaseDuplicate = "Names differ only in case";
+inline constexpr const char* ProblemKindMissingRuleTag = "Rule names a missing tag";
+inline constexpr const char* ProblemNoType =
+    "%s has no type: its type is empty or not in the types file";
+inline constexpr const char* ProblemUnusedType =
+    "No attribute, style property or other type uses the type %s";
+inline constexpr const char* ProblemCompatNoTag =
+    "The key %s names %s, which is neither an HTML tag nor a CSS entry";
+inline constexpr const char* ProblemCompatNoAttribute =
+    "The key %s names the attribute %s, which %s does not have";
+inline constexpr const char* ProblemCompatNoGeneralAttribute =
+    "The key %s names the attribute %s, which no HTML tag or CSS entry has";
+inline constexpr const char* ProblemCompatNoStyle =
+    "The key %s names the style property %s, which does not exist";
+inline constexpr const char* ProblemEntryTwice = "The %s entry %s is there more than once";
+inline constexpr const char* ProblemEntriesCase = "The %s entries %s and %s differ only in case";
+inline constexpr const char* ProblemAttributeTwice = "%s has the attribute %s more than once";
+inline constexpr const char* ProblemAttributesCase =
+    "The attributes %s and %s of %s differ only in case";
+inline constexpr const char* ProblemTypeTwice = "The type %s is there more than once";
+inline constexpr const char* ProblemTypesCase = "The types %s and %s differ only in case";
+inline constexpr const char* ProblemRuleMissingTag =
+    "The %s rule of %s names %s, which is not among the %s tags";
+inline constexpr const char* ProblemRuleEmbracing = "embracing";
+inline constexpr const char* ProblemRuleEquivalent = "equivalent";
+// marovane-ref check --problems: file, place, kind of problem, what is wrong
+inline constexpr const char* ProblemsLine = "%s: %s: %s: %s";
+inline constexpr const char* ProblemsNoSettings =
+    "%s: cannot be opened; check --problems --config needs an existing settings file";
+inline constexpr const char* RefToolProblemsHelp =
+    "also load every reference as the editor does and report the problems of the whole set";
+inline constexpr const char* RefToolCheckNothing =
+    "marovane-ref check: name the files to verify, or --problems";
+
 }  // namespace Texts

@@ -1,5 +1,6 @@
 #include "marovane-ref/RefTool.h"
 
+#include "marovane-ref/CheckProblems.h"
 #include "marovane-ref/Resave.h"
 
 #include "platform/CodePage.h"
@@ -185,10 +186,15 @@ int RunRefTool(int argc, const char* const* argv, std::istream& in, std::ostream
         ->type_name("FILE");
 
     std::vector<std::string> checkPaths;
-    std::string typesPath;
+    std::string typesPath, checkConfigDir;
+    bool problems = false;
     auto* check = app.add_subcommand("check", Texts::RefToolCheckHelp);
-    check->add_option("FILE", checkPaths, Texts::RefToolFilesArg)->required()->type_name("FILE");
+    check->add_option("FILE", checkPaths, Texts::RefToolFilesArg)->type_name("FILE");
     check->add_option("--types", typesPath, Texts::RefToolTypesArg)->type_name("FILE");
+    auto* problemsFlag = check->add_flag("--problems", problems, Texts::RefToolProblemsHelp);
+    check->add_option("--config", checkConfigDir, Texts::RefToolConfigArg)
+        ->type_name("DIR")
+        ->needs(problemsFlag);
 
     std::string configDir;
     std::vector<std::string> kinds;
@@ -218,8 +224,18 @@ int RunRefTool(int argc, const char* const* argv, std::istream& in, std::ostream
             return DumpCommand(dumpPath, out, err);
         if (build->parsed())
             return BuildCommand(jsonPath, outPath, in, err);
-        if (check->parsed())
-            return CheckCommand(checkPaths, typesPath, out, err);
+        if (check->parsed()) {
+            if (checkPaths.empty() && !problems) {
+                err << Texts::RefToolCheckNothing << '\n';
+                return ExitUsage;
+            }
+            int status =
+                checkPaths.empty() ? ExitOk : CheckCommand(checkPaths, typesPath, out, err);
+            if (problems)
+                status = std::max(status,
+                                  RunCheckProblems(checkConfigDir, Files::ProgramDir(), out, err));
+            return status;
+        }
         if (resave->parsed())
             return RunResave(configDir, kinds, Files::ProgramDir(), RealFileSystem(), out, err);
     } catch (const std::exception& e) {

@@ -24,10 +24,6 @@
 #include <optional>
 #include <ostream>
 
-namespace {
-
-enum TExit { ExitOk = 0, ExitInvalid = 1, ExitUsage = 2 };
-
 // Nobody is there to answer: every box is written to standard error and
 // answered with the choice that gives up (No, Cancel), so the editor's own
 // code stops where it would have waited for the user.
@@ -62,6 +58,10 @@ private:
     std::ostream& err_;
     std::vector<std::string> texts_;
 };
+
+namespace {
+
+enum TExit { ExitOk = 0, ExitInvalid = 1, ExitUsage = 2 };
 
 class TNoFileDialogs : public IFileDialogs {
 public:
@@ -179,6 +179,36 @@ void SaveCompatibilityFile(THTMLReference& ref, const std::string& path, IFileSy
 
 }  // namespace
 
+TToolReferences::TToolReferences(std::ostream& err)
+    : err_(err), messages_(std::make_unique<TUnattendedMessages>(err)) {}
+
+TToolReferences::~TToolReferences() {
+    FreeGlobals(Globals);
+}
+
+IMessages& TToolReferences::Messages() {
+    return *messages_;
+}
+
+bool TToolReferences::AnyMessage() const {
+    return messages_->Any();
+}
+
+const std::string& TToolReferences::FirstMessage() const {
+    return messages_->First();
+}
+
+int TToolReferences::Load() {
+    ReadSettings(Settings);
+    CreateGlobals(Globals, info_);
+    TNoFileDialogs dialogs;
+    TLoadContext context{*messages_, dialogs};
+    if (!LoadAllReferences(Globals, Settings, context) || messages_->Any())
+        return messages_->Any() ? ExplainLoadFailure(Settings, messages_->First(), err_)
+                                : ExitInvalid;
+    return ExitOk;
+}
+
 int RunResave(const std::string& configDir, const std::vector<std::string>& kindNames,
               const std::string& programDir, IFileSystem& fs, std::ostream& out,
               std::ostream& err) {
@@ -189,7 +219,9 @@ int RunResave(const std::string& configDir, const std::vector<std::string>& kind
         err << Format(Texts::ResaveNotAFolder, {configDir}) << '\n';
         return ExitUsage;
     }
-    TSettings settings;
+    TToolReferences set(err);
+    TSettings& settings = set.Settings;
+    TGlobals& globals = set.Globals;
     settings.ConfigDir = Files::IncludeTrailingDelimiter(configDir);
     settings.ProgramDir = programDir;
     // Without its settings file the editor falls back on the files of its own
@@ -198,20 +230,11 @@ int RunResave(const std::string& configDir, const std::vector<std::string>& kind
         err << Format(Texts::ResaveNoSettings, {settings.SettingsFileName()}) << '\n';
         return ExitUsage;
     }
-    ReadSettings(settings);
-
-    TGlobals globals;
-    TNoSystemInfo info;
-    CreateGlobals(globals, info);
-    TUnattendedMessages messages(err);
-    TNoFileDialogs dialogs;
-    TLoadContext context{messages, dialogs};
-    if (!LoadAllReferences(globals, settings, context) || messages.Any()) {
-        int status =
-            messages.Any() ? ExplainLoadFailure(settings, messages.First(), err) : ExitInvalid;
+    if (int status = set.Load(); status != ExitOk) {
         err << Texts::ResaveNothingWritten << '\n';
         return status;
     }
+    TUnattendedMessages& messages = static_cast<TUnattendedMessages&>(set.Messages());
 
     for (const TResaveKind* k : *kinds) {
         const std::string& path = settings.Path(k->file);

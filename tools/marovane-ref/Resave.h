@@ -1,9 +1,48 @@
 #pragma once
+#include "platform/SystemInfo.h"
+#include "shell/Globals.h"
+#include "shell/Settings.h"
+
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 class IFileSystem;
+class IMessages;
+class TUnattendedMessages;
+
+// A whole reference set loaded as the editor loads it at start-up, for the
+// commands that work on the set rather than on single files. Nobody is there
+// to answer: every message goes to the error stream, answered with the
+// choice that gives up.
+class TToolReferences {
+public:
+    explicit TToolReferences(std::ostream& err);
+    ~TToolReferences();
+    TToolReferences(const TToolReferences&) = delete;
+    TToolReferences& operator=(const TToolReferences&) = delete;
+
+    // Set ConfigDir and ProgramDir before loading.
+    TSettings Settings;
+    TGlobals Globals;
+
+    // Reads the settings file of Settings (the defaults of the program's
+    // folder when there is none) and loads every reference. Returns 0 when
+    // all is loaded; otherwise the exit status (1 a damaged file, 2 a file that
+    // cannot be opened), with what went wrong on the error stream.
+    int Load();
+
+    IMessages& Messages();
+    // Whether the editor would have shown any message so far, and the first one.
+    bool AnyMessage() const;
+    const std::string& FirstMessage() const;
+
+private:
+    std::ostream& err_;
+    TNoSystemInfo info_;
+    std::unique_ptr<TUnattendedMessages> messages_;
+};
 
 // `marovane-ref resave`: loads every reference the way the editor does at
 // start-up, from the settings file `configDir`/Quorble.ini with `programDir`
