@@ -24,4 +24,5 @@ struct TModelChange {
     static TModelChange Style(std::string oldName, std::string newName) {
         return {TWhat::Style, ttCSS, std::move(oldName), std::move(newName)};
     }
+    static TModelChange Many() { return {TWhat::Many, ttHTML, {}, {}}; }
 };

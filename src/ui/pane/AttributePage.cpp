@@ -116,7 +116,7 @@ bool TAttributePage::Apply(const TPaneRow& row) {
                           lboxMultipleTags->Items(), data_);
         multiTagsChanged_ = false;
         if (context.Changed)
-            context.Changed({.What = TModelChange::TWhat::Many});
+            context.Changed(TModelChange::Many());
         // The rebuild loads the page again; the post that applied the page
         // ends here.
         if (context.FillGrid)

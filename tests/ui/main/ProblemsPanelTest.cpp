@@ -77,10 +77,14 @@ protected:
         ASSERT_TRUE(window->Rows().Locate("ATTR", TFieldValue(attr)));
         window->Grid().SelectKey(window->Rows().CurrentKey());
     }
-    // Leaves the current row for the first row of the grid: the row is stored.
+    // Leaves the current row for another one: the row is stored.
     void LeaveRow() {
         window->Grid().CommitEdit();
-        window->Grid().setCurrentIndex(window->GridModel().index(0, 0));
+        const TRowSet& rows = window->Rows();
+        const int other = rows.FindRow([&](int r) { return rows.KeyAt(r) != rows.CurrentKey(); });
+        ASSERT_GE(other, 0);
+        window->Grid().setCurrentIndex(window->GridModel().IndexOfKey(rows.KeyAt(other)));
+        ASSERT_EQ(rows.State(), TRowSetState::Browse);
     }
 
     // One problem of each kind, each named so that it is found by its name.
