@@ -8,7 +8,10 @@
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
 #include "ui/main/ProblemsPanel.h"
+#include "ui/pane/PropertyPane.h"
+#include "ui/pane/TagPage.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -95,8 +98,17 @@ protected:
         w.Entry(ttHTML, "Quux");                    // two tags equal but for case
         w.Ref().Tags(ttHTML).Add("QUUX", std::make_unique<TTagList>());
         w.Entry(ttHTML, "Q");  // a rule naming a tag that does not exist
-        auto* rules = static_cast<TTagRulesSet*>(w.Syntax().GetRules(ttHTML)->AddRulesSet("Q"));
-        rules->AddRule("Nowhere", rkEmbracing);
+        RulesOf("Q")->AddRule("Nowhere", rkEmbracing);
+    }
+    TTagRulesSet* RulesOf(const char* tag) {
+        return static_cast<TTagRulesSet*>(w.Syntax().GetRules(ttHTML)->AddRulesSet(tag));
+    }
+    // Selects the tag row of an HTML tag, as a click on it does.
+    void SelectTag(const char* tag) {
+        const TRowSet& rows = window->Rows();
+        const int row = rows.FindRow([&](int r) { return rows.Value(r, fldTAG).Text() == tag; });
+        ASSERT_GE(row, 0) << tag;
+        window->Grid().setCurrentIndex(window->GridModel().IndexOfKey(rows.KeyAt(row)).parent());
     }
 
     TEditRefWorld w{TEditRefWorld::Small};
@@ -256,6 +268,20 @@ TEST_F(ProblemsPanelTest, AStoredEditUpdatesTheList) {
              LeaveRow();
          },
          TProblemKind::UnusedType, "Lonely", true},
+        // Written by the tag page when the tag is left.
+        {"a tag renamed to the name a rule gives",
+         [&] {
+             Action(*window, "actnShowProperties")->setChecked(true);
+             SelectTag("X");
+             auto* name = window->Pane().TagPage()->findChild<QLineEdit*>("editName");
+             ASSERT_NE(name, nullptr);
+             name->selectAll();
+             QTest::keyClicks(name, "Nowhere");
+             w.messages.Answer(TMsgAnswer::Yes);
+             SelectTag("A");
+             ASSERT_TRUE(w.Ref().Tags(ttHTML).Contains("Nowhere"));
+         },
+         TProblemKind::MissingRuleTag, "Nowhere", false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -265,6 +291,10 @@ TEST_F(ProblemsPanelTest, AStoredEditUpdatesTheList) {
         w.Type("Lonely");
         w.Attr(ttHTML, "B", "only", "Lonely");
         w.Attr(ttHTML, "B", "other", "Text");
+        w.Entry(ttHTML, "Q");
+        RulesOf("Q")->AddRule("Nowhere", rkEmbracing);
+        w.Entry(ttHTML, "X");
+        RulesOf("X");
         ShowPanel();
         ASSERT_EQ(Listed(c.kind, c.name), !c.listedAfter);
         c.edit();
