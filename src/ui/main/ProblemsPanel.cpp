@@ -6,6 +6,7 @@
 #include "shell/Texts.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
 #include <QScrollBar>
@@ -120,12 +121,21 @@ TProblemsPanel::TProblemsPanel(const TSettings& settings, QWidget* parent)
     QHeaderView* header = lvProblems->header();
     header->setSectionsMovable(false);
     header->setStretchLastSection(true);
-    const int em = lvProblems->fontMetrics().horizontalAdvance(QLatin1Char('M'));
-    header->resizeSection(colKind, 14 * em);
+    const QFontMetrics metrics = lvProblems->fontMetrics();
+    const int em = metrics.horizontalAdvance(QLatin1Char('M'));
+    // The kind column fits the longest kind beside its icon.
+    int kindWidth = 0;
+    for (TProblemKind kind :
+         {TProblemKind::NoType, TProblemKind::UnusedType, TProblemKind::OrphanCompat,
+          TProblemKind::CaseDuplicate, TProblemKind::MissingRuleTag})
+        kindWidth =
+            std::max(kindWidth, metrics.horizontalAdvance(ToQString(ProblemKindName(kind))));
+    header->resizeSection(colKind,
+                          kindWidth + style()->pixelMetric(QStyle::PM_SmallIconSize) + 2 * em);
     header->resizeSection(colFile, 9 * em);
     header->resizeSection(colPlace, 16 * em);
-    // About six rows under the header when docked, however the font is.
-    lvProblems->setMinimumHeight(4 * lvProblems->fontMetrics().height());
+    // A few rows under the header at the least, however the font is.
+    lvProblems->setMinimumHeight(4 * metrics.height());
     setWidget(lvProblems);
     setFocusProxy(lvProblems);
 
