@@ -153,9 +153,9 @@ const char* ProblemKindName(TProblemKind kind) {
 struct TProblems::TState {
     // Every entry of a kind under one name (equal but for case).
     struct TEntryUnit {
-        std::vector<std::string> names;       // of its entries, as they are written
-        std::vector<const TType*> types;      // of its attributes, one per attribute
-        std::vector<std::string> attributes;  // HTML and CSS: for the general keys
+        std::vector<std::string> names;       // of its entries, where rules tell case apart
+        std::vector<const TType*> types;      // of its attributes, each once
+        std::vector<std::string> attributes;  // those a general key names (HTML and CSS)
         TProblemList problems;
     };
     // The rules sets of one tag name, equal but for case (a kind whose rules
@@ -198,7 +198,10 @@ struct TProblems::TState {
 
     // Users of each type: attributes, style properties and other types.
     std::unordered_map<const TType*, int> users;
-    // Attributes of that name among the HTML tags and CSS entries.
+    // The attributes that general keys (".href") name -> how many the HTML
+    // tags and CSS entries have. Only the compatibility editor adds or
+    // removes general keys, and FindAll follows it; other attributes need
+    // no count.
     TNameMap<int> attributeCount = NameMap<int>();
     // What crossed zero during a change, settled at its end.
     std::vector<const TType*> touchedTypes;
@@ -242,16 +245,19 @@ struct TProblems::TState {
         if (t != nullptr && --users[t] == 0)
             touchedTypes.push_back(t);
     }
-    void CountAttribute(const std::string& name) {
-        if (++attributeCount[name] == 1)
-            touchedAttributes.push_back(name);
+    // False for an attribute no general key names.
+    bool CountAttribute(const std::string& name) {
+        auto it = attributeCount.find(name);
+        if (it == attributeCount.end())
+            return false;
+        if (++it->second == 1)
+            touchedAttributes.push_back(it->first);
+        return true;
     }
     void UncountAttribute(const std::string& name) {
         auto it = attributeCount.find(name);
-        if (--it->second == 0) {
+        if (it != attributeCount.end() && --it->second == 0)
             touchedAttributes.push_back(it->first);
-            attributeCount.erase(it);
-        }
     }
 
     // ---- entries ----
@@ -283,7 +289,8 @@ struct TProblems::TState {
         const std::string& first = found.front()->Name();
         for (std::size_t i = 0; i < found.size(); ++i) {
             const std::string& entry = found[i]->Name();
-            unit.names.push_back(entry);
+            if (rulesCaseSensitive[k])
+                unit.names.push_back(entry);
             if (i > 0)
                 problems.push_back(RowProblem(
                     TProblemKind::CaseDuplicate, k, entry, {},
@@ -296,16 +303,12 @@ struct TProblems::TState {
             for (int j = 0; j < attrs->Count(); ++j) {
                 const std::string& attribute = attrs->Name(j);
                 const TType* type = attrs->Type(j);
-                if (type != nullptr) {
+                if (type != nullptr)
                     unit.types.push_back(type);
-                    Use(type);
-                }
                 if (!HasRow(attribute))
                     continue;
-                if (IsCompatKind(k)) {
+                if (IsCompatKind(k) && CountAttribute(attribute))
                     unit.attributes.push_back(attribute);
-                    CountAttribute(attribute);
-                }
                 // An entry without a name has no row to point at.
                 if (entry.empty())
                     continue;
@@ -324,6 +327,11 @@ struct TProblems::TState {
                 }
             }
         }
+        // A type counts one user per unit: most entries use a type many times.
+        std::sort(unit.types.begin(), unit.types.end());
+        unit.types.erase(std::unique(unit.types.begin(), unit.types.end()), unit.types.end());
+        for (const TType* t : unit.types)
+            Use(t);
         SetProblems(unit.problems, std::move(problems));
     }
 
@@ -526,10 +534,12 @@ struct TProblems::TState {
         if (v.Css)
             return ref.Styles.Contains(v.Prop) ? std::string()
                                                : Format(Texts::ProblemCompatNoStyle, {key, v.Prop});
-        if (v.Tag.empty())
-            return attributeCount.contains(v.Prop)
+        if (v.Tag.empty()) {
+            auto count = attributeCount.find(v.Prop);
+            return count != attributeCount.end() && count->second > 0
                        ? std::string()
                        : Format(Texts::ProblemCompatNoGeneralAttribute, {key, v.Prop});
+        }
         return HasAttribute(ref.Tags(ttHTML), v.Tag, v.Prop) ||
                        HasAttribute(ref.Tags(ttCSS), v.Tag, v.Prop)
                    ? std::string()
@@ -660,14 +670,18 @@ void TProblems::FindAll() {
     s.found = true;
     s.Changed();
     s.FindTypes();
+    // The attributes general keys name, counted as the entries come.
+    for (auto it = ref.Compatibility.PrefixBegin(".");
+         it != ref.Compatibility.end() && TCompatList::HasPrefix(it->first, "."); ++it)
+        if (const TCompatKeyViews v = SplitCompatKeyViews(it->first); !v.Css && !v.Prop.empty())
+            s.attributeCount.try_emplace(std::string(v.Prop), 0);
     for (int k = 0; k < RowKindCount; ++k) {
         const auto kind = static_cast<TTagType>(k);
         if (!Kinds[kind].file)
             continue;
-        if (const TRefRules* rules = s.RulesOf(kind)) {
-            s.rulesCaseSensitive[kind] = !rules->NameMatches("a", "A");
-            s.ruleRefs[kind] = NameMap<TNameMap<int>>(s.rulesCaseSensitive[kind]);
-        }
+        const TRefRules* rules = s.RulesOf(kind);
+        s.rulesCaseSensitive[kind] = rules != nullptr && !rules->NameMatches("a", "A");
+        s.ruleRefs[kind] = NameMap<TNameMap<int>>(s.rulesCaseSensitive[kind]);
         s.entries[kind] = NameMap<TState::TEntryUnit>();
         s.entries[kind].reserve(ref.Tags(kind).Count());
         for (const auto& entry : ref.Tags(kind))
@@ -735,10 +749,17 @@ void TProblems::StyleChanged(std::string_view style) {
 const std::vector<TProblem>& TProblems::List() const {
     const TState& s = *state_;
     if (s.listStale) {
-        s.list.clear();
+        // Sorted by address, then copied once into place.
+        std::vector<const TProblem*> order;
         for (const TProblemList* problems : s.holders)
-            s.list.insert(s.list.end(), problems->begin(), problems->end());
-        std::sort(s.list.begin(), s.list.end(), ProblemBefore);
+            for (const TProblem& p : *problems)
+                order.push_back(&p);
+        std::sort(order.begin(), order.end(),
+                  [](const TProblem* a, const TProblem* b) { return ProblemBefore(*a, *b); });
+        s.list.clear();
+        s.list.reserve(order.size());
+        for (const TProblem* p : order)
+            s.list.push_back(*p);
         s.listStale = false;
     }
     return s.list;

@@ -175,7 +175,8 @@ inline constexpr const char* RefToolDumpHelp = "Print the JSON form of a referen
 inline constexpr const char* RefToolBuildHelp =
     "Write a reference or index file from its JSON form";
 inline constexpr const char* RefToolCheckHelp =
-    "Verify reference and index files: file code, counts, check values, no trailing bytes";
+    "Verify reference and index files: file code, counts, check values, no trailing bytes; "
+    "with --problems, also the whole set as the editor loads it";
 inline constexpr const char* RefToolResaveHelp =
     "Load every reference as the editor does at start-up and save the named kinds";
 inline constexpr const char* RefToolFileArg = "reference or index file";

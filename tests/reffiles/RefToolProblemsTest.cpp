@@ -90,6 +90,22 @@ TEST(RefToolProblems, TheSamplesAsTheEditorLoadsThemWithoutAConfigurationFolder)
     EXPECT_EQ(run.status, 1);
 }
 
+// Without a configuration folder the program's folder is where the settings
+// file is looked for, as the editor does.
+TEST(RefToolProblems, TheSettingsFileOfTheProgramsFolderNamesTheFiles) {
+    TTempDir program, elsewhere;
+    TRefWorld::InstallSamples(program);
+    elsewhere.Write("compat.ref", CompatWith({"NOSUCHTAG"}));
+    program.Write("Quorble.ini",
+                  "[References]\nCompatibility=" + elsewhere.File("compat.ref") + "\n");
+    TRun run = Direct("", program.File(""));
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(Lines(run.out).back(), elsewhere.File("compat.ref") +
+                                         ": NOSUCHTAG: Orphan compatibility key: The key "
+                                         "NOSUCHTAG names NOSUCHTAG, which is neither an HTML "
+                                         "tag nor a CSS entry");
+}
+
 TEST(RefToolProblems, TheBuiltSamplesBesideTheProgram) {
     const char* dir = std::getenv("MAROVANE_SAMPLE_DIR");
     if (dir == nullptr || *dir == 0)

@@ -370,6 +370,12 @@ const std::vector<TEdit>& Edits() {
         {"delete a tag with keys and rules",
          [](ProblemsWorld& w) { w.Ref().DeleteTag("A", ttHTML); },
          {{ttHTML, "A"}}},
+        {"delete the rules of a missing tag, and with them the rules naming it",
+         [](ProblemsWorld& w) {
+             w.Rules(ttHTML, "TABLE");
+             w.Ref().DeleteTag("TABLE", ttHTML);
+         },
+         {{ttHTML, "TABLE"}}},
         {"add an entry equal but for case",
          [](ProblemsWorld& w) { w.AddEntry(ttHTML, "p"); },
          {{ttHTML, "p"}}},
