@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 #include <QTreeView>
@@ -303,17 +304,26 @@ TEST_F(ProblemsPanelTest, AStoredEditUpdatesTheList) {
 }
 
 // The list is refilled under the user's selection: the focused problem stays
-// focused when another one is mended.
-TEST_F(ProblemsPanelTest, TheFocusedProblemStaysFocused) {
+// focused, and the list stays scrolled where it was, when another problem is
+// mended.
+TEST_F(ProblemsPanelTest, TheFocusedProblemAndTheScrollPositionStay) {
+    for (int i = 0; i < 40; ++i)
+        w.Entry(ttHTML, "T" + std::to_string(100 + i), {{"src", nullptr}});
     w.Entry(ttHTML, "A", {{"href", nullptr}});
-    w.Entry(ttHTML, "B", {{"src", nullptr}});
     ShowPanel();
-    const int src = RowOf(TProblemKind::NoType, "src");
-    ASSERT_GE(src, 0);
-    List().setCurrentIndex(List().model()->index(src, colKind));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const int focused = RowOf(TProblemKind::NoType, "T130");
+    ASSERT_GE(focused, 0);
+    List().setCurrentIndex(List().model()->index(focused, colKind));
+    List().scrollTo(List().currentIndex(), QAbstractItemView::PositionAtCenter);
+    const int scrolled = List().verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
     SelectAttribute("href");
     Type(fldTYPE, "URL");
     LeaveRow();
     ASSERT_FALSE(Listed(TProblemKind::NoType, "href"));
-    EXPECT_EQ(List().currentIndex().row(), RowOf(TProblemKind::NoType, "src"));
+    EXPECT_EQ(List().currentIndex().row(), RowOf(TProblemKind::NoType, "T130"));
+    EXPECT_EQ(List().verticalScrollBar()->value(), scrolled);
 }
