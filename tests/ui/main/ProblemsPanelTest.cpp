@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "rows/Problems.h"
 #include "rows/RowSet.h"
+#include "types/TypeRedefine.h"
 #include "ui/MouseTesting.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
@@ -326,4 +327,45 @@ TEST_F(ProblemsPanelTest, TheFocusedProblemAndTheScrollPositionStay) {
     ASSERT_FALSE(Listed(TProblemKind::NoType, "href"));
     EXPECT_EQ(List().currentIndex().row(), RowOf(TProblemKind::NoType, "T130"));
     EXPECT_EQ(List().verticalScrollBar()->value(), scrolled);
+}
+
+// The windows that change much at once have the problems found again when
+// they close.
+TEST_F(ProblemsPanelTest, TheProblemsAreFoundAgainAfterTheWindowsThatChangeMuch) {
+    struct TCase {
+        const char* command;
+        const char* window;
+        std::function<void()> user;  // what the user does in the window
+        TProblemKind kind;
+        const char* name;
+        bool listedAfter;
+    } cases[] = {
+        {"actnShowTypes", "ShowTypes",
+         [&] { DeleteType(w.Types(), FindType(w.Types(), "Lonely")); }, TProblemKind::UnusedType,
+         "Lonely", false},
+        {"actnNewType", "NewType",
+         [&] {
+             w.Type("Fresh");
+             w.windows.Type.name = "Fresh";
+         },
+         TProblemKind::UnusedType, "Fresh", true},
+        {"actnCompatibility", "Compatibility", [&] { w.Ref().SetCompatibility("Gone.y", 3); },
+         TProblemKind::OrphanCompat, "Gone.y", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.window);
+        ShowCommand()->setChecked(false);
+        w.ClearModel();
+        w.Attr(ttHTML, "A", "href", "Text");
+        if (FindType(w.Types(), "Lonely") == nullptr)
+            w.Type("Lonely");
+        ShowPanel();
+        ASSERT_EQ(Listed(c.kind, c.name), !c.listedAfter);
+        w.windows.Expect(c.window, [&] {
+            c.user();
+            return true;
+        });
+        Action(*window, c.command)->trigger();
+        EXPECT_EQ(Listed(c.kind, c.name), c.listedAfter);
+    }
 }
