@@ -186,9 +186,21 @@ void TReferenceEdits::AfterPost(TRowSet& rows) {
     if (compat + 1 != ref_.GetCompatibility(key))
         ref_.SetCompatibility(key, static_cast<std::uint8_t>(compatKinds ? compat + 1 : 0));
 
-    if (ApplyPages && !ApplyPages())
+    // The pages applied with the row belong to the same change; it is told
+    // even when applying them ended the post, for the model has changed.
+    const bool applied = !ApplyPages || ApplyPages();
+    if (style)
+        Tell(TModelChange::Style(CurrentAttr.empty() ? attr : CurrentAttr, attr));
+    else
+        Tell(TModelChange::Entry(kind, CurrentTag.empty() ? tag : CurrentTag, tag));
+    if (!applied)
         throw EAbort();
     ref_.SetModified(kind, true);
+}
+
+void TReferenceEdits::Tell(const TModelChange& change) const {
+    if (Changed)
+        Changed(change);
 }
 
 void TReferenceEdits::AfterCancel(TRowSet& rows) {
@@ -202,10 +214,13 @@ void TReferenceEdits::BeforeDelete(TRowSet& rows) {
         return;
     const auto kind = static_cast<TTagType>(rows.AsInteger("TAGTYPE"));
     const std::string tag = rows.AsString("TAG");
-    if (rows.AsString("SECTION") == KindNames(ttCSS) && !StartsWith(tag, "@"))
+    if (rows.AsString("SECTION") == KindNames(ttCSS) && !StartsWith(tag, "@")) {
         ref_.DeleteStyle(attr);
-    else
+        Tell(TModelChange::Style(attr, attr));
+    } else {
         ref_.DeleteAttribute(tag, kind, attr);
+        Tell(TModelChange::Entry(kind, tag, tag));
+    }
     ref_.SetModified(kind, true);
 }
 
@@ -263,6 +278,7 @@ bool TReferenceEdits::AddEntry(const TNewEntry& entry) {
         }
     }
     ref_.SetModified(entry.Kind, true);
+    Tell(TModelChange::Entry(entry.Kind, name, name));
     AppendEntryRow(entry.Kind, name);
     return true;
 }
@@ -326,7 +342,10 @@ std::string TReferenceEdits::DeleteQuestion(bool tagRow) const {
 }
 
 void TReferenceEdits::DeleteTag() {
-    ref_.DeleteTag(rows_.AsString("TAG"), static_cast<TTagType>(rows_.AsInteger("TAGTYPE")));
+    const std::string tag = rows_.AsString("TAG");
+    const auto kind = static_cast<TTagType>(rows_.AsInteger("TAGTYPE"));
+    ref_.DeleteTag(tag, kind);
+    Tell(TModelChange::Entry(kind, tag, tag));
 }
 
 void TReferenceEdits::DeleteAttributeRow() {

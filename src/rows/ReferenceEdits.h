@@ -3,6 +3,7 @@
 // events that carry a stored row into the model, the rows of new entries and
 // attributes, and deleting. The window only asks the user (dialogs, the
 // deletion question) and moves the focus; everything else is here.
+#include "rows/ModelChange.h"
 #include "shell/Kinds.h"
 
 #include <functional>
@@ -44,6 +45,9 @@ public:
     // Applies the property pages that have unapplied changes when a row is
     // stored; false when applying ended the post (the rows were rebuilt).
     std::function<bool()> ApplyPages;
+    // Told after every change this puts into the model: a stored row (both
+    // names of a rename), a deleted attribute or tag, a new entry.
+    std::function<void(const TModelChange&)> Changed;
 
     // Whether the tag of the row has other rows in its section.
     bool TagHasOtherRows(int row) const;
@@ -77,6 +81,7 @@ private:
 
     bool IsEmptyExtraRow() const;
     void AppendEntryRow(TTagType kind, const std::string& name);
+    void Tell(const TModelChange& change) const;
 
     TRowSet& rows_;
     THTMLReference& ref_;

@@ -18,6 +18,8 @@ struct TCompatContext {
     IMessages& Messages;
     IFileDialogs& Dialogs;
     IFileSystem& Files;
+    // The key the editor shows focused when it opens; none when empty.
+    std::string Selected{};
 };
 
 // The file a chosen file stands for: a backup copy (".bak", ".org", in any

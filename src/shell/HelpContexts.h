@@ -25,6 +25,10 @@ inline constexpr int HelpContents = 6;
 inline constexpr int WhatsThis = 10;
 inline constexpr int About = 2446;
 
+// The main window's problems panel
+inline constexpr int ShowProblems = 4902;
+inline constexpr int ProblemsList = 4912;
+
 // The first topic "&Help Contents" shows, by window
 inline constexpr int MainContents = 190;
 inline constexpr int TypesListContents = 550;

@@ -84,6 +84,14 @@ inline constexpr const char* ColumnType = "Type";
 inline constexpr const char* ColumnCompatibility = "Compatibility";
 inline constexpr const char* PropertiesTag = "Properties";
 
+// The main window's problems panel
+inline constexpr const char* MenuShowProblems = "Show P&roblems";
+inline constexpr const char* ProblemsCaption = "Problems";
+inline constexpr const char* ProblemsColumnKind = "Kind";
+inline constexpr const char* ProblemsColumnFile = "File";
+inline constexpr const char* ProblemsColumnPlace = "Place";
+inline constexpr const char* ProblemsColumnText = "Explanation";
+
 // Placeholders for windows that arrive later
 inline constexpr const char* NotAvailableYet = "This part of Marovane is not available yet.";
 

@@ -55,8 +55,9 @@ public:
     // The type editor for the type named `name`, modal; true when its Ok
     // rebuilt the type.
     virtual bool EditType(TTypesContext& context, const std::string& name) = 0;
-    // The types list, modal.
-    virtual void ShowTypes(TTypesContext& context) = 0;
+    // The types list, modal, with the type named `selected` focused (its
+    // group opened) when there is one of that name.
+    virtual void ShowTypes(TTypesContext& context, const std::string& selected) = 0;
 };
 
 class IMessages;

@@ -127,8 +127,9 @@ bool TQtWindows::EditType(TTypesContext& context, const std::string& name) {
     return editor.Rebuilt();
 }
 
-void TQtWindows::ShowTypes(TTypesContext& context) {
+void TQtWindows::ShowTypes(TTypesContext& context, const std::string& selected) {
     TfrmTypesList list(context, RealFileSystem(), QApplication::activeWindow());
+    list.SelectType(selected);
     // The list has its own F1 command, so it gets the what's-this texts only.
     InstallWhatsThis(&list, Topics());
     list.exec();

@@ -28,7 +28,7 @@ public:
     bool Compatibility(TCompatContext& context) override;
     bool NewType(TTypesContext& context, std::string& name) override;
     bool EditType(TTypesContext& context, const std::string& name) override;
-    void ShowTypes(TTypesContext& context) override;
+    void ShowTypes(TTypesContext& context, const std::string& selected) override;
 
     // The topics of the help folder.
     const THelpTopics& Topics();

@@ -1,5 +1,7 @@
 #include "support/ScriptedWindows.h"
 
+#include "shell/CompatFiles.h"
+
 #include <gtest/gtest.h>
 
 TScriptedWindows::~TScriptedWindows() {
@@ -52,6 +54,11 @@ bool TScriptedWindows::AddOperator(const THTMLReference& ref, EntryDialogs::TNew
         return false;
     op = Operator.op;
     return true;
+}
+
+bool TScriptedWindows::Compatibility(TCompatContext& context) {
+    CompatKey = context.Selected;
+    return Open("Compatibility");
 }
 
 void TScriptedWindows::Help(int topic) {

@@ -35,10 +35,13 @@ public:
         EntryDialogs::TNewOperator op;
     } Operator;
     // The type windows: the name the wizard hands back when accepted (the
-    // user's actions create the type), and the type the editor was opened for.
+    // user's actions create the type), the type the editor was opened for,
+    // and the type the list was to focus.
     struct TTypeWindow {
         std::string name;
     } Type;
+    // The key the last compatibility editor was to focus.
+    std::string CompatKey;
     // The topic of the last help window.
     int HelpTopic = 0;
 
@@ -50,10 +53,14 @@ public:
     void Help(int topic) override;
     void WhatsThis() override { Open("WhatsThis"); }
     // The user's actions tell whether the compatibility reference changed.
-    bool Compatibility(TCompatContext&) override { return Open("Compatibility"); }
+    bool Compatibility(TCompatContext& context) override;
     bool NewType(TTypesContext& context, std::string& name) override;
     bool EditType(TTypesContext& context, const std::string& name) override;
-    void ShowTypes(TTypesContext&) override { Open("ShowTypes"); }
+    // The type the list is to show focused.
+    void ShowTypes(TTypesContext&, const std::string& selected) override {
+        Type = {selected};
+        Open("ShowTypes");
+    }
 
 private:
     struct TExpected {

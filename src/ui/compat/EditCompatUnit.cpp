@@ -36,7 +36,22 @@ TfrmCompatEditor::TfrmCompatEditor(const TCompatContext& context, QWidget* paren
     tags_ = CompatTagChoices(context_.Ref);
     pickTag->SetItems(tags_);
     ReloadCompatRows();
+    if (!context_.Selected.empty())
+        SelectKey(context_.Selected);
     gridCompat->setFocus();
+}
+
+bool TfrmCompatEditor::SelectKey(const std::string& key) {
+    const TCompatKeyParts wanted = SplitCompatKey(key);
+    const TRowSet& rs = *dsetCompat;
+    const std::string_view section = KindNames(wanted.Css ? ttCSS : ttHTML);
+    const int row = rs.FindRow([&](int r) {
+        return rs.Value(r, fldSECTION).Text() == section &&
+               rs.Value(r, fldTAG).Text() == wanted.Tag &&
+               rs.Value(r, fldPROP).Text() == wanted.Prop &&
+               rs.Value(r, fldSUB).Text() == wanted.Sub;
+    });
+    return row >= 0 && gridCompat->SelectKey(rs.KeyAt(row));
 }
 
 TfrmCompatEditor::~TfrmCompatEditor() {

@@ -35,6 +35,8 @@ public:
 
     // Rebuilds every row from the model's list; the first row is current.
     void ReloadCompatRows();
+    // Focuses the row of a key; false when the list has no such key.
+    bool SelectKey(const std::string& key);
 
     // What the tests read of the window.
     TRowSet& Rows() const { return *dsetCompat; }

@@ -1,5 +1,9 @@
 #include "ui/main/EditRefUnit.h"
 
+#include "rows/ModelChange.h"
+#include "rows/Problems.h"
+#include "ui/main/ProblemsPanel.h"
+
 #include "model/EntryDialogs.h"
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
@@ -58,6 +62,7 @@ TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
     setWindowTitle(ToQString(Texts::AppTitle));
     CreateActions();
     CreateFindCommands();
+    CreateProblemsPanel();
     CreateMenus();
     CreateBars();
     CreateGrid();
@@ -66,6 +71,7 @@ TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
 
     resize(1000, 700);
     RestoreBarLayout();
+    actnShowProblems->setChecked(!dockProblems->isHidden());
     gridReference->setFocus();
     if (!LoadReferences())
         return;  // never filled: the application ends
@@ -75,6 +81,8 @@ TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
     if (context_.Loading != nullptr)
         context_.Loading->SetProgress(60);
     FillGrid();
+    problemsLoaded_ = true;
+    FindAllProblems();
     if (context_.Loading != nullptr)
         context_.Loading->hide();
 }
@@ -90,6 +98,8 @@ const std::string& TfrmEditRef::SelectedAttr() const {
 TfrmEditRef::~TfrmEditRef() {
     if (!barLayoutSaved_)
         SaveBarLayout();
+    // The panel is hidden with the window, after this part of it is gone.
+    disconnect(dockProblems->toggleViewAction(), nullptr, this, nullptr);
     // The grid and its model go before the row set they show.
     delete gridReference;
     delete mdlReference;
@@ -173,17 +183,7 @@ void TfrmEditRef::CreateActions() {
     connect(actnColoredSections, &QAction::toggled, this,
             [this] { gridReference->viewport()->update(); });
     connect(actnAbout, &QAction::triggered, this, [this] { context_.Windows.About(); });
-    connect(actnCompatibility, &QAction::triggered, this, [this] {
-        Run([this] {
-            // The row being edited goes into the model before the editor shows it.
-            if (!PostRow())
-                return;
-            TCompatContext compat{*context_.Globals.HTMLRef, context_.Settings, context_.Messages,
-                                  context_.Dialogs, RealFileSystem()};
-            if (context_.Windows.Compatibility(compat))
-                FillGrid();
-        });
-    });
+    connect(actnCompatibility, &QAction::triggered, this, [this] { OpenCompatibility(); });
 
     connect(actnNewType, &QAction::triggered, this, [this] { NewType(); });
     connect(actnEditType, &QAction::triggered, this, [this] { EditRowType(); });
@@ -239,6 +239,7 @@ void TfrmEditRef::CreateMenus() {
 
     auto* options = bar->addMenu(ToQString(Texts::MenuOptions));
     options->addAction(actnShowProperties);
+    options->addAction(actnShowProblems);
     options->addSeparator();
     options->addAction(actnColoredSections);
 
@@ -456,9 +457,11 @@ void TfrmEditRef::CreateGrid() {
 
     TPaneContext pane{*context_.Globals.HTMLRef, context_.Messages, StructuralTags,
                       [this] { FillGrid(); }, [this] { return CurrentPaneRow(); }};
+    pane.Changed = [this](const TModelChange& change) { ProblemsChanged(change); };
     pnlProperties = new TPropertyPane(pane, splitMain);
     pnlProperties->setVisible(false);
     connect(pnlProperties, &TPropertyPane::Touched, this, [this] { Run([this] { TouchRow(); }); });
+    edits_->Changed = [this](const TModelChange& change) { ProblemsChanged(change); };
     // The pages that are written when their row is stored.
     edits_->ApplyPages = [this] {
         return pnlProperties->ApplyPosted(
@@ -753,6 +756,7 @@ void TfrmEditRef::Refill() {
     BuildStructuralTags();
     FillTypePickList();
     FillGrid();
+    FindAllProblems();
 }
 
 bool TfrmEditRef::eventFilter(QObject* watched, QEvent* event) {
@@ -782,7 +786,8 @@ void TfrmEditRef::NewType() {
             return;
         TTypesContext types = TypesContext();
         std::string name;
-        context_.Windows.NewType(types, name);
+        if (context_.Windows.NewType(types, name))
+            FindAllProblems();
         FillTypePickList();
     });
 }
@@ -800,19 +805,36 @@ void TfrmEditRef::EditRowType() {
         if (type.empty() || FindType(*context_.Globals.HTMLTypes, type) == nullptr)
             return;
         TTypesContext types = TypesContext();
-        context_.Windows.EditType(types, type);
+        if (context_.Windows.EditType(types, type))
+            FindAllProblems();
     });
 }
 
-void TfrmEditRef::ShowTypes() {
-    Run([this] {
+void TfrmEditRef::ShowTypes(const std::string& selected) {
+    Run([&] {
         if (!PostRow())
             return;
         TTypesContext types = TypesContext();
-        context_.Windows.ShowTypes(types);
+        context_.Windows.ShowTypes(types, selected);
         FillTypePickList();
         // A type renamed or deleted in the list is shown under its new name.
         FillGrid();
+        FindAllProblems();
+    });
+}
+
+void TfrmEditRef::OpenCompatibility(const std::string& selectedKey) {
+    Run([&] {
+        // The row being edited goes into the model before the editor shows it.
+        if (!PostRow())
+            return;
+        TCompatContext compat{*context_.Globals.HTMLRef, context_.Settings, context_.Messages,
+                              context_.Dialogs, RealFileSystem()};
+        compat.Selected = selectedKey;
+        if (context_.Windows.Compatibility(compat)) {
+            FillGrid();
+            FindAllProblems();
+        }
     });
 }
 
@@ -1192,4 +1214,109 @@ bool TfrmEditRef::SelectRow(TTagType kind, const std::string& tag, const std::st
     gridReference->setCurrentIndex(tagRow);
     gridReference->scrollTo(tagRow);
     return gridReference->currentIndex().siblingAtColumn(0) == tagRow;
-}
+    // ---- The problems panel ----------------------------------------------------------
+
+    void TfrmEditRef::CreateProblemsPanel() {
+        actnShowProblems = MakeCommand(this, "actnShowProblems", Texts::MenuShowProblems,
+                                       HelpContext::ShowProblems, QKeySequence("Ctrl+Shift+P"));
+        actnShowProblems->setCheckable(true);
+
+        dockProblems = new TProblemsPanel(context_.Settings, this);
+        dockProblems->setProperty("helpContext", HelpContext::ProblemsList);
+        dockProblems->List().setProperty("helpContext", HelpContext::ProblemsList);
+        // Below the grid and hidden until asked for; the saved layout may say
+        // otherwise.
+        addDockWidget(Qt::BottomDockWidgetArea, dockProblems);
+        dockProblems->hide();
+
+        connect(actnShowProblems, &QAction::toggled, this,
+                [this](bool shown) { ShowProblems(shown); });
+        // Shown by the user: the keyboard goes on in the list.
+        connect(actnShowProblems, &QAction::triggered, this, [this](bool shown) {
+            if (shown)
+                dockProblems->List().setFocus();
+        });
+        // Closed by its own title bar button. Hiding the window hides the panel
+        // too, which the option does not follow.
+        connect(dockProblems->toggleViewAction(), &QAction::toggled, this, [this](bool shown) {
+            if (isVisible())
+                actnShowProblems->setChecked(shown);
+        });
+        // After the view has finished with the double click or the key.
+        connect(dockProblems, &TProblemsPanel::Activated, this, [this](const TProblem& problem) {
+            QMetaObject::invokeMethod(
+                this, [this, problem] { GoToProblem(problem); }, Qt::QueuedConnection);
+        });
+    }
+
+    void TfrmEditRef::ShowProblems(bool shown) {
+        // The keyboard goes back to the grid rather than to whatever is next.
+        const bool listFocused = dockProblems->isAncestorOf(QApplication::focusWidget());
+        if (dockProblems->isHidden() == shown)
+            dockProblems->setVisible(shown);
+        if (shown) {
+            FindAllProblems();
+            return;
+        }
+        problems_.reset();
+        problemsRef_ = nullptr;
+        dockProblems->Clear();
+        if (listFocused)
+            gridReference->setFocus();
+    }
+
+    void TfrmEditRef::FindAllProblems() {
+        const THTMLReference* ref = context_.Globals.HTMLRef.get();
+        if (!actnShowProblems->isChecked() || !problemsLoaded_ || ref == nullptr)
+            return;
+        if (!problems_ || problemsRef_ != ref) {
+            problems_ = std::make_unique<TProblems>(*ref);
+            problemsRef_ = ref;
+        }
+        Run([this] {
+            problems_->FindAll();
+            dockProblems->Refill(*problems_);
+        });
+    }
+
+    void TfrmEditRef::ProblemsChanged(const TModelChange& change) {
+        if (!problems_)
+            return;
+        Run([&] {
+            switch (change.What) {
+            case TModelChange::TWhat::Entry:
+                problems_->EntryChanged(change.Kind, change.OldName);
+                if (change.NewName != change.OldName)
+                    problems_->EntryChanged(change.Kind, change.NewName);
+                break;
+            case TModelChange::TWhat::Style:
+                problems_->StyleChanged(change.OldName);
+                if (change.NewName != change.OldName)
+                    problems_->StyleChanged(change.NewName);
+                break;
+            case TModelChange::TWhat::Many:
+                problems_->FindAll();
+                break;
+            }
+            dockProblems->Refill(*problems_);
+        });
+    }
+
+    void TfrmEditRef::GoToProblem(const TProblem& problem) {
+        switch (problem.Target) {
+        case TProblemTarget::Row:
+            Run([&] {
+                if (PostRow() && SelectRow(problem.RowKind, problem.Tag, problem.Attr)) {
+                    ShowCurrentRow();
+                    gridReference->setFocus();
+                }
+            });
+            break;
+        case TProblemTarget::Type:
+            ShowTypes(problem.TypeName);
+            break;
+        case TProblemTarget::Compat:
+            OpenCompatibility(problem.CompatKey);
+            break;
+        }
+    }

@@ -35,6 +35,11 @@ class TRowSet;
 class TStringList;
 class TReferenceEdits;
 class TPropertyPane;
+class THTMLReference;
+class TProblems;
+class TProblemsPanel;
+struct TModelChange;
+struct TProblem;
 struct TFileCommands;
 struct TGroupStep;
 struct TTypesContext;
@@ -100,6 +105,8 @@ public:
     TPropertyPane& Pane() const { return *pnlProperties; }
     // The values of the focused row as the pane's pages take them.
     TPaneRow CurrentPaneRow() const;
+    // The problems panel docked below the grid.
+    TProblemsPanel& ProblemsPanel() const { return *dockProblems; }
 
     // The section colours, by display position among the section rows.
     static const std::array<QRgb, 9> SectionColors;
@@ -200,7 +207,9 @@ private:
     // The type windows.
     void NewType();
     void EditRowType();
-    void ShowTypes();
+    // The types list, with a type focused in it when one is named.
+    void ShowTypes(const std::string& selected = {});
+    void OpenCompatibility(const std::string& selectedKey = {});
 
     TEditRefContext context_;
     QMenu* openMenu_ = nullptr;
@@ -257,4 +266,22 @@ private:
     bool sectionPositionsStale_ = true;
     void KnowSectionPositions();
     int SectionPosition(const TGroupStep& section) const;
+    // ---- The problems panel ----
+    // The panel is shown by actnShowProblems; while it is hidden no problems
+    // are kept. Shown, the problems are found from scratch after a change of
+    // much (loading, the type windows, the compatibility editor) and kept
+    // current from each stored change otherwise.
+    QAction* actnShowProblems = nullptr;
+    TProblemsPanel* dockProblems = nullptr;
+    std::unique_ptr<TProblems> problems_;
+    // The model the problems were found in.
+    const THTMLReference* problemsRef_ = nullptr;
+    // The references are loaded: there is something to look at.
+    bool problemsLoaded_ = false;
+
+    void CreateProblemsPanel();
+    void ShowProblems(bool shown);
+    void FindAllProblems();
+    void ProblemsChanged(const TModelChange& change);
+    void GoToProblem(const TProblem& problem);
 };

@@ -115,6 +115,8 @@ bool TAttributePage::Apply(const TPaneRow& row) {
         ApplyMultipleTags(context.Ref, kind, row.Attr, row.Type, row.Compat,
                           lboxMultipleTags->Items(), data_);
         multiTagsChanged_ = false;
+        if (context.Changed)
+            context.Changed(TModelChange::Many());
         // The rebuild loads the page again; the post that applied the page
         // ends here.
         if (context.FillGrid)

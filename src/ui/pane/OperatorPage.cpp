@@ -101,6 +101,8 @@ bool TOperatorPage::Apply(const TPaneRow&) {
     const TPaneApply result = ApplyOperatorPane(Context().Ref, data, Context().Messages);
     if (result == TPaneApply::Refused)
         return false;
+    if (Context().Changed)
+        Context().Changed(TModelChange::Entry(data.Kind, loaded_.Operator, data.Operator));
     loaded_.Operator = data.Operator;
     SetChanged(false);
     if (result == TPaneApply::Renamed && Context().FillGrid)

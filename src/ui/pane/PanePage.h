@@ -29,6 +29,7 @@
 //    The model work itself is Qt-free and lives in rows/ (TagPane,
 //    AttributePane, StylePane, OperatorPane, OperandPane); the page moves
 //    values between its controls and those operations.
+#include "rows/ModelChange.h"
 #include "rows/PaneRow.h"
 #include "rows/TagPane.h"
 
@@ -56,6 +57,10 @@ struct TPaneContext {
     std::function<TPaneRow()> CurrentRow;
     // True while a page is being filled.
     bool Loading = false;
+    // Told what a page applied when it is not told with the stored row:
+    // the tag and operator pages (renames and rules), and the attribute
+    // page defining an attribute for many tags at once.
+    std::function<void(const TModelChange&)> Changed{};
 };
 
 // Sets Loading for its lifetime (nested scopes keep it set).

@@ -224,10 +224,13 @@ bool TTagPage::Apply(const TPaneRow&) {
     }
     // A cleared name box renames nothing.
     data.Name = name.empty() ? tag_ : name;
+    const std::string loaded = tag_;
     const TTagApply done =
         ApplyTagPane(context.Ref, context.StructuralTags, context.Messages, tag_, kind_, data);
     if (done == TTagApply::Refused)
         return false;
+    if (context.Changed)
+        context.Changed(TModelChange::Entry(kind_, loaded, tag_));
     data_.Name = tag_;
     data_.CompatChosen = false;
     SetChanged(false);

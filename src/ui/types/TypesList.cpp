@@ -222,6 +222,15 @@ QModelIndex TfrmTypesList::IndexOf(const std::string& name, int column) const {
     return place ? mdlTypes->IndexOf(*place, column) : QModelIndex();
 }
 
+void TfrmTypesList::SelectType(const std::string& name) {
+    const QModelIndex at = IndexOf(name);
+    if (!at.isValid())
+        return;
+    tlTypes->expand(at.parent());
+    tlTypes->setCurrentIndex(at);
+    tlTypes->scrollTo(at);
+}
+
 // ---- Creation -----------------------------------------------------------------
 
 void TfrmTypesList::CreateActions() {

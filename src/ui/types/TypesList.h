@@ -39,6 +39,9 @@ public:
     // The row of the first type of that name (without regard to case), or an
     // invalid index.
     QModelIndex IndexOf(const std::string& name, int column = 0) const;
+    // Focuses the first type of that name (without regard to case) with its
+    // group opened; nothing when there is none.
+    void SelectType(const std::string& name);
 
     // The group rows' colours.
     static QColor GroupBackground();

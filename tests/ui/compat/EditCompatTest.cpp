@@ -477,3 +477,33 @@ TEST_F(EditCompat, TheSampleReference) {
         EXPECT_TRUE(window->grab().save(QString::fromUtf8(shot)));
     }
 }
+
+// Opened for a key (as from the problems of the references): its row is
+// focused; a key the list lacks leaves the first row focused.
+TEST_F(EditCompat, OpensAtTheKeyItWasGiven) {
+    struct TCase {
+        const char* key;
+        bool found;
+    } cases[] = {
+        {"TABLE.style.color", true}, {"P.!color", true}, {"?xml", true}, {"TABLE.nothing", false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        window.reset();
+        context = std::make_unique<TCompatContext>(
+            TCompatContext{Ref(), settings, messages, dialogs, fs, c.key});
+        window = std::make_unique<TfrmCompatEditor>(*context);
+        const int row = Rows().CurrentIndex();
+        ASSERT_GE(row, 0);
+        if (!c.found) {
+            EXPECT_EQ(row, 0);
+            continue;
+        }
+        TCompatKeyParts p;
+        p.Css = Rows().Value(row, TfrmCompatEditor::fldSECTION).Text() == "CSS";
+        p.Tag = Rows().Value(row, TfrmCompatEditor::fldTAG).Text();
+        p.Prop = Rows().Value(row, TfrmCompatEditor::fldPROP).Text();
+        p.Sub = Rows().Value(row, TfrmCompatEditor::fldSUB).Text();
+        EXPECT_EQ(CompatKey(p), c.key);
+        EXPECT_EQ(GridModel().KeyOf(Grid().currentIndex()), Rows().CurrentKey());
+    }
+}

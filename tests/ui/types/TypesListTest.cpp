@@ -367,3 +367,14 @@ TEST_F(TypesList, TheSampleReference) {
         EXPECT_TRUE(window->grab().save(QString::fromUtf8(shot)));
     }
 }
+
+// Opened to show a type (as from the problems of the references): the type
+// is focused, found without regard to case, with its group opened.
+TEST_F(TypesList, OpensWithATypeFocused) {
+    Open();
+    window->SelectType("SIZE");
+    EXPECT_EQ(Focused(), "Size");
+    EXPECT_TRUE(window->Tree().isExpanded(window->IndexOf("Size").parent()));
+    window->SelectType("Nowhere");
+    EXPECT_EQ(Focused(), "Size");
+}
