@@ -1214,109 +1214,110 @@ bool TfrmEditRef::SelectRow(TTagType kind, const std::string& tag, const std::st
     gridReference->setCurrentIndex(tagRow);
     gridReference->scrollTo(tagRow);
     return gridReference->currentIndex().siblingAtColumn(0) == tagRow;
-    // ---- The problems panel ----------------------------------------------------------
+}
 
-    void TfrmEditRef::CreateProblemsPanel() {
-        actnShowProblems = MakeCommand(this, "actnShowProblems", Texts::MenuShowProblems,
-                                       HelpContext::ShowProblems, QKeySequence("Ctrl+Shift+P"));
-        actnShowProblems->setCheckable(true);
+// ---- The problems panel ----------------------------------------------------------
 
-        dockProblems = new TProblemsPanel(context_.Settings, this);
-        dockProblems->setProperty("helpContext", HelpContext::ProblemsList);
-        dockProblems->List().setProperty("helpContext", HelpContext::ProblemsList);
-        // Below the grid and hidden until asked for; the saved layout may say
-        // otherwise.
-        addDockWidget(Qt::BottomDockWidgetArea, dockProblems);
-        dockProblems->hide();
+void TfrmEditRef::CreateProblemsPanel() {
+    actnShowProblems = MakeCommand(this, "actnShowProblems", Texts::MenuShowProblems,
+                                   HelpContext::ShowProblems, QKeySequence("Ctrl+Shift+P"));
+    actnShowProblems->setCheckable(true);
 
-        connect(actnShowProblems, &QAction::toggled, this,
-                [this](bool shown) { ShowProblems(shown); });
-        // Shown by the user: the keyboard goes on in the list.
-        connect(actnShowProblems, &QAction::triggered, this, [this](bool shown) {
-            if (shown)
-                dockProblems->List().setFocus();
-        });
-        // Closed by its own title bar button. Hiding the window hides the panel
-        // too, which the option does not follow.
-        connect(dockProblems->toggleViewAction(), &QAction::toggled, this, [this](bool shown) {
-            if (isVisible())
-                actnShowProblems->setChecked(shown);
-        });
-        // After the view has finished with the double click or the key.
-        connect(dockProblems, &TProblemsPanel::Activated, this, [this](const TProblem& problem) {
-            QMetaObject::invokeMethod(
-                this, [this, problem] { GoToProblem(problem); }, Qt::QueuedConnection);
-        });
+    dockProblems = new TProblemsPanel(context_.Settings, this);
+    dockProblems->setProperty("helpContext", HelpContext::ProblemsList);
+    dockProblems->List().setProperty("helpContext", HelpContext::ProblemsList);
+    // Below the grid and hidden until asked for; the saved layout may say
+    // otherwise.
+    addDockWidget(Qt::BottomDockWidgetArea, dockProblems);
+    dockProblems->hide();
+
+    connect(actnShowProblems, &QAction::toggled, this, [this](bool shown) { ShowProblems(shown); });
+    // Shown by the user: the keyboard goes on in the list.
+    connect(actnShowProblems, &QAction::triggered, this, [this](bool shown) {
+        if (shown)
+            dockProblems->List().setFocus();
+    });
+    // Closed by its own title bar button. Hiding the window hides the panel
+    // too, which the option does not follow.
+    connect(dockProblems->toggleViewAction(), &QAction::toggled, this, [this](bool shown) {
+        if (isVisible())
+            actnShowProblems->setChecked(shown);
+    });
+    // After the view has finished with the double click or the key.
+    connect(dockProblems, &TProblemsPanel::Activated, this, [this](const TProblem& problem) {
+        QMetaObject::invokeMethod(
+            this, [this, problem] { GoToProblem(problem); }, Qt::QueuedConnection);
+    });
+}
+
+void TfrmEditRef::ShowProblems(bool shown) {
+    // The keyboard goes back to the grid rather than to whatever is next.
+    const bool listFocused = dockProblems->isAncestorOf(QApplication::focusWidget());
+    if (dockProblems->isHidden() == shown)
+        dockProblems->setVisible(shown);
+    if (shown) {
+        FindAllProblems();
+        return;
     }
+    problems_.reset();
+    problemsRef_ = nullptr;
+    dockProblems->Clear();
+    if (listFocused)
+        gridReference->setFocus();
+}
 
-    void TfrmEditRef::ShowProblems(bool shown) {
-        // The keyboard goes back to the grid rather than to whatever is next.
-        const bool listFocused = dockProblems->isAncestorOf(QApplication::focusWidget());
-        if (dockProblems->isHidden() == shown)
-            dockProblems->setVisible(shown);
-        if (shown) {
-            FindAllProblems();
-            return;
-        }
-        problems_.reset();
-        problemsRef_ = nullptr;
-        dockProblems->Clear();
-        if (listFocused)
-            gridReference->setFocus();
+void TfrmEditRef::FindAllProblems() {
+    const THTMLReference* ref = context_.Globals.HTMLRef.get();
+    if (!actnShowProblems->isChecked() || !problemsLoaded_ || ref == nullptr)
+        return;
+    if (!problems_ || problemsRef_ != ref) {
+        problems_ = std::make_unique<TProblems>(*ref);
+        problemsRef_ = ref;
     }
+    Run([this] {
+        problems_->FindAll();
+        dockProblems->Refill(*problems_);
+    });
+}
 
-    void TfrmEditRef::FindAllProblems() {
-        const THTMLReference* ref = context_.Globals.HTMLRef.get();
-        if (!actnShowProblems->isChecked() || !problemsLoaded_ || ref == nullptr)
-            return;
-        if (!problems_ || problemsRef_ != ref) {
-            problems_ = std::make_unique<TProblems>(*ref);
-            problemsRef_ = ref;
-        }
-        Run([this] {
+void TfrmEditRef::ProblemsChanged(const TModelChange& change) {
+    if (!problems_)
+        return;
+    Run([&] {
+        switch (change.What) {
+        case TModelChange::TWhat::Entry:
+            problems_->EntryChanged(change.Kind, change.OldName);
+            if (change.NewName != change.OldName)
+                problems_->EntryChanged(change.Kind, change.NewName);
+            break;
+        case TModelChange::TWhat::Style:
+            problems_->StyleChanged(change.OldName);
+            if (change.NewName != change.OldName)
+                problems_->StyleChanged(change.NewName);
+            break;
+        case TModelChange::TWhat::Many:
             problems_->FindAll();
-            dockProblems->Refill(*problems_);
-        });
-    }
-
-    void TfrmEditRef::ProblemsChanged(const TModelChange& change) {
-        if (!problems_)
-            return;
-        Run([&] {
-            switch (change.What) {
-            case TModelChange::TWhat::Entry:
-                problems_->EntryChanged(change.Kind, change.OldName);
-                if (change.NewName != change.OldName)
-                    problems_->EntryChanged(change.Kind, change.NewName);
-                break;
-            case TModelChange::TWhat::Style:
-                problems_->StyleChanged(change.OldName);
-                if (change.NewName != change.OldName)
-                    problems_->StyleChanged(change.NewName);
-                break;
-            case TModelChange::TWhat::Many:
-                problems_->FindAll();
-                break;
-            }
-            dockProblems->Refill(*problems_);
-        });
-    }
-
-    void TfrmEditRef::GoToProblem(const TProblem& problem) {
-        switch (problem.Target) {
-        case TProblemTarget::Row:
-            Run([&] {
-                if (PostRow() && SelectRow(problem.RowKind, problem.Tag, problem.Attr)) {
-                    ShowCurrentRow();
-                    gridReference->setFocus();
-                }
-            });
-            break;
-        case TProblemTarget::Type:
-            ShowTypes(problem.TypeName);
-            break;
-        case TProblemTarget::Compat:
-            OpenCompatibility(problem.CompatKey);
             break;
         }
+        dockProblems->Refill(*problems_);
+    });
+}
+
+void TfrmEditRef::GoToProblem(const TProblem& problem) {
+    switch (problem.Target) {
+    case TProblemTarget::Row:
+        Run([&] {
+            if (PostRow() && SelectRow(problem.RowKind, problem.Tag, problem.Attr)) {
+                ShowCurrentRow();
+                gridReference->setFocus();
+            }
+        });
+        break;
+    case TProblemTarget::Type:
+        ShowTypes(problem.TypeName);
+        break;
+    case TProblemTarget::Compat:
+        OpenCompatibility(problem.CompatKey);
+        break;
     }
+}
