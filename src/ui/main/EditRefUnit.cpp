@@ -1193,12 +1193,19 @@ void TfrmEditRef::UpdateFindCountLater() {
 
 bool TfrmEditRef::SelectRow(TTagType kind, const std::string& tag, const std::string& attr) {
     const TRowSet& rs = *dsetHTMLRef;
-    const int row = rs.FindRow([&](int r) {
-        const TFieldValue& k = rs.Value(r, fldTAGTYPE);
-        return k.IsInteger() && k.AsInteger() == static_cast<int>(kind) &&
-               rs.Value(r, fldTAG).Text() == tag &&
-               (attr.empty() || rs.Value(r, fldATTR).Text() == attr);
-    });
+    auto find = [&](bool shownOnly) {
+        return rs.FindRow([&](int r) {
+            const TFieldValue& k = rs.Value(r, fldTAGTYPE);
+            return k.IsInteger() && k.AsInteger() == static_cast<int>(kind) &&
+                   rs.Value(r, fldTAG).Text() == tag &&
+                   (attr.empty() || rs.Value(r, fldATTR).Text() == attr) &&
+                   (!shownOnly || mdlReference->IsShown(r));
+        });
+    };
+    // A tag row is there as long as any of its rows is shown.
+    int row = attr.empty() ? find(true) : -1;
+    if (row < 0)
+        row = find(false);
     if (row < 0)
         return false;
     const TRowKey key = rs.KeyAt(row);

@@ -306,31 +306,37 @@ TEST_F(EditRefFind, TheFilterSurvivesARebuild) {
     ExpectGridOnCurrentRow();
 }
 
-// The problems panel's way to a row: a row hidden by the bar is shown first.
+// The problems panel's way to a row: a row hidden by the bar is shown first;
+// a tag row stays where it is while any row of its tag is shown.
 TEST_F(EditRefFind, SelectRowShowsAHiddenRow) {
     Find("width");
+    const std::string found = "HTML{TABLE{width}}";
+    ASSERT_EQ(Dump(Model()), found);
     struct TCase {
         TTagType kind;
         const char* tag;
         const char* attr;
         bool found;
-        int level;  // of the grid's focused row
+        int level;     // of the grid's focused row
+        bool unhides;  // the other rows are shown again
     } cases[] = {
-        {ttHTML, "A", "href", true, 2},
-        {ttHTML, "BR", "", true, 1},
-        {ttXML, "\xC9tiquette", "cl\xE9", true, 2},
-        {ttXML, "A", "href", false, 0},
-        {ttHTML, "A", "lang", false, 0},
+        {ttHTML, "TABLE", "", true, 1, false}, {ttHTML, "A", "href", true, 2, true},
+        {ttHTML, "BR", "", true, 1, true},     {ttXML, "\xC9tiquette", "cl\xE9", true, 2, true},
+        {ttXML, "A", "href", false, 0, false}, {ttHTML, "A", "lang", false, 0, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + "." + c.attr);
         EXPECT_EQ(window->SelectRow(c.kind, c.tag, c.attr), c.found);
         if (!c.found)
             continue;
-        EXPECT_FALSE(Child<QCheckBox>("chkHideOthers")->isChecked());
+        EXPECT_EQ(Child<QCheckBox>("chkHideOthers")->isChecked(), !c.unhides);
         EXPECT_EQ(Field()->text(), "width");
-        EXPECT_EQ(Dump(Model()), AllRows);
-        EXPECT_EQ(Current(), (std::pair<std::string, std::string>{c.tag, c.attr}));
+        EXPECT_EQ(Dump(Model()), c.unhides ? AllRows : found);
+        // A tag row's values are those of its first row shown.
+        EXPECT_EQ(window->SelectedTag(), c.tag);
+        if (c.level == 2) {
+            EXPECT_EQ(window->SelectedAttr(), c.attr);
+        }
         EXPECT_EQ(Model().Level(window->Grid().currentIndex()), c.level);
         Child<QCheckBox>("chkHideOthers")->setChecked(true);
     }
