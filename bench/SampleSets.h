@@ -133,7 +133,7 @@ const TFileSet& Files(int factor) {
     return it->second;
 }
 
-std::int64_t TotalBytes(const TFileSet& files) {
+inline std::int64_t TotalBytes(const TFileSet& files) {
     std::int64_t n = 0;
     for (const auto& f : files)
         n += static_cast<std::int64_t>(f.size());

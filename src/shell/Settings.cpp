@@ -40,9 +40,10 @@ bool ReadCommandLine(TSettings& settings, const std::vector<std::string>& args, 
         }
         if (arg == "--help" || arg == "-h") {
             // The box's text with the line breaks of a text stream.
-            std::string usage = Texts::Usage;
-            for (std::size_t at; (at = usage.find("\r\n")) != std::string::npos;)
-                usage.replace(at, 2, "\n");
+            std::string usage;
+            for (const char* c = Texts::Usage; *c != '\0'; ++c)
+                if (c[0] != '\r' || c[1] != '\n')
+                    usage += *c;
             console << usage << std::flush;
             return true;
         }
