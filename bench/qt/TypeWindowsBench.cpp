@@ -33,7 +33,7 @@ public:
     bool Compatibility(TCompatContext&) override { return false; }
     bool NewType(TTypesContext&, std::string&) override { return false; }
     bool EditType(TTypesContext&, const std::string&) override { return false; }
-    void ShowTypes(TTypesContext&) override {}
+    void ShowTypes(TTypesContext&, const std::string&) override {}
 };
 
 // `count` types as a types file holds them: a third text types, a third
