@@ -8,15 +8,25 @@
 
 namespace {
 
-TType* TypeNamed(const THTMLReference& ref, const std::string& name) {
-    return ref.Types ? FindType(*ref.Types, name) : nullptr;
-}
-
 std::string Pair(std::string_view parent, std::string_view child) {
     return std::string(child) + "=" + std::string(parent);
 }
 
 }  // namespace
+
+TType* TypeNamed(const THTMLReference& ref, const std::string& name) {
+    return ref.Types ? FindType(*ref.Types, name) : nullptr;
+}
+
+TTagRulesSet* TagRulesOf(const THTMLReference& ref, TTagType kind, std::string_view tag) {
+    const TRefRules* rules = ref.Syntax ? ref.Syntax->GetRules(kind) : nullptr;
+    return rules && rules->HoldsTagRules() ? rules->FindTagRules(tag) : nullptr;
+}
+
+TOperatorRulesSet* OperatorRulesOf(const THTMLReference& ref, TTagType kind, std::string_view op) {
+    const TRefRules* rules = ref.Syntax ? ref.Syntax->GetRules(kind) : nullptr;
+    return rules && !rules->HoldsTagRules() ? rules->FindOperatorRules(op) : nullptr;
+}
 
 void EnsureTag(THTMLReference& ref, const std::string& name, TTagType kind) {
     TKindList& list = ref.Tags(kind);

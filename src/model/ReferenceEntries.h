@@ -8,6 +8,16 @@
 #include <string_view>
 
 class THTMLReference;
+class TOperatorRulesSet;
+class TTagRulesSet;
+class TType;
+
+// Look-ups through the model's collaborators, none when they are missing:
+// the type of that name, the rules set of a tag of a kind with tag rules,
+// the rules set of an operator of a kind with operator rules.
+TType* TypeNamed(const THTMLReference& ref, const std::string& name);
+TTagRulesSet* TagRulesOf(const THTMLReference& ref, TTagType kind, std::string_view tag);
+TOperatorRulesSet* OperatorRulesOf(const THTMLReference& ref, TTagType kind, std::string_view op);
 
 // Appends the entry with an empty attribute list unless the kind has it already.
 void EnsureTag(THTMLReference& ref, const std::string& name, TTagType kind);

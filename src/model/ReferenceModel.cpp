@@ -426,28 +426,17 @@ void THTMLReference::SetTagStyle(std::string_view style, std::string_view tag, b
         TagStyles.Delete(entry);
 }
 
-void THTMLReference::ReplaceType(const TType* oldType, TType* newType, bool markModified) {
-    for (std::size_t kind = 0; kind < tags_.size(); ++kind) {
-        bool changed = false;
-        for (auto& entry : tags_[kind]) {
+void THTMLReference::ReplaceType(const TType* oldType, TType* newType) {
+    for (auto& list : tags_)
+        for (auto& entry : list) {
             TAttrList& attrs = *entry.Object;
             for (int i = 0; i < attrs.Count(); ++i)
-                if (attrs.Type(i) == oldType) {
+                if (attrs.Type(i) == oldType)
                     attrs.SetType(i, newType);
-                    changed = true;
-                }
         }
-        if (changed && markModified)
-            SetModified(static_cast<TTagType>(kind), true);
-    }
-    bool changed = false;
     for (auto& [style, type] : Styles)
-        if (type == oldType) {
+        if (type == oldType)
             type = newType;
-            changed = true;
-        }
-    if (changed && markModified)
-        SetModified(ttCSS, true);
 }
 
 void THTMLReference::MarkKindsUsingType(const TType* t) {

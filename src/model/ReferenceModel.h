@@ -99,13 +99,11 @@ public:
     void SetModified(TTagType kind, bool value) { modified_.at(FlagKind(kind)) = value; }
 
     // Every attribute and style property typed with oldType gets newType
-    // (none allowed), for the redefinition and deletion of types. The files
-    // name an attribute's type, so where that name changes (a deletion, not a
-    // redefinition under the same name) `markModified` marks the kinds that
-    // held such an attribute or property.
-    void ReplaceType(const TType* oldType, TType* newType, bool markModified = false);
+    // (none allowed), for the redefinition and deletion of types.
+    void ReplaceType(const TType* oldType, TType* newType);
     // Marks modified every kind with an attribute or style property typed t:
-    // its file would now hold another name for it (t was renamed).
+    // its file would now hold another name for it (t was renamed, or is about
+    // to be deleted).
     void MarkKindsUsingType(const TType* t);
 
     // Compatibility.

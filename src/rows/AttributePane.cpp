@@ -1,5 +1,6 @@
 #include "rows/AttributePane.h"
 
+#include "model/ReferenceEntries.h"
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
 #include "platform/Collation.h"
@@ -8,19 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace {
-
-TTagRulesSet* FindTagSet(const THTMLReference& ref, TTagType kind, std::string_view tag) {
-    const TRefRules* rules = ref.Syntax != nullptr ? ref.Syntax->GetRules(kind) : nullptr;
-    return rules != nullptr && rules->HoldsTagRules() ? rules->FindTagRules(tag) : nullptr;
-}
-
-TType* TypeNamed(const THTMLReference& ref, const std::string& name) {
-    return ref.Types != nullptr ? FindType(*ref.Types, name) : nullptr;
-}
-
-}  // namespace
-
 bool AttrMultipleTagsOffered(int kind) {
     return kind == ttHTML || kind == ttSSI || kind == ttWML || kind == ttXML;
 }
@@ -28,7 +16,7 @@ bool AttrMultipleTagsOffered(int kind) {
 TAttributePaneData LoadAttributePane(const THTMLReference& ref, const std::string& tag,
                                      const std::string& attribute, TTagType kind) {
     TAttributePaneData data;
-    const TTagRulesSet* set = FindTagSet(ref, kind, tag);
+    const TTagRulesSet* set = TagRulesOf(ref, kind, tag);
     if (set == nullptr || attribute.empty())
         return data;
     data.HasRules = true;
@@ -65,7 +53,7 @@ TAttributePaneData LoadAttributePane(const THTMLReference& ref, const std::strin
 
 void ApplyAttributeRules(THTMLReference& ref, const std::string& tag, const std::string& attribute,
                          TTagType kind, const TAttributePaneData& data) {
-    TTagRulesSet* set = FindTagSet(ref, kind, tag);
+    TTagRulesSet* set = TagRulesOf(ref, kind, tag);
     if (set == nullptr)
         return;
     for (int i = set->RuleCount() - 1; i >= 0; --i) {

@@ -1,13 +1,12 @@
 #include "rows/OperandPane.h"
 
+#include "model/ReferenceEntries.h"
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
 
 TOperandPane LoadOperandPane(const THTMLReference& ref, const std::string& op,
                              const std::string& operand, TTagType kind) {
-    const TRefRules* rules = ref.Syntax ? ref.Syntax->GetRules(kind) : nullptr;
-    const TOperatorRulesSet* set =
-        rules && !rules->HoldsTagRules() ? rules->FindOperatorRules(op) : nullptr;
+    const TOperatorRulesSet* set = OperatorRulesOf(ref, kind, op);
     const TOperandProp* found = set ? set->FindOperand(operand) : nullptr;
     return found ? TOperandPane{found->Optional, found->Prefix, found->Suffix, found->Description}
                  : TOperandPane{};

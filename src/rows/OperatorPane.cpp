@@ -9,16 +9,6 @@
 #include "shell/Texts.h"
 #include "types/CSSList.h"
 
-namespace {
-
-const TOperatorRulesSet* OperatorRules(const THTMLReference& ref, const std::string& op,
-                                       TTagType kind) {
-    const TRefRules* rules = ref.Syntax ? ref.Syntax->GetRules(kind) : nullptr;
-    return rules && !rules->HoldsTagRules() ? rules->FindOperatorRules(op) : nullptr;
-}
-
-}  // namespace
-
 TOperatorPane LoadOperatorPane(const THTMLReference& ref, const std::string& op, TTagType kind) {
     TOperatorPane pane;
     pane.Operator = op;
@@ -27,7 +17,7 @@ TOperatorPane LoadOperatorPane(const THTMLReference& ref, const std::string& op,
     const std::size_t slash = op.rfind('\\');
     pane.Folder = slash == std::string::npos ? std::string() : op.substr(0, slash + 1);
     pane.Name = slash == std::string::npos ? op : op.substr(slash + 1);
-    const TOperatorRulesSet* set = OperatorRules(ref, op, kind);
+    const TOperatorRulesSet* set = OperatorRulesOf(ref, kind, op);
     pane.Description = set ? set->Description : std::string();
     pane.Template = set ? set->Template : std::string();
 

@@ -440,6 +440,10 @@ struct TProblems::TState {
             for (const TTagRule* rule : collection->TagRulesNaming(spelling))
                 units.push_back(rule->Owner()->Name());
         }
+        // A set found through both ways, or through several of its rules, is
+        // derived once.
+        std::sort(units.begin(), units.end());
+        units.erase(std::unique(units.begin(), units.end()), units.end());
         for (const std::string& unit : units)
             DeriveRules(k, unit);
     }
@@ -741,6 +745,13 @@ void TProblems::StyleChanged(std::string_view style) {
     if (auto it = s.styleKeys.find(style); it != s.styleKeys.end())
         for (const auto& [key, unused] : it->second)
             groups.emplace_back(GroupOf(key));
+    // Each group once: the keys of one tag share it.
+    std::sort(groups.begin(), groups.end(), Collation::LessText());
+    groups.erase(std::unique(groups.begin(), groups.end(),
+                             [](const std::string& a, const std::string& b) {
+                                 return Collation::SameText(a, b);
+                             }),
+                 groups.end());
     for (const std::string& group : groups)
         s.ResyncCompat(group);
     s.Settle();

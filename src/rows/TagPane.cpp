@@ -1,5 +1,6 @@
 #include "rows/TagPane.h"
 
+#include "model/ReferenceEntries.h"
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
 #include "platform/Collation.h"
@@ -10,11 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-TTagRulesSet* FindTagSet(const THTMLReference& ref, TTagType kind, std::string_view tag) {
-    const TRefRules* rules = ref.Syntax != nullptr ? ref.Syntax->GetRules(kind) : nullptr;
-    return rules != nullptr && rules->HoldsTagRules() ? rules->FindTagRules(tag) : nullptr;
-}
 
 void SortNames(std::vector<std::string>& names) {
     std::stable_sort(names.begin(), names.end(), Collation::LessText());
@@ -83,7 +79,7 @@ TTagPaneData LoadTagPane(const THTMLReference& ref, const TStructuralTags& struc
     if (kind < StructuralKindCount && structural[kind] != nullptr)
         data.AllStructural = structural[kind]->ToVector();
     SortNames(data.AllStructural);
-    const TTagRulesSet* set = FindTagSet(ref, kind, tag);
+    const TTagRulesSet* set = TagRulesOf(ref, kind, tag);
     if (set == nullptr)
         return data;
     data.HasRules = true;
@@ -128,7 +124,7 @@ TTagApply ApplyTagPane(THTMLReference& ref, TStructuralTags& structural, IMessag
                        std::string& tag, TTagType kind, const TTagPaneData& data) {
     // A tag without rules has nothing the page could write (its controls
     // were disabled).
-    if (!data.HasRules || FindTagSet(ref, kind, tag) == nullptr)
+    if (!data.HasRules || TagRulesOf(ref, kind, tag) == nullptr)
         return TTagApply::Applied;
     TStringList* structuralOfKind = kind < StructuralKindCount ? structural[kind].get() : nullptr;
 
@@ -159,7 +155,7 @@ TTagApply ApplyTagPane(THTMLReference& ref, TStructuralTags& structural, IMessag
     if (data.CompatChosen && data.Compat >= 0)
         ref.SetCompatibility(tag, static_cast<std::uint8_t>(data.Compat + 1));
 
-    TTagRulesSet* set = FindTagSet(ref, kind, tag);
+    TTagRulesSet* set = TagRulesOf(ref, kind, tag);
     if (set != nullptr) {
         switch (data.EndTag) {
         case TEndTagChoice::Required:

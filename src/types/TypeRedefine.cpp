@@ -33,10 +33,12 @@ void ClearReferences(TTypes& types, THTMLReference* model, TType* t) {
         if (other != t)
             other->RemoveType(t);
     });
-    // The files name each attribute's type: the kinds whose attributes now
-    // fall back to another type have changed.
-    if (model)
-        model->ReplaceType(t, FallbackFor(types, t), true);
+    // The files name each attribute's type: the kinds whose attributes are
+    // about to fall back on another type change.
+    if (model) {
+        model->MarkKindsUsingType(t);
+        model->ReplaceType(t, FallbackFor(types, t));
+    }
 }
 
 void EnsureConnected(TTypes& types) {

@@ -10,12 +10,6 @@
 
 #include <ostream>
 
-namespace {
-
-enum TExit { ExitOk = 0, ExitInvalid = 1, ExitUsage = 2 };
-
-}  // namespace
-
 int RunCheckProblems(const std::string& configDir, const std::string& programDir, std::ostream& out,
                      std::ostream& err) {
     TToolReferences set(err);

@@ -27,8 +27,6 @@
 
 namespace {
 
-enum TExit { ExitOk = 0, ExitInvalid = 1, ExitUsage = 2 };
-
 std::optional<std::string> ReadInput(const std::string& path, std::istream& in) {
     if (path != "-")
         return Files::ReadWholeFile(path);

@@ -61,8 +61,6 @@ private:
 
 namespace {
 
-enum TExit { ExitOk = 0, ExitInvalid = 1, ExitUsage = 2 };
-
 class TNoFileDialogs : public IFileDialogs {
 public:
     bool OpenFile(const TFileDialogRequest&, std::string&) override { return false; }
@@ -234,7 +232,7 @@ int RunResave(const std::string& configDir, const std::vector<std::string>& kind
         err << Texts::ResaveNothingWritten << '\n';
         return status;
     }
-    TUnattendedMessages& messages = static_cast<TUnattendedMessages&>(set.Messages());
+    IMessages& messages = set.Messages();
 
     for (const TResaveKind* k : *kinds) {
         const std::string& path = settings.Path(k->file);
@@ -249,13 +247,13 @@ int RunResave(const std::string& configDir, const std::vector<std::string>& kind
             case TResaveKind::Language:
                 // The editor's save writes only what changed; here every kind named is.
                 globals.HTMLRef->SetModified(k->kind, true);
-                if (!SaveReference(globals, settings, messages, fs, k->kind) || messages.Any())
+                if (!SaveReference(globals, settings, messages, fs, k->kind) || set.AnyMessage())
                     throw EAbort();
                 break;
             }
         } catch (const EAbort&) {
             err << Texts::ResaveStopped << '\n';
-            return messages.Any() ? SaveStatus(messages.First()) : ExitInvalid;
+            return set.AnyMessage() ? SaveStatus(set.FirstMessage()) : ExitInvalid;
         } catch (const std::exception& e) {
             // A writer that refuses the model (a text too long for the file)
             // or a file that cannot be written; the save has undone itself.

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// The exit status of every command of the tool.
+enum TToolExit { ExitOk = 0, ExitInvalid = 1, ExitUsage = 2 };
+
 class IFileSystem;
 class IMessages;
 class TUnattendedMessages;

@@ -1108,9 +1108,10 @@ void TfrmEditRef::KeepCurrentRowShown() {
     if (!mdlReference->HasRowFilter() || rs.RowCount() == 0 ||
         mdlReference->IsShown(rs.CurrentIndex()))
         return;
-    const std::vector<int> shown = mdlReference->ShownRows();
-    if (!shown.empty())
-        gridReference->SelectKey(rs.KeyAt(shown.front()));
+    // The first row shown, under the first section shown.
+    const int first = mdlReference->FirstRowOf(mdlReference->index(0, 0));
+    if (first >= 0)
+        gridReference->SelectKey(rs.KeyAt(first));
 }
 
 void TfrmEditRef::FindStep(int step) {
@@ -1188,7 +1189,13 @@ void TfrmEditRef::UpdateFindCountLater() {
         return;
     findCountPending_ = true;
     QMetaObject::invokeMethod(
-        this, [this] { UpdateFindCount(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            // Counted meanwhile (a refill counts at once).
+            if (findCountPending_)
+                UpdateFindCount();
+        },
+        Qt::QueuedConnection);
 }
 
 bool TfrmEditRef::SelectRow(TTagType kind, const std::string& tag, const std::string& attr) {

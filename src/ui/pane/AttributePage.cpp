@@ -145,7 +145,6 @@ bool TAttributePage::MultipleTagsShown() const {
 }
 
 void TAttributePage::Show() {
-    showing_ = true;
     chkMandatory->setChecked(data_.Mandatory);
     chkLoaded->setChecked(data_.Loaded);
     switch (data_.Choice) {
@@ -163,7 +162,6 @@ void TAttributePage::Show() {
         break;
     }
     ShowEnabled();
-    showing_ = false;
 }
 
 void TAttributePage::ShowEnabled() {

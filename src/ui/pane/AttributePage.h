@@ -49,5 +49,4 @@ private:
     TAttributePaneData data_;
     TPaneRow row_;  // the row the page was loaded for
     bool multiTagsChanged_ = false;
-    bool showing_ = false;
 };

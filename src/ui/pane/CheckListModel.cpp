@@ -115,10 +115,6 @@ void TCheckList::Fill(TCheckItems items, bool keepScroll) {
     verticalScrollBar()->setValue(scrolled);
 }
 
-int TCheckList::CurrentItem() const {
-    return model_->ItemAt(currentIndex());
-}
-
 void TCheckList::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     FitColumns();

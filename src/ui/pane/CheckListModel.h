@@ -53,8 +53,6 @@ public:
     // Refills the list; with keepScroll, the rows stay where they were
     // scrolled to (as far as the new entries reach).
     void Fill(TCheckItems items, bool keepScroll = false);
-    // The entry selected (current), or -1.
-    int CurrentItem() const;
 
 signals:
     void ItemToggled(int item, bool checked);

@@ -103,7 +103,6 @@ protected:
     // Where a page puts its controls, between the header and "Reset".
     QVBoxLayout* Body() const { return body_; }
     void SetHeader(const QString& text);
-    QPushButton* ResetButton() const { return btnReset; }
 
 private:
     TPaneContext& context_;

@@ -31,7 +31,6 @@ public:
     static std::optional<TPageKind> PageFor(const TPaneRow& row, bool styleRow);
 
     TPaneContext& Context() { return context_; }
-    bool Loading() const { return context_.Loading; }
     // The page of a slot; null while the slot has none.
     TPanePage* Page(TPageKind kind) const { return pages_[static_cast<int>(kind)]; }
     TTagPage* TagPage() const;

@@ -79,7 +79,6 @@ TfrmTypeEditor::TfrmTypeEditor(TTypesContext& context, QWidget* parent)
 
     kindPage_ = wpNone;
     currentPage_ = wpNone;
-    FillTypeLists();
     tabStep2Show();
     resize(560, 460);
 }
