@@ -93,11 +93,15 @@ void BM_EntryChangedRetype(benchmark::State& state) {
     TProblems problems(set.Ref());
     problems.FindAll();
     TTypes& types = *set.Ref().Types;
-    TType* types2[] = {types.Find("URL~3"), types.Find("Angle~3")};
+    TType* retyped[] = {types.Find("URL~3"), types.Find("Angle~3")};
+    if (retyped[0] == nullptr || retyped[1] == nullptr) {
+        state.SkipWithError("the sample set has no URL~3 or Angle~3");
+        return;
+    }
     bool flip = false;
     for (auto _ : state) {
         state.PauseTiming();
-        set.Ref().AssignAttributeType("A~3", "href", ttHTML, types2[flip]);
+        set.Ref().AssignAttributeType("A~3", "href", ttHTML, retyped[flip]);
         flip = !flip;
         state.ResumeTiming();
         problems.EntryChanged(ttHTML, "A~3");
@@ -136,6 +140,10 @@ void BM_ListAfterChange(benchmark::State& state) {
     bool flip = false;
     TAttrList* attrs = set.Ref().Tags(ttHTML).FindObject("NOTYPE0");
     TType* url = set.Ref().Types->Find("URL~3");
+    if (attrs == nullptr || url == nullptr) {
+        state.SkipWithError("the sample set has no NOTYPE0 or URL~3");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         attrs->SetType(0, flip ? nullptr : url);

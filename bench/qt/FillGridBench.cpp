@@ -1,10 +1,11 @@
+#include "SmallReferences.h"
+
 #include "model/ReferenceEntries.h"
 #include "model/ReferenceModel.h"
 #include "platform/Collation.h"
 #include "platform/qt/QtMessages.h"
 #include "platform/qt/QtSystemInfo.h"
 #include "platform/qt/QtText.h"
-#include "reffiles/RefJson.h"
 #include "rows/ReferenceRows.h"
 #include "rows/RowSet.h"
 #include "shell/Globals.h"
@@ -28,7 +29,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -58,30 +58,6 @@ void FillModel(TGlobals& g) {
         SetStyleType(ref, "style-" + std::to_string(s), types[s % 4]);
     for (int t = 0; t < 3000; t += 7)
         ref.SetCompatibility("TAG" + std::to_string(t) + ".attribute1", 3);
-}
-
-// The window loads its references at creation: files with one type and no
-// entries, so that the model is then filled with the rows to time.
-void WriteSmallReferences(const std::filesystem::path& folder, TSettings& settings) {
-    const char* json[RefFileCount] = {
-        R"({"file": "types", "types": [{"class": "TTextType", "name": "Caption",
-            "description": "", "hasEditor": 0, "format": -1, "maxLength": 255}]})",
-        R"({"file": "html", "tags": []})",
-        R"({"file": "css", "properties": [], "rules": []})",
-        R"({"file": "ssi", "commands": []})",
-        R"({"file": "asp", "directivesOnly": 0, "directives": [], "operators": []})",
-        R"({"file": "xml", "tags": []})",
-        R"({"file": "wml", "tags": []})",
-        R"({"file": "javascript", "operators": []})",
-        R"({"file": "php", "operators": []})",
-        R"({"file": "compat", "entries": []})",
-    };
-    std::filesystem::create_directories(folder);
-    for (std::size_t f = 0; f < RefFileCount; ++f) {
-        const std::filesystem::path path = folder / RefFiles[f].defaultFile;
-        std::ofstream(path, std::ios::binary) << RefJson::Build(json[f]);
-        settings.ReferencePath[f] = path.string();
-    }
 }
 
 // The user of the add and delete commands: names the new tag and says Yes.

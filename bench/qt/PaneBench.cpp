@@ -1,9 +1,10 @@
+#include "SmallReferences.h"
+
 #include "model/ReferenceEntries.h"
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
 #include "platform/qt/QtMessages.h"
 #include "platform/qt/QtSystemInfo.h"
-#include "reffiles/RefJson.h"
 #include "rows/RowSet.h"
 #include "rows/StylePane.h"
 #include "shell/Globals.h"
@@ -26,7 +27,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -59,28 +59,6 @@ void FillModel(TGlobals& g) {
     }
     for (int s = 0; s < StyleCount; ++s)
         SetStyleType(ref, "style-" + std::to_string(s), types[s % 4]);
-}
-
-void WriteSmallReferences(const std::filesystem::path& folder, TSettings& settings) {
-    const char* json[RefFileCount] = {
-        R"({"file": "types", "types": [{"class": "TTextType", "name": "Caption",
-            "description": "", "hasEditor": 0, "format": -1, "maxLength": 255}]})",
-        R"({"file": "html", "tags": []})",
-        R"({"file": "css", "properties": [], "rules": []})",
-        R"({"file": "ssi", "commands": []})",
-        R"({"file": "asp", "directivesOnly": 0, "directives": [], "operators": []})",
-        R"({"file": "xml", "tags": []})",
-        R"({"file": "wml", "tags": []})",
-        R"({"file": "javascript", "operators": []})",
-        R"({"file": "php", "operators": []})",
-        R"({"file": "compat", "entries": []})",
-    };
-    std::filesystem::create_directories(folder);
-    for (std::size_t f = 0; f < RefFileCount; ++f) {
-        const std::filesystem::path path = folder / RefFiles[f].defaultFile;
-        std::ofstream(path, std::ios::binary) << RefJson::Build(json[f]);
-        settings.ReferencePath[f] = path.string();
-    }
 }
 
 struct TBenchWindow {
@@ -204,31 +182,11 @@ void BM_DefineMultipleTags(benchmark::State& state) {
 }
 BENCHMARK(BM_DefineMultipleTags)->Unit(benchmark::kMillisecond);
 
-// The window loads its references at creation: files with the types the
-// entries need and no entries, so that the model is then filled by hand.
-void WriteStyleReferences(const std::filesystem::path& folder, TSettings& settings) {
-    const char* json[RefFileCount] = {
-        R"({"file": "types", "types": [
-            {"class": "TTextType", "name": "Text", "description": "", "hasEditor": 0,
-             "format": -1, "maxLength": 255},
-            {"class": "TStyleType", "name": "Style", "description": "", "hasEditor": 0}]})",
-        R"({"file": "html", "tags": []})",
-        R"({"file": "css", "properties": [], "rules": []})",
-        R"({"file": "ssi", "commands": []})",
-        R"({"file": "asp", "directivesOnly": 0, "directives": [], "operators": []})",
-        R"({"file": "xml", "tags": []})",
-        R"({"file": "wml", "tags": []})",
-        R"({"file": "javascript", "operators": []})",
-        R"({"file": "php", "operators": []})",
-        R"({"file": "compat", "entries": []})",
-    };
-    std::filesystem::create_directories(folder);
-    for (std::size_t f = 0; f < RefFileCount; ++f) {
-        const std::filesystem::path path = folder / RefFiles[f].defaultFile;
-        std::ofstream(path, std::ios::binary) << RefJson::Build(json[f]);
-        settings.ReferencePath[f] = path.string();
-    }
-}
+// The types the style entries need.
+constexpr const char* StyleTypesJson = R"({"file": "types", "types": [
+    {"class": "TTextType", "name": "Text", "description": "", "hasEditor": 0,
+     "format": -1, "maxLength": 255},
+    {"class": "TStyleType", "name": "Style", "description": "", "hasEditor": 0}]})";
 
 // 50,000 HTML tags, every one with a style attribute and one in ten with a
 // style set of its own, and 5,000 style properties in families of ten
@@ -268,7 +226,7 @@ struct TStyleBenchWindow {
     TStyleBenchWindow()
         : folder(std::filesystem::temp_directory_path() /
                  ("marovane-pane-styles-" + std::to_string(QCoreApplication::applicationPid()))) {
-        WriteStyleReferences(folder, settings);
+        WriteSmallReferences(folder, settings, StyleTypesJson);
         CreateGlobals(globals, info);
         window = std::make_unique<TfrmEditRef>(
             TEditRefContext{globals, settings, messages, dialogs, windows, nullptr});

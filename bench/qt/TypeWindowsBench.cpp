@@ -10,6 +10,7 @@
 #include "shell/Windows.h"
 #include "types/PropTypeSupport.h"
 #include "types/TypeBuilders.h"
+#include "ui/QtWindows.h"
 #include "ui/types/TypeEditor.h"
 #include "ui/types/TypeWizard.h"
 
@@ -21,21 +22,6 @@
 
 namespace {
 
-// Does nothing: nothing here opens a further window.
-class TNoWindows : public IWindows {
-public:
-    void About() override {}
-    bool InputLine(const std::string&, const std::string&, std::string&) override { return false; }
-    bool AddTag(std::string&, int&) override { return false; }
-    bool AddOperator(const THTMLReference&, EntryDialogs::TNewOperator&) override { return false; }
-    void Help(int) override {}
-    void WhatsThis() override {}
-    bool Compatibility(TCompatContext&) override { return false; }
-    bool NewType(TTypesContext&, std::string&) override { return false; }
-    bool EditType(TTypesContext&, const std::string&) override { return false; }
-    void ShowTypes(TTypesContext&, const std::string&) override {}
-};
-
 // `count` types as a types file holds them: a third text types, a third
 // arrays of those, a third unions of a text type and an array; every tenth
 // union also uses the type the editor opens ("Edited", a union itself).
@@ -44,7 +30,7 @@ struct TBench {
     TGlobals globals;
     TSettings settings;
     TQtMessages messages;
-    TNoWindows windows;
+    TQtWindows windows;  // nothing here opens a further window
     std::unique_ptr<TTypesContext> context;
 
     explicit TBench(int count) {
