@@ -17,5 +17,6 @@ TPaneRow PaneRowOf(const TRowSet& rows, int row, bool tagRow) {
     r.Compat = compat.IsNull() ? -1 : compat.AsInteger();
     r.TagName = rows.Value(row, fldTAGNAME).AsString();
     r.Folder = rows.Value(row, fldFOLDER).AsString();
+    r.Key = rows.KeyAt(row);
     return r;
 }

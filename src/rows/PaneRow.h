@@ -1,6 +1,7 @@
 #pragma once
 // The grid row a page of the property pane is filled for or written from:
 // the values of the row, copied, so that a page never reads the row set.
+#include <cstdint>
 #include <string>
 
 class TRowSet;
@@ -15,6 +16,9 @@ struct TPaneRow {
     std::string TagName, Folder;
     // A tag (group) row rather than an attribute row.
     bool TagRow = false;
+    // The row's key in its row set (0 without a row): what a page's pending
+    // change belongs to, unchanged by a rename of the row's values.
+    std::int64_t Key = 0;
 };
 
 // The values of a row of the reference grid.

@@ -204,6 +204,8 @@ void TReferenceEdits::Tell(const TModelChange& change) const {
 }
 
 void TReferenceEdits::AfterCancel(TRowSet& rows) {
+    if (Cancelled)
+        Cancelled();
     if (IsEmptyExtraRow())
         rows.Delete();
 }

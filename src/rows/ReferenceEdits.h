@@ -45,6 +45,9 @@ public:
     // Applies the property pages that have unapplied changes when a row is
     // stored; false when applying ended the post (the rows were rebuilt).
     std::function<bool()> ApplyPages;
+    // Told when a row's edit or insert was taken back, before anything else
+    // the cancel does: what was pending for that row goes with it.
+    std::function<void()> Cancelled;
     // Told after every change this puts into the model: a stored row (both
     // names of a rename), a deleted attribute or tag, a new entry.
     std::function<void(const TModelChange&)> Changed;

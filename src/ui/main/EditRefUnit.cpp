@@ -467,6 +467,12 @@ void TfrmEditRef::CreateGrid() {
         return pnlProperties->ApplyPosted(
             PaneRowOf(*dsetHTMLRef, dsetHTMLRef->CurrentIndex(), false));
     };
+    // The row taken back is the current one (an edit) or gone (an insert).
+    edits_->Cancelled = [this] {
+        const TRowSet& rs = *dsetHTMLRef;
+        pnlProperties->DropCancelled(
+            [&rs](TRowKey key) { return key == rs.CurrentKey() || rs.IndexOfKey(key) < 0; });
+    };
     splitMain->setStretchFactor(0, 3);
     splitMain->setStretchFactor(1, 1);
     setCentralWidget(splitMain);
@@ -915,7 +921,8 @@ void TfrmEditRef::AddAttribute() {
         // An XML attribute is mandatory unless the user says otherwise on
         // the page before the row is stored.
         if (dsetHTMLRef->AsInteger("TAGTYPE") == ttXML)
-            pnlProperties->AttributePage()->CheckMandatory();
+            pnlProperties->AttributePage()->CheckMandatory(
+                PaneRowOf(*dsetHTMLRef, dsetHTMLRef->CurrentIndex(), false));
         FocusAttributeCell();
     });
 }
@@ -944,6 +951,9 @@ void TfrmEditRef::DeleteEntry() {
                                    TMsgIcon::Question, TMsgButtons::YesNo) == TMsgAnswer::No)
             return;
         if (tagRow) {
+            // Applied later, a page loaded for the tag would bring it back.
+            pnlProperties->DropEntry(dsetHTMLRef->AsInteger("TAGTYPE"),
+                                     dsetHTMLRef->AsString("TAG"));
             edits_->DeleteTag();
             FillGrid();
         } else {
@@ -1092,6 +1102,10 @@ void TfrmEditRef::ApplyFindFilter() {
         mdlReference->SetRowFilter({});
     }
     KeepCurrentRowShown();
+    // Every row hidden: the grid lost its current row without telling, and
+    // the pane must not go on showing a row that is not there.
+    if (!gridReference->currentIndex().isValid())
+        gridReferenceChangeNode({});
     ShowCurrentRow();
 }
 

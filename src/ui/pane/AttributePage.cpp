@@ -93,7 +93,6 @@ void TAttributePage::Load(const TPaneRow& row) {
     // attribute has just been made mandatory here).
     if (row.Attr.empty())
         return;
-    row_ = row;
     const auto kind = static_cast<TTagType>(row.Kind);
     data_ = LoadAttributePane(Context().Ref, row.Tag, row.Attr, kind);
     Show();
@@ -128,12 +127,18 @@ bool TAttributePage::Apply(const TPaneRow& row) {
     return true;
 }
 
-void TAttributePage::CheckMandatory() {
+void TAttributePage::CheckMandatory(const TPaneRow& row) {
+    SetLoadedRow(row);
     // The new attribute starts from no rules, not from those of the
     // attribute shown before.
     data_ = TAttributePaneData{.HasRules = true, .Mandatory = true};
     Show();
     SetChanged(true);
+}
+
+void TAttributePage::Discard() {
+    multiTagsChanged_ = false;
+    TPanePage::Discard();
 }
 
 void TAttributePage::HideMultipleTags() {
@@ -182,7 +187,7 @@ void TAttributePage::ChoiceClick() {
 }
 
 void TAttributePage::FillMultipleTags() {
-    const TPaneRow row = Context().CurrentRow ? Context().CurrentRow() : row_;
+    const TPaneRow row = Context().CurrentRow ? Context().CurrentRow() : LoadedRow();
     const auto kind = static_cast<TTagType>(row.Kind);
     lboxMultipleTags->Fill(MultipleTagsList(Context().Ref, kind, row.Attr, row.Type), true);
     multiTagsChanged_ = false;

@@ -22,9 +22,10 @@ public:
     bool AppliesOnLeave() const override { return false; }
 
     const TAttributePaneData& Data() const { return data_; }
-    // "Attribute is mandatory" checked and the page marked changed, as
-    // "&Add Attribute" does for an XML element.
-    void CheckMandatory();
+    // "Attribute is mandatory" checked and the page marked changed for the
+    // new row, as "&Add Attribute" does for an XML element.
+    void CheckMandatory(const TPaneRow& row);
+    void Discard() override;
     // The multiple-tags list, hidden at every change of selection.
     void HideMultipleTags();
     bool MultipleTagsShown() const;
@@ -47,6 +48,5 @@ private:
     void FillMultipleTags();
 
     TAttributePaneData data_;
-    TPaneRow row_;  // the row the page was loaded for
     bool multiTagsChanged_ = false;
 };

@@ -20,6 +20,7 @@ public:
     void Load(const TPaneRow& row) override;
     bool Apply(const TPaneRow& row) override;
     bool AppliesOnLeave() const override { return true; }
+    std::string EntryName() const override { return loaded_.Operator; }
 
     // What the controls show, with the operator and kind the page was
     // loaded for; false, with `foreign` the first character that the

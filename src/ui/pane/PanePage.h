@@ -23,6 +23,12 @@
 //    is then the new selection and is not to be written to); false (the
 //    attribute, style and operand pages) when the current row is stored,
 //    for that row (`row` holds its stored values).
+//  - A pending change belongs to the row the page was loaded (or marked)
+//    for, LoadedRow(): a page applied when a row is stored applies only
+//    when that very row is stored, and a page applied on leaving writes
+//    nothing once its entry is gone. Taking the row's edit back drops the
+//    change of a page applied with the row; deleting the entry or reloading
+//    the model drops any (Discard). It is never written into another row.
 //  - "Reset" reloads the page for the grid's current row (the pane does it).
 //  - A page works on Context().Ref (its rules are Ref.Syntax, which a full
 //    reload replaces: never keep it) and asks through Context().Messages.
@@ -90,6 +96,13 @@ public:
     bool Changed() const { return changed_; }
     // The changed flag; see above.
     void SetChanged(bool changed);
+    // Clears the pending change without writing it.
+    virtual void Discard() { SetChanged(false); }
+    const TPaneRow& LoadedRow() const { return loadedRow_; }
+    void SetLoadedRow(const TPaneRow& row) { loadedRow_ = row; }
+    // The tag or operator the page writes to; a page that renames it
+    // follows the new name.
+    virtual std::string EntryName() const { return loadedRow_.Tag; }
     TPaneContext& Context() const { return context_; }
     QString Header() const;
 
@@ -110,4 +123,5 @@ private:
     QPushButton* btnReset = nullptr;
     QVBoxLayout* body_ = nullptr;
     bool changed_ = false;
+    TPaneRow loadedRow_;
 };

@@ -1,5 +1,6 @@
 #include "ui/pane/PropertyPane.h"
 
+#include "model/ReferenceModel.h"
 #include "platform/Collation.h"
 #include "platform/qt/QtText.h"
 #include "shell/Kinds.h"
@@ -45,7 +46,9 @@ void TPropertyPane::SetPage(TPageKind kind, TPanePage* page) {
     connect(page, &TPanePage::ResetRequested, this, [this, page] {
         if (context_.CurrentRow) {
             TPaneLoading loading(context_);
-            page->Load(context_.CurrentRow());
+            const TPaneRow row = context_.CurrentRow();
+            page->SetLoadedRow(row);
+            page->Load(row);
         }
     });
 }
@@ -89,26 +92,69 @@ void TPropertyPane::ShowPage(TPageKind kind, const TPaneRow& row) {
         return;
     }
     stack_->setCurrentWidget(page);
+    // Shown again for the row whose change is pending (the row was hidden
+    // and found again): the change stays, to be written with that row.
+    if (page->Changed() && row.Key != 0 && page->LoadedRow().Key == row.Key)
+        return;
     TPaneLoading loading(context_);
+    page->SetLoadedRow(row);
     page->Load(row);
 }
 
+bool TPropertyPane::EntryExists(const TPanePage& page) const {
+    const int kind = page.LoadedRow().Kind;
+    return kind >= 0 && kind < static_cast<int>(TagTypeCount) &&
+           context_.Ref.Tags(static_cast<TTagType>(kind)).Contains(page.EntryName());
+}
+
 bool TPropertyPane::ApplyLeaving(const TPaneRow& row) {
-    for (TPanePage* page : pages_)
-        if (page != nullptr && page->AppliesOnLeave() && page->Changed() && !page->Apply(row))
+    for (TPanePage* page : pages_) {
+        if (page == nullptr || !page->AppliesOnLeave() || !page->Changed())
+            continue;
+        // Deleted meanwhile: applying would bring the entry back.
+        if (!EntryExists(*page))
+            page->Discard();
+        else if (!page->Apply(row))
             return false;
+    }
     return true;
 }
 
 bool TPropertyPane::ApplyPosted(const TPaneRow& row) {
     for (TPanePage* page : pages_)
-        if (page != nullptr && !page->AppliesOnLeave() && page->Changed() && !page->Apply(row))
+        if (page != nullptr && !page->AppliesOnLeave() && page->Changed() &&
+            page->LoadedRow().Key == row.Key && !page->Apply(row))
             return false;
     return true;
+}
+
+void TPropertyPane::DropCancelled(const std::function<bool(std::int64_t key)>& cancelled) {
+    for (TPanePage* page : pages_) {
+        if (page == nullptr || page->AppliesOnLeave() || !page->Changed() ||
+            !cancelled(page->LoadedRow().Key))
+            continue;
+        page->Discard();
+        // An edit taken back on the row still shown: the page shows the row
+        // as it is again rather than the choices just dropped.
+        if (page == CurrentPage() && context_.CurrentRow) {
+            const TPaneRow current = context_.CurrentRow();
+            if (current.Key == page->LoadedRow().Key) {
+                TPaneLoading loading(context_);
+                page->Load(current);
+            }
+        }
+    }
+}
+
+void TPropertyPane::DropEntry(int kind, const std::string& name) {
+    for (TPanePage* page : pages_)
+        if (page != nullptr && page->Changed() && page->LoadedRow().Kind == kind &&
+            Collation::SameText(page->EntryName(), name))
+            page->Discard();
 }
 
 void TPropertyPane::DiscardChanges() {
     for (TPanePage* page : pages_)
         if (page != nullptr)
-            page->SetChanged(false);
+            page->Discard();
 }

@@ -10,8 +10,10 @@
 
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 class QStackedWidget;
 class TAttributePage;
@@ -41,12 +43,21 @@ public:
     // Shows the page of the kind and loads it for the row.
     void ShowPage(TPageKind kind, const TPaneRow& row);
     // Applies the changed pages that are applied on a change of selection or
-    // on closing; false when one refused (the operation ends silently).
+    // on closing; false when one refused (the operation ends silently). A
+    // page whose entry is gone is dropped instead.
     bool ApplyLeaving(const TPaneRow& row);
-    // Applies the changed pages that are applied when a row is stored; false
-    // when one refused (the post ends silently).
+    // Applies the changed pages that are applied when a row is stored and
+    // were loaded for that row (`row.Key`); false when one refused (the post
+    // ends silently).
     bool ApplyPosted(const TPaneRow& row);
-    // Clears every page's changed flag without writing (the model was
+    // Drops the pending changes of the pages applied when a row is stored
+    // whose row `cancelled` names (its edit or insert was taken back); the
+    // page shown for the current row shows that row again.
+    void DropCancelled(const std::function<bool(std::int64_t key)>& cancelled);
+    // Drops the pending changes of every page loaded for the entry (it is
+    // being deleted).
+    void DropEntry(int kind, const std::string& name);
+    // Clears every page's pending change without writing (the model was
     // reloaded under the pages).
     void DiscardChanges();
 
@@ -56,6 +67,8 @@ signals:
 
 private:
     void SetPage(TPageKind kind, TPanePage* page);
+    // The tag or operator the page writes to is still in the model.
+    bool EntryExists(const TPanePage& page) const;
 
     TPaneContext context_;
     QStackedWidget* stack_ = nullptr;

@@ -24,6 +24,7 @@ public:
     void Load(const TPaneRow& row) override;
     bool Apply(const TPaneRow& row) override;
     bool AppliesOnLeave() const override { return true; }
+    std::string EntryName() const override { return tag_; }
 
     // What the controls show, and the tag and kind the page was loaded for.
     const TTagPaneData& Data() const { return data_; }
