@@ -8,6 +8,7 @@
 #include "shell/Texts.h"
 #include "shell/Windows.h"
 #include "types/PropTypeSupport.h"
+#include "ui/Focus.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -109,6 +110,8 @@ void TfrmTypeEditor::LoadType(TType& type) {
     for (const std::string& name : DependentTypes(*context_.Globals.HTMLTypes, type))
         lboxDependent->addItem(ToQString(name));
     TypeChanged = false;
+    // The keyboard starts in the page the editor opens on, not on its tab.
+    FocusFirstField(pgcSteps->currentWidget());
 }
 
 void TfrmTypeEditor::ShowTab(TPage page) {

@@ -257,6 +257,9 @@ TfrmTypeWizard::TfrmTypeWizard(TTypesContext& context, QWidget* parent)
     ConnectChanges();
     ShowTab(wpGeneral);
     FillTypeLists();
+    // Without this no control of the wizard has the focus when it opens, and
+    // typing reaches nothing.
+    editTypeName->setFocus();
 }
 
 TfrmTypeWizard::~TfrmTypeWizard() {
