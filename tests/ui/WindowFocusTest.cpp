@@ -48,17 +48,21 @@ TEST(WindowFocusTest, TheFirstFieldHasTheFocusWhenAWindowOpens) {
         const char* window;
         std::function<void()> open;
         const char* first;
+        // Whether Tab is to come round to the first field again; a grid
+        // keeps Tab for its cells.
+        bool tabComesRound;
     } cases[] = {
-        {"about box", [&] { windows.About(); }, "btnOk"},
-        {"one-line input", [&] { windows.InputLine("Name:", "Rename", text); }, "editLine"},
-        {"tag dialog", [&] { windows.AddTag(tagName, endTag); }, "editTagName"},
-        {"operator dialog", [&] { windows.AddOperator(world.Ref(), op); }, "editName"},
+        {"about box", [&] { windows.About(); }, "btnOk", true},
+        {"one-line input", [&] { windows.InputLine("Name:", "Rename", text); }, "editLine", true},
+        {"tag dialog", [&] { windows.AddTag(tagName, endTag); }, "editTagName", true},
+        {"operator dialog", [&] { windows.AddOperator(world.Ref(), op); }, "editName", true},
         {"new-type wizard by Ctrl+Insert",
-         [&] { QTest::keyClick(&main, Qt::Key_Insert, Qt::ControlModifier); }, "editTypeName"},
+         [&] { QTest::keyClick(&main, Qt::Key_Insert, Qt::ControlModifier); }, "editTypeName",
+         true},
         // The editor opens on the page of the type's kind.
-        {"type editor", [&] { windows.EditType(types, "URL"); }, "lboxTextFormats"},
-        {"types list", [&] { windows.ShowTypes(types, "Text"); }, "tlTypes"},
-        {"compatibility editor", [&] { windows.Compatibility(compat); }, "gridCompat"},
+        {"type editor", [&] { windows.EditType(types, "URL"); }, "lboxTextFormats", true},
+        {"types list", [&] { windows.ShowTypes(types, "Text"); }, "tlTypes", false},
+        {"compatibility editor", [&] { windows.Compatibility(compat); }, "gridCompat", false},
     };
     for (const TCase& c : cases) {
         std::string focused = "<not opened>";
@@ -69,6 +73,13 @@ TEST(WindowFocusTest, TheFirstFieldHasTheFocusWhenAWindowOpens) {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }))
                     << c.window;
                 focused = FocusedControl();
+                if (c.tabComesRound) {
+                    int tabs = 0;
+                    do
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    while (++tabs < 20 && FocusedControl() != focused);
+                    EXPECT_EQ(FocusedControl(), focused) << c.window << ": Tab never came round";
+                }
                 dialog.reject();
             },
             [&] {
