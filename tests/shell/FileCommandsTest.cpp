@@ -177,9 +177,9 @@ TEST_F(FileCommandsTest, AFileThatDoesNotLoadChangesNothing) {
     const std::string ssi = SampleBytes(TRefFile::SSI);
     struct TCase {
         const char* what;
-        const char* file;      // written with `bytes`, then opened
+        const char* file;  // written with `bytes`, then opened
         std::string bytes;
-        bool modified;         // "#new" unsaved, declined when asked
+        bool modified;  // "#new" unsaved, declined when asked
     } cases[] = {
         {"damaged, changes declined", "damaged.ref", ssi.substr(0, ssi.size() / 2), true},
         {"damaged, no changes", "damaged.ref", ssi.substr(0, 12), false},

@@ -70,8 +70,9 @@ TEST(WindowFocusTest, TheFirstFieldHasTheFocusWhenAWindowOpens) {
             [&](QDialog& dialog) {
                 // Not qWaitForWindowActive: it takes a dialog for active while
                 // the window it belongs to is.
-                EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }))
-                    << c.window;
+                EXPECT_TRUE(QTest::qWaitFor([&] {
+                    return QApplication::activeWindow() == &dialog;
+                })) << c.window;
                 focused = FocusedControl();
                 if (c.tabComesRound) {
                     int tabs = 0;
@@ -95,7 +96,8 @@ TEST(WindowFocusTest, TheFirstFieldHasTheFocusWhenAWindowOpens) {
     // its text.
     windows.Help(HelpContext::MainContents);
     ASSERT_NE(windows.HelpWindow(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == windows.HelpWindow(); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return QApplication::activeWindow() == windows.HelpWindow(); }));
     EXPECT_EQ(FocusedControl(), "txtHelp");
     windows.HelpWindow()->close();
 }
