@@ -68,7 +68,7 @@ TfrmTypeEditor::TfrmTypeEditor(TTypesContext& context, QWidget* parent)
     // The tabs: the kind list always, the kind page of the type, the
     // dependent types last; never the general page.
     pgcSteps->tabBar()->show();
-    pgcSteps->tabBar()->setFocusPolicy(Qt::TabFocus);
+    pgcSteps->tabBar()->setFocusPolicy(Qt::TabFocus);  // the wizard's takes none
     for (int page = 0; page < PageCount; ++page)
         pgcSteps->setTabVisible(page, page == wpKind);
     pgcSteps->setCurrentIndex(wpKind);
