@@ -128,11 +128,19 @@ std::optional<TTagType> OpenReferenceFile(TFileCommands& c, const std::string& f
             return std::nullopt;
         }
     }
-    c.Settings.Path(*Kinds[*kind].file) = StripBackupExtension(fileName);
+    // The kind keeps its file until another has been read: a file that does
+    // not load must not become the one that the kind's changes are saved to.
+    std::string& path = c.Settings.Path(*Kinds[*kind].file);
+    const std::string before = path;
+    path = StripBackupExtension(fileName);
     try {
         LoadReference(c.Globals, c.Settings, c.Messages, *kind);
     } catch (const EAbort&) {
-        // Reported; the kind holds what it held, under its new path.
+        path = before;  // reported; the kind holds what it held
+        return std::nullopt;
+    } catch (...) {
+        path = before;
+        throw;
     }
     return kind;
 }

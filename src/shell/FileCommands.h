@@ -40,7 +40,9 @@ std::optional<std::string> ChooseReferenceFile(TFileCommands& c, TTagType menuKi
 // Asks first whether to save the kind's changes; sets the kind's path (a
 // backup or first-time copy stands for the file of its name without the
 // extension) and reads the kind again. Returns the kind when its path
-// changed, nothing when the command stopped (with its message, if any).
+// changed, nothing when the command stopped (with its message, if any). A
+// file that does not load leaves the kind as it was, its content, changes
+// and path alike.
 std::optional<TTagType> OpenReferenceFile(TFileCommands& c, const std::string& fileName);
 
 // Asks whether to discard all changes; on Yes reads every reference again.

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -86,10 +87,18 @@ void InstallWhatsThis(QObject* window, const THelpTopics& topics) {
     objects.prepend(window);
     for (QObject* object : objects) {
         // The help files are UTF-8, not code-page text.
-        if (auto* widget = qobject_cast<QWidget*>(object))
-            widget->setWhatsThis(textOf(widget));
-        else if (auto* action = qobject_cast<QAction*>(object))
+        if (auto* widget = qobject_cast<QWidget*>(object)) {
+            // A tool-bar button stands for its command, whose context it
+            // does not carry itself; what's-this asks the button, not the
+            // command.
+            const QObject* carrier = widget;
+            if (const auto* button = qobject_cast<QToolButton*>(widget);
+                button && button->defaultAction() && !widget->property("helpContext").toInt())
+                carrier = button->defaultAction();
+            widget->setWhatsThis(textOf(carrier));
+        } else if (auto* action = qobject_cast<QAction*>(object)) {
             action->setWhatsThis(textOf(action));
+        }
     }
 }
 

@@ -35,7 +35,8 @@ int HelpContextOf(const QWidget* widget);
 
 // Gives every widget and command of `window` (itself included) that carries a
 // non-zero "helpContext" with a topic the topic's text as its what's-this
-// text; the others get none, so that they show nothing. Run it again after
+// text; the others get none, so that they show nothing. A tool-bar button
+// without a context of its own shows that of its command. Run it again after
 // help contexts have changed; the what's-this command of a window does.
 void InstallWhatsThis(QObject* window, const THelpTopics& topics);
 

@@ -9,6 +9,7 @@
 #include "shell/Loading.h"
 #include "support/FaultyFileSystem.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -166,6 +167,56 @@ TEST_F(FileCommandsTest, OpeningAModifiedKindAsksFirst) {
         EXPECT_EQ(Ref().Tags(ttSSI).FindObject("#new") != nullptr, !c.opened);
         EXPECT_EQ(dir.Read("ssi.ref") != SampleBytes(TRefFile::SSI), c.savedFirst);
         dir.Write("ssi.ref", SampleBytes(TRefFile::SSI));
+    }
+}
+
+// A file that does not load changes nothing: the kind keeps its content, its
+// unsaved changes (even when the user declined to save them first) and the
+// file they are saved to.
+TEST_F(FileCommandsTest, AFileThatDoesNotLoadChangesNothing) {
+    const std::string ssi = SampleBytes(TRefFile::SSI);
+    struct TCase {
+        const char* what;
+        const char* file;  // written with `bytes`, then opened
+        std::string bytes;
+        bool modified;  // "#new" unsaved, declined when asked
+    } cases[] = {
+        {"damaged, changes declined", "damaged.ref", ssi.substr(0, ssi.size() / 2), true},
+        {"damaged, no changes", "damaged.ref", ssi.substr(0, 12), false},
+        // A copy stands for the file of its name, which is not there.
+        {"copy of a missing file", "gone.ref.bak", ssi, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Write("ssi.ref", ssi);
+        settings.Path(TRefFile::SSI) = dir.File("ssi.ref");
+        TFileCommands load = Commands();
+        ASSERT_TRUE(OpenReferenceFile(load, dir.File("ssi.ref")));
+        dir.Write(c.file, c.bytes);
+        if (c.modified) {
+            EnsureTag(Ref(), "#new", ttSSI);
+            Ref().SetModified(ttSSI, true);
+            messages.Answer(TMsgAnswer::No);
+        }
+        const std::size_t shown = messages.Shown().size();
+        const auto entries = Ref().Tags(ttSSI).Count();
+        messages.Answer(TMsgAnswer::OK);
+
+        EXPECT_EQ(Open(dir.File(c.file)), std::nullopt);
+        ASSERT_EQ(messages.Shown().size(), shown + (c.modified ? 2 : 1));
+        EXPECT_EQ(messages.Shown().back().text, "Reference file is wrong or damaged.");
+        EXPECT_EQ(messages.Shown().back().icon, TMsgIcon::Error);
+        EXPECT_EQ(Path(TRefFile::SSI), dir.File("ssi.ref"));
+        EXPECT_EQ(Ref().Tags(ttSSI).Count(), entries);
+        EXPECT_EQ(Ref().Tags(ttSSI).FindObject("#new") != nullptr, c.modified);
+        EXPECT_EQ(Ref().Modified(ttSSI), c.modified);
+
+        // The changes go on to the kind's own file, never over the one opened.
+        TFileCommands save = Commands();
+        EXPECT_TRUE(SaveKind(save, ttSSI));
+        EXPECT_EQ(dir.Read(c.file), c.bytes);
+        EXPECT_EQ(dir.Read("ssi.ref") != ssi, c.modified);
+        std::filesystem::remove(dir.File(c.file));
     }
 }
 

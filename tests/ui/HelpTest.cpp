@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWhatsThis>
 #include <gtest/gtest.h>
 #include <map>
@@ -195,6 +197,44 @@ TEST(HelpTest, WhatsThisShowsTheTopicOfTheControlClickedAndNothingWithout) {
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_EQ(WhatsThisPopup(), nullptr);
     EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+}
+
+// A tool-bar button stands for its command: in what's-this mode a click on it
+// shows the command's topic, as the menu item of the command does.
+TEST(HelpTest, WhatsThisOnAToolBarButtonShowsTheTopicOfItsCommand) {
+    TQtWindows qtWindows;
+    TEditRefWorld world(TEditRefWorld::Small);
+    TfrmEditRef main(world.Context());
+    TTypesContext types{world.globals, world.settings, world.messages, world.windows};
+    TfrmTypesList typesList(types, RealFileSystem());
+    int clicked = 0;
+    for (QWidget* window : std::initializer_list<QWidget*>{&main, &typesList}) {
+        window->show();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        auto* bar = window->findChild<QToolBar*>("barStandard");
+        ASSERT_NE(bar, nullptr);
+        for (QAction* action : bar->actions()) {
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+            if (!button)
+                continue;
+            const std::string name = action->objectName().isEmpty()
+                                         ? action->text().toStdString()
+                                         : action->objectName().toStdString();
+            qtWindows.WhatsThis();
+            ASSERT_FALSE(action->whatsThis().isEmpty()) << name;
+            EXPECT_EQ(button->whatsThis().toStdString(), action->whatsThis().toStdString()) << name;
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_NE(WhatsThisPopup(), nullptr) << name;
+            EXPECT_FALSE(QWhatsThis::inWhatsThisMode()) << name;
+            QWhatsThis::hideText();
+            if (QWhatsThis::inWhatsThisMode())
+                QWhatsThis::leaveWhatsThisMode();
+            ++clicked;
+        }
+        window->hide();
+    }
+    EXPECT_GE(clicked, 10);
 }
 
 TEST(HelpTest, F1InADialogOpensTheTopicOfTheFocusedControl) {

@@ -28,6 +28,7 @@
 #include "shell/qt/loadingdb.h"
 #include "types/CSSList.h"
 #include "types/PropTypeSupport.h"
+#include "ui/BusyCursor.h"
 #include "ui/Commands.h"
 #include "ui/grid/GridDelegates.h"
 #include "ui/grid/GroupedModel.h"
@@ -41,7 +42,6 @@
 #include <QBrush>
 #include <QCloseEvent>
 #include <QFont>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -709,9 +709,8 @@ void TfrmEditRef::ConnectCommands() {
                 close();
                 return;
             }
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            TBusyCursor busy;
             Refill();
-            QGuiApplication::restoreOverrideCursor();
         });
     });
     connect(actnAddHTMLTag, &QAction::triggered, this, [this] { AddEntry(ttHTML); });
@@ -856,13 +855,10 @@ void TfrmEditRef::OpenKind(TTagType menuKind) {
             return;
         const bool busy = menuKind == ttHTML || menuKind == ttCSS || menuKind == ttASP ||
                           menuKind == ttSSI || menuKind == ttXML;
-        if (busy)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        TBusyCursor cursor(busy);
         OpenReferenceFile(commands, *file);
         // Whatever the file was, the rows show the model as it is now.
         Refill();
-        if (busy)
-            QGuiApplication::restoreOverrideCursor();
     });
 }
 

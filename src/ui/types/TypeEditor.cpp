@@ -8,6 +8,7 @@
 #include "shell/Texts.h"
 #include "shell/Windows.h"
 #include "types/PropTypeSupport.h"
+#include "ui/Focus.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -67,6 +68,7 @@ TfrmTypeEditor::TfrmTypeEditor(TTypesContext& context, QWidget* parent)
     // The tabs: the kind list always, the kind page of the type, the
     // dependent types last; never the general page.
     pgcSteps->tabBar()->show();
+    pgcSteps->tabBar()->setFocusPolicy(Qt::TabFocus);  // the wizard's takes none
     for (int page = 0; page < PageCount; ++page)
         pgcSteps->setTabVisible(page, page == wpKind);
     pgcSteps->setCurrentIndex(wpKind);
@@ -109,6 +111,8 @@ void TfrmTypeEditor::LoadType(TType& type) {
     for (const std::string& name : DependentTypes(*context_.Globals.HTMLTypes, type))
         lboxDependent->addItem(ToQString(name));
     TypeChanged = false;
+    // The keyboard starts in the page the editor opens on, not on its tab.
+    FocusFirstField(pgcSteps->currentWidget());
 }
 
 void TfrmTypeEditor::ShowTab(TPage page) {

@@ -214,6 +214,10 @@ TfrmTypeWizard::TfrmTypeWizard(TTypesContext& context, QWidget* parent)
 
     pgcSteps = Named(new QTabWidget(this), "pgcSteps");
     pgcSteps->tabBar()->hide();
+    // The page control passes the focus on to its tab bar; hidden, that takes
+    // none, and the focus would reach no field, neither when the wizard opens
+    // nor when Tab comes round.
+    pgcSteps->tabBar()->setFocusPolicy(Qt::NoFocus);
     CreatePages();
 
     lblRefused = MakeRefusedLabel(this);

@@ -4,10 +4,13 @@
 #include "ui/main/EditRefUnit.h"
 #include "ui/main/EditRefWorld.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -18,6 +21,23 @@ int Progress(TfrmLoading& loading) {
 QString Status(TfrmLoading& loading) {
     return loading.findChild<QLabel*>("lblStatus")->text();
 }
+
+// Message boxes of which the next one fails, as a platform call may, with an
+// error that is no refusal.
+class TFailingMessages : public IMessages {
+public:
+    explicit TFailingMessages(IMessages& boxes) : boxes_(boxes) {}
+    bool FailNext = false;
+    TMsgAnswer Show(const std::string& caption, const std::string& text, TMsgIcon icon,
+                    TMsgButtons buttons) override {
+        if (std::exchange(FailNext, false))
+            throw std::runtime_error("The message box could not be shown.");
+        return boxes_.Show(caption, text, icon, buttons);
+    }
+
+private:
+    IMessages& boxes_;
+};
 
 }  // namespace
 
@@ -83,4 +103,30 @@ TEST(EditRefLoading, NoDuringStartUpEndsTheRunAndTheSettingsAreWritten) {
     auto ini = Files::ReadWholeFile(dir.File("Quorble.ini"));
     ASSERT_TRUE(ini.has_value());
     EXPECT_NE(ini->find(dir.File("css20.ref")), std::string::npos);
+}
+
+// Opening shows the busy cursor; an error that ends the command halfway takes
+// it away again before the error is told.
+TEST(EditRefLoading, AnErrorWhileOpeningTakesTheBusyCursorAway) {
+    TEditRefWorld env(TEditRefWorld::Small);
+    TFailingMessages messages(env.messages);
+    TfrmEditRef w({env.globals, env.settings, messages, env.dialogs, env.windows});
+    ASSERT_FALSE(w.Terminated());
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    const std::string html = env.Path(TRefFile::HTML);
+
+    env.dir.Write("other.ref", TEditRefWorld::SampleBytes(TRefFile::HTML));
+    env.Ref().SetModified(ttHTML, true);
+    env.dialogs.Answer(env.dir.File("other.ref"));
+    messages.FailNext = true;  // the question whether to save the changes first
+    env.messages.Answer(TMsgAnswer::OK);
+    Action(w, "actnOpenHTML")->trigger();
+
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    ASSERT_EQ(env.messages.Shown().size(), 1u);
+    EXPECT_EQ(env.messages.Shown()[0].text, "The message box could not be shown.");
+    EXPECT_EQ(env.messages.Shown()[0].caption, "Error");
+    EXPECT_EQ(env.Path(TRefFile::HTML), html);
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();  // for the tests that follow
 }
