@@ -2,11 +2,14 @@
 
 #include "platform/Collation.h"
 #include "platform/Errors.h"
+#include "reffiles/StorableText.h"
+#include "shell/Format.h"
 #include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 #include "types/TypeBuilders.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace TypeDefinition {
 
@@ -51,6 +54,83 @@ std::vector<std::string> RowTexts(const TDefinitionPairs& rows) {
 
 std::string TypeName(const TType* t) {
     return t ? t->Name() : std::string();
+}
+
+using TTextVisit = std::function<void(const char* field, const std::string& text)>;
+
+// The texts that the builder of the kind would put into the type and the
+// types file keeps as short strings, each under the field the file's own
+// check names.
+void ForEachTextToStore(const TValues& v, const TTextVisit& visit) {
+    visit(Texts::FieldName, v.Name);
+    visit(Texts::FieldDescription, v.Description);
+    auto pairs = [&](const char* nameField, const char* typeField) {
+        for (const auto& [name, type] : v.Parameters)
+            if (IsComplete({name, type})) {
+                visit(nameField, Trim(name));
+                visit(typeField, Trim(type));
+            }
+    };
+    switch (v.Kind) {
+    case tkList:
+        if (v.ListChoice < 1 || v.ListChoice > SystemListCount)
+            for (const std::string& line : BoxLines(v.ValuesText))
+                visit(Texts::FieldValue, line);
+        break;
+    case tkNumeric:
+        // The builder cuts the units at "|" as well as at the line breaks.
+        for (const std::string& line : BoxLines(v.UnitsText))
+            for (std::size_t start = 0;;) {
+                const std::size_t bar = line.find('|', start);
+                visit(Texts::FieldUnit, line.substr(start, bar - start));
+                if (bar == std::string::npos)
+                    break;
+                start = bar + 1;
+            }
+        break;
+    case tkURL:
+        if (v.FilterChoice < 1 || v.FilterChoice > PresetFilterCount) {
+            visit(Texts::FieldFilter, JoinFilterText(v.Filters));
+            visit(Texts::FieldDefaultExtension, v.DefaultExtension);
+        }
+        break;
+    case tkObject:
+        visit(Texts::FieldListName, v.ObjectListName);
+        break;
+    case tkObjectRef:
+        visit(Texts::FieldListName, v.RefListName);
+        visit(Texts::FieldPrefix, Trim(v.Prefix));
+        break;
+    case tkFunction:
+        visit(Texts::FieldFunctionName, v.FunctionName);
+        pairs(Texts::FieldParameterName, Texts::FieldParameterType);
+        break;
+    case tkArray:
+        visit(Texts::FieldElementType, v.ElementType);
+        break;
+    case tkUnion:
+    case tkCombination:
+    case tkRecord:
+        pairs(Texts::FieldMemberName, Texts::FieldMemberType);
+        visit(Texts::FieldDefaultType, Trim(v.DefaultType));
+        break;
+    case tkDateTime:
+        visit(Texts::FieldFormat, v.DateTimeFormat);
+        visit(Texts::FieldDateFormat, v.DateFormat);
+        visit(Texts::FieldTimeFormat, v.TimeFormat);
+        break;
+    default:
+        break;
+    }
+}
+
+// A text the types file cannot hold would make every later save of the
+// types fail: it is refused before the type is built.
+void CheckStorable(const TValues& v) {
+    ForEachTextToStore(v, [&v](const char* field, const std::string& text) {
+        if (!StorableText::Fits(text))
+            throw EError(Format(Texts::TypeTextTooLong, {field, StorableText::Shown(v.Name)}));
+    });
 }
 
 }  // namespace
@@ -321,6 +401,14 @@ bool IsDuplicateTypeName(const TTypes& types, const std::string& name) {
     return !name.empty() && IsAsciiLetter(name[0]) && FindType(types, name) != nullptr;
 }
 
+std::string NameRefusal(const TTypes& types, const std::string& name) {
+    if (IsDuplicateTypeName(types, name))
+        return Format(Texts::DuplicateTypeName, {name});
+    if (name.empty() || !IsAsciiLetter(name[0]))
+        return Format(Texts::WizardNameNotLetter, {name});
+    return {};
+}
+
 std::vector<std::string> OfferedTypeNames(const TTypes& types, const TType* edited) {
     std::vector<std::string> names;
     names.reserve(static_cast<std::size_t>(types.Count()));
@@ -335,6 +423,8 @@ std::vector<std::string> OfferedTypeNames(const TTypes& types, const TType* edit
 }
 
 TType* BuildType(TTypes& types, const TValues& v) {
+    if (KindComplete(v.Kind))
+        CheckStorable(v);
     const std::string& name = v.Name;
     const std::string& descr = v.Description;
     TType* built = nullptr;

@@ -215,6 +215,12 @@ int SingleChoiceClick(int chosen, int clicked, bool checked);
 // Whether the wizard refuses the name on its first page: it is the name of a
 // user type, compared without regard to case.
 bool IsDuplicateTypeName(const TTypes& types, const std::string& name);
+// Why the wizard's first page keeps the name back, or empty when it may go
+// on: a user type's name in any letter case, or a name that does not begin
+// with an ASCII letter (the lists that offer types, the types list among
+// them, show no other, so such a type could never be used, renamed or
+// deleted).
+std::string NameRefusal(const TTypes& types, const std::string& name);
 
 // The names the array page and the Type column offer: the user types, sorted
 // without regard to case, without the type being edited (may be null), so
@@ -224,7 +230,8 @@ std::vector<std::string> OfferedTypeNames(const TTypes& types, const TType* edit
 // Builds the type of `values` in the collection (replacing a type of the same
 // name everywhere) with the builder of its kind, then sets Modified. Throws
 // EError, changing nothing, when the definition would make the type refer to
-// itself; and for no kind chosen.
+// itself, when a text of it is longer than the types file holds; and for no
+// kind chosen.
 TType* BuildType(TTypes& types, const TValues& values);
 
 // The editor's Ok: the type is built anew from the values only when the user

@@ -441,6 +441,11 @@ inline constexpr const char* TypesItemCount = "%s item(s)";
 inline constexpr const char* DuplicateTypeName = "Duplicate type name \"%s\".";
 inline constexpr const char* EmptyTypeName =
     "A type cannot be without a name; the type keeps the name \"%s\".";
+// The types file leaves out a type whose name begins with a blank or a
+// control character.
+inline constexpr const char* BlankTypeName =
+    "A type name cannot begin with a blank or a control character; the type keeps the name "
+    "\"%s\".";
 inline constexpr const char* DeleteTypeQuestion =
     "Are you sure you want to delete the type \"%s\"?";
 
@@ -465,6 +470,9 @@ inline constexpr const char* WizardPrevious = "< &Previous";
 inline constexpr const char* WizardNext = "&Next >";
 inline constexpr const char* WizardFinish = "&Finish";
 inline constexpr const char* WizardNoKind = "The kind of the type is not chosen.";
+// Only such names are offered wherever a type is picked.
+inline constexpr const char* WizardNameNotLetter =
+    "The type name \"%s\" does not begin with a letter (A to Z or a to z).";
 inline constexpr const char* WizardTypeName = "Enter a type name:";
 inline constexpr const char* WizardTypeDescription = "Enter a short description of the type:";
 inline constexpr const char* WizardSelectKind = "Select kind of type:";
@@ -514,7 +522,7 @@ inline constexpr const char* WizardTextFormats[] = {"Caption", "Non-formatted te
 inline constexpr const char* WizardTextFormatExplanations[] = {
     "Select \"Caption\" format to specify short, single-line text.",
     "Select \"Non-formatted text\" to specify free text.",
-    "Select \"HTML text\" to specify text written in HTML markup.",
+    "Select \"HTML text\" to specify text that conforms HTML specification.",
     "Select \"CSS stylesheet\" to specify text which is inline CSS stylesheet.",
     "Select \"Script\" to specify text which is inline JavaScript or VBScript."};
 inline constexpr const char* WizardSetMaxLength = "Set maximal length";

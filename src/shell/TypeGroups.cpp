@@ -116,6 +116,12 @@ bool TTypeGroups::SetName(const TTypeRowPlace& place, const std::string& name) {
         ShowError(context_.Messages, Format(Texts::DuplicateTypeName, {name}));
         return false;
     }
+    // Nor is one whose name begins at or below the blank (the hidden types'
+    // mark): the attributes would keep the name and find no type next time.
+    if (static_cast<unsigned char>(name.front()) <= ' ') {
+        ShowError(context_.Messages, Format(Texts::BlankTypeName, {row.Type->Name()}));
+        return false;
+    }
     if (row.Type->Name() != name) {
         RenameType(types, context_.Globals.HTMLRef.get(), row.Type, name);
         types.Modified = true;

@@ -57,8 +57,9 @@ public:
     std::optional<TTypeRowPlace> Find(std::string_view name) const;
 
     // A name typed into a row. Refused, with a message and false, when it is
-    // empty, too long for the file, or another type's name in any letter
-    // case (built-in types included); the row then keeps the type's name.
+    // empty, too long for the file, another type's name in any letter case
+    // (built-in types included), or begins with a blank or a control
+    // character; the row then keeps the type's name.
     // A new name marks the types and every language kind that names the
     // type modified.
     bool SetName(const TTypeRowPlace& place, const std::string& name);

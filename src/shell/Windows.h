@@ -4,6 +4,7 @@
 #include <string>
 
 class THTMLReference;
+class TType;
 
 struct TCompatContext;
 struct TTypesContext;
@@ -52,9 +53,10 @@ public:
     // The new-type wizard, modal; true when it created a type, with `name`
     // set to the new type's name.
     virtual bool NewType(TTypesContext& context, std::string& name) = 0;
-    // The type editor for the type named `name`, modal; true when its Ok
-    // rebuilt the type.
-    virtual bool EditType(TTypesContext& context, const std::string& name) = 0;
+    // The type editor for `type` itself (a name could stand for another type
+    // of the same name in another letter case), modal; true when its Ok
+    // rebuilt the type, which then no longer exists.
+    virtual bool EditType(TTypesContext& context, TType& type) = 0;
     // The types list, modal, with the type named `selected` focused (its
     // group opened) when there is one of that name.
     virtual void ShowTypes(TTypesContext& context, const std::string& selected) = 0;

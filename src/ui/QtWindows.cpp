@@ -116,13 +116,10 @@ bool TQtWindows::NewType(TTypesContext& context, std::string& name) {
     return true;
 }
 
-bool TQtWindows::EditType(TTypesContext& context, const std::string& name) {
-    TType* type = FindType(*context.Globals.HTMLTypes, name);
-    if (!type)
-        return false;
+bool TQtWindows::EditType(TTypesContext& context, TType& type) {
     TfrmTypeEditor editor(context, QApplication::activeWindow());
     PrepareDialog(editor);
-    editor.LoadType(*type);
+    editor.LoadType(type);
     editor.exec();
     return editor.Rebuilt();
 }

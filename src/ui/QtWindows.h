@@ -27,7 +27,7 @@ public:
     void WhatsThis() override;
     bool Compatibility(TCompatContext& context) override;
     bool NewType(TTypesContext& context, std::string& name) override;
-    bool EditType(TTypesContext& context, const std::string& name) override;
+    bool EditType(TTypesContext& context, TType& type) override;
     void ShowTypes(TTypesContext& context, const std::string& selected) override;
 
     // The topics of the help folder.

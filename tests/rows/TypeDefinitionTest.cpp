@@ -304,6 +304,74 @@ TEST(TypeDefinitionTest, ABuildThatWouldReferToItselfChangesNothing) {
     EXPECT_EQ(FindType(w.types, "New"), array);
 }
 
+// A text the types file cannot hold is refused before anything is built:
+// every later save of the types would fail on it.
+TEST(TypeDefinitionTest, ABuildWithATextTooLongForTheFileChangesNothing) {
+    const std::string long256(256, 'x');
+    const std::string filter100(100, 'f');
+    struct TCase {
+        const char* what;
+        int kind;
+        std::function<void(TValues&)> pages;
+        const char* field;  // nullptr: built
+    };
+    const std::vector<TCase> cases{
+        {"a value", tkList, [&](TValues& v) { v.ValuesText = "a\n" + long256; }, "value"},
+        {"values of 255 each", tkList,
+         [&](TValues& v) { v.ValuesText = std::string(255, 'a') + "\n" + std::string(255, 'b'); },
+         nullptr},
+        {"the values of a system list", tkList,
+         [&](TValues& v) {
+             v.ListChoice = 1;
+             v.ValuesText = long256;
+         },
+         nullptr},
+        {"a unit", tkNumeric, [&](TValues& v) { v.UnitsText = "px\n" + long256; }, "unit"},
+        {"units cut at the bar", tkNumeric,
+         [&](TValues& v) { v.UnitsText = std::string(200, 'a') + "|" + std::string(200, 'b'); },
+         nullptr},
+        {"filters joined", tkURL,
+         [&](TValues& v) {
+             v.Filters = {{"A", filter100}, {"B", filter100}, {"C", filter100}};
+         },
+         "filter"},
+        {"a preset's rows", tkURL,
+         [&](TValues& v) {
+             v.FilterChoice = 2;
+             v.Filters = {{"A", filter100}, {"B", filter100}, {"C", filter100}};
+         },
+         nullptr},
+        {"the description", tkObject,
+         [&](TValues& v) {
+             v.ObjectListName = "ids";
+             v.Description = long256;
+         },
+         "description"},
+        {"a date format", tkDateTime, [&](TValues& v) { v.DateFormat = long256; }, "date format"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TWorld w;
+        TValues v = Named(c.kind);
+        c.pages(v);
+        if (!c.field) {
+            EXPECT_NE(BuildType(w.types, v), nullptr);
+            continue;
+        }
+        try {
+            BuildType(w.types, v);
+            ADD_FAILURE() << "built";
+        } catch (const EError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "The " + std::string(c.field) +
+                          " of the type \"New\" is longer than 255 characters and cannot be "
+                          "saved. Nothing was written.");
+        }
+        EXPECT_EQ(FindType(w.types, "New"), nullptr);
+        EXPECT_FALSE(w.types.Modified);
+    }
+}
+
 TEST(TypeDefinitionTest, LoadingRecognisesAClassBeforeItsBase) {
     struct TCase {
         const char* what;
@@ -504,6 +572,30 @@ TEST(TypeDefinitionTest, DuplicateNamesAreUserTypesWhateverTheirCase) {
                     TCase{" Caption", false}, TCase{"Lengths", false}, TCase{"", false}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(IsDuplicateTypeName(w.types, c.name), c.duplicate);
+    }
+}
+
+// The first page lets a name go on only when a user type could bear it:
+// no other type's name in any case, and an ASCII letter first, as every
+// list of types shows only such names.
+TEST(TypeDefinitionTest, NamesTheFirstPageRefuses) {
+    TWorld w;
+    struct TCase {
+        const char* name;
+        const char* refusal;
+    };
+    for (TCase c : {TCase{"my-type_2", ""}, TCase{"Zed", ""},
+                    TCase{"LENGTH", "Duplicate type name \"LENGTH\"."},
+                    TCase{"2col", "The type name \"2col\" does not begin with a letter (A to Z "
+                                  "or a to z)."},
+                    TCase{"-x", "The type name \"-x\" does not begin with a letter (A to Z or a "
+                                "to z)."},
+                    TCase{"_x", "The type name \"_x\" does not begin with a letter (A to Z or a "
+                                "to z)."},
+                    TCase{" Size", "The type name \" Size\" does not begin with a letter (A to "
+                                   "Z or a to z)."}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NameRefusal(w.types, c.name), c.refusal);
     }
 }
 

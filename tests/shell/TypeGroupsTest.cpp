@@ -115,6 +115,13 @@ TEST_F(TypeGroupsTest, Rename) {
         {" caption", false, "Duplicate type name \" caption\"."},
         {"", false, "A type cannot be without a name; the type keeps the name \"Length\"."},
         {std::string(256, 'x'), false, "The text is longer than 255 characters."},
+        // The types file would leave the type out.
+        {" Coords", false,
+         "A type name cannot begin with a blank or a control character; the type keeps the "
+         "name \"Length\"."},
+        {"\tCoords", false,
+         "A type name cannot begin with a blank or a control character; the type keeps the "
+         "name \"Length\"."},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name.substr(0, 20));

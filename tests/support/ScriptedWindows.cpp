@@ -1,6 +1,7 @@
 #include "support/ScriptedWindows.h"
 
 #include "shell/CompatFiles.h"
+#include "types/PropTypeSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ bool TScriptedWindows::NewType(TTypesContext&, std::string& name) {
     return true;
 }
 
-bool TScriptedWindows::EditType(TTypesContext&, const std::string& name) {
-    Type = {name};
+bool TScriptedWindows::EditType(TTypesContext&, TType& type) {
+    Type = {type.Name(), &type};
     return Open("EditType");
 }

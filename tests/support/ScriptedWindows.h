@@ -35,10 +35,11 @@ public:
         EntryDialogs::TNewOperator op;
     } Operator;
     // The type windows: the name the wizard hands back when accepted (the
-    // user's actions create the type), the type the editor was opened for,
-    // and the type the list was to focus.
+    // user's actions create the type), the type the editor was opened for
+    // (its name, and the type itself), and the type the list was to focus.
     struct TTypeWindow {
         std::string name;
+        TType* type = nullptr;
     } Type;
     // The key the last compatibility editor was to focus.
     std::string CompatKey;
@@ -55,7 +56,7 @@ public:
     // The user's actions tell whether the compatibility reference changed.
     bool Compatibility(TCompatContext& context) override;
     bool NewType(TTypesContext& context, std::string& name) override;
-    bool EditType(TTypesContext& context, const std::string& name) override;
+    bool EditType(TTypesContext& context, TType& type) override;
     // The type the list is to show focused.
     void ShowTypes(TTypesContext&, const std::string& selected) override {
         Type = {selected};

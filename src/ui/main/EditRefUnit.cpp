@@ -805,12 +805,13 @@ void TfrmEditRef::EditRowType() {
         const QModelIndex node = gridReference->currentIndex();
         if (!node.isValid() || mdlReference->IsGroup(node) || rs.CurrentIndex() < 0)
             return;
-        const std::string type(rs.Value(rs.CurrentIndex(), fldTYPE).Text());
+        const std::string name(rs.Value(rs.CurrentIndex(), fldTYPE).Text());
         // A name that no type bears any more has nothing to edit.
-        if (type.empty() || FindType(*context_.Globals.HTMLTypes, type) == nullptr)
+        TType* type = name.empty() ? nullptr : FindType(*context_.Globals.HTMLTypes, name);
+        if (type == nullptr)
             return;
         TTypesContext types = TypesContext();
-        if (context_.Windows.EditType(types, type))
+        if (context_.Windows.EditType(types, *type))
             FindAllProblems();
     });
 }

@@ -306,6 +306,14 @@ bool TDefinitionGrid::StorePending() {
     return model_->submit();
 }
 
+void TDefinitionGrid::DropPending() {
+    if (state() == EditingState)
+        if (QWidget* editor = indexWidget(currentIndex()))
+            QTreeView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (table_->Rows().State() != TRowSetState::Browse)
+        model_->revert();
+}
+
 TRowSet& TDefinitionGrid::Rows() const {
     return table_->Rows();
 }

@@ -46,6 +46,9 @@ public:
     // refused it (with its message, if it has one): the row stays open.
     // The window calls it before the hand-over.
     bool StorePending();
+    // Drops the row being entered: an open cell editor's text, a new row,
+    // the changes of a stored row.
+    void DropPending();
 
     // For tests and the hand-over.
     TRowSet& Rows() const;

@@ -701,12 +701,17 @@ void TfrmTypeWizard::ConnectChanges() {
     });
 
     // URL
-    connect(btngFilters, &QButtonGroup::idToggled, this, [changed, evaluate](int, bool on) {
-        if (on) {
-            changed();
-            evaluate();
-        }
-    });
+    connect(btngFilters, &QButtonGroup::idToggled, this,
+            [this, changed, evaluate](int id, bool on) {
+                if (!on)
+                    return;
+                // A preset leaves the filter rows out of the type: a row half typed
+                // there would otherwise hold Finish back while it cannot be seen to.
+                if (!FilterRowsEnabled(id))
+                    gridFilters->DropPending();
+                changed();
+                evaluate();
+            });
     connect(gridFilters, &TDefinitionGrid::EvaluateForward, this, evaluate);
     connect(gridFilters, &TDefinitionGrid::CompleteRowCountChanged, this, evaluate);
     connect(gridFilters, &TDefinitionGrid::DefinitionChanged, this, changed);
@@ -934,8 +939,9 @@ void TfrmTypeWizard::btnNextClick() {
         std::string name;
         if (!FromQString(editTypeName->text(), name))
             return;
-        if (IsDuplicateTypeName(*context_.Globals.HTMLTypes, name)) {
-            context_.Messages.Error(Format(Texts::DuplicateTypeName, {name}));
+        if (const std::string refusal = NameRefusal(*context_.Globals.HTMLTypes, name);
+            !refusal.empty()) {
+            context_.Messages.Error(refusal);
             return;
         }
         ShowTab(wpKind);
@@ -1156,8 +1162,15 @@ void TfrmTypeWizard::SetValues(const TValues& v) {
     gridParams->Fill(v.Parameters, v.DefaultType);
     cboxElementType->setCurrentIndex(cboxElementType->findText(ToQString(v.ElementType)));
     chkAllowDuplicates->setChecked(v.AllowDuplicates);
-    if (!v.ArraySeparator.empty())
+    if (v.ArraySeparator.empty()) {
+        // An array stored without a separator shows an empty field, so that
+        // an Ok after another change keeps it without one. The field's own
+        // filter would put its last character back on hearing of it.
+        const QSignalBlocker quiet(editArraySeparator);
+        editArraySeparator->clear();
+    } else {
         editArraySeparator->setText(ToQString(v.ArraySeparator.substr(0, 1)));
+    }
     chkMinCount->setChecked(v.SetMinCount);
     spinMinCount->setValue(v.MinCount);
     chkMaxCount->setChecked(v.SetMaxCount);

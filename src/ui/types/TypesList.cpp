@@ -396,8 +396,7 @@ void TfrmTypesList::actnEditExecute() {
     const auto place = FocusedPlace();
     if (!place)
         return;
-    const std::string name = groups_.Rows(place->Group).at(place->Row).Type->Name();
-    context_.Windows.EditType(context_, name);
+    context_.Windows.EditType(context_, *groups_.Rows(place->Group).at(place->Row).Type);
     Refresh();
 }
 

@@ -6,6 +6,7 @@
 #include "ui/types/TypeWindowsWorld.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -224,6 +225,44 @@ TEST(TypeEditorTest, ChangingOneValueRebuildsTheType) {
     EXPECT_TRUE(world.Types().Modified);
 }
 
+// Ok after a change elsewhere rebuilds an array with the separator it had,
+// "no separator" included.
+TEST(TypeEditorTest, AnArrayKeepsItsSeparator) {
+    for (const char separator : {'\0', ','}) {
+        SCOPED_TRACE(static_cast<int>(separator));
+        TEditorWorld world;
+        DefineArrayType(world.Types(), "Words", "", "Length", separator, 0, 9, false, 1);
+        TEditor t(world, "Words");
+        t.C<QCheckBox>("chkAllowDuplicates")->click();
+        QTest::mouseClick(t.Ok(), Qt::LeftButton);
+        ASSERT_TRUE(t.editor.Rebuilt());
+        auto* words = static_cast<TArrayType*>(world.Find("Words"));
+        EXPECT_TRUE(words->AllowDuplicates);
+        EXPECT_EQ(words->Separator, separator ? std::string(1, separator) : std::string());
+    }
+}
+
+// A text longer than the types file holds is refused at Ok with the
+// message the save would give; the editor stays open and the type as it was.
+TEST(TypeEditorTest, OkRefusesATextTooLongForTheTypesFile) {
+    TEditorWorld world;
+    TType* length = world.Find("Length");
+    TEditor t(world, "Length");
+    t.C<QPlainTextEdit>("memoUnits")->setPlainText("px\n" + QString(256, QLatin1Char('x')));
+    world.messages.Answer(TMsgAnswer::OK);
+    QTest::mouseClick(t.Ok(), Qt::LeftButton);
+    ASSERT_EQ(world.messages.Shown().size(), 1u);
+    const TShownMessage& box = world.messages.Shown().back();
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_EQ(box.text, "The unit of the type \"Length\" is longer than 255 characters and cannot "
+                        "be saved. Nothing was written.");
+    EXPECT_EQ(box.icon, TMsgIcon::Error);
+    EXPECT_NE(t.editor.result(), QDialog::Accepted);
+    EXPECT_FALSE(t.editor.Rebuilt());
+    EXPECT_EQ(world.Find("Length"), length);
+    EXPECT_FALSE(world.Types().Modified);
+}
+
 TEST(TypeEditorTest, AListTypeMadeNumericIsReplacedEverywhere) {
     TEditorWorld world;
     TType* align = world.Find("Align");
@@ -315,18 +354,17 @@ TEST(TypeEditorTest, ARebuildThatWouldReferToItselfIsRefused) {
     EXPECT_FALSE(world.Types().Modified);
 }
 
-TEST(TypeEditorTest, OpenedByTheWindowsForATypeByName) {
+TEST(TypeEditorTest, OpenedByTheWindowsForAType) {
     TEditorWorld world;
     TTypesContext context = world.Context();
     TQtWindows windows;
-    EXPECT_FALSE(windows.EditType(context, "NoSuchType"));
 
     bool rebuilt = WhileModal(
         [](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), "Properties - Html");
             QTest::mouseClick(Control<QPushButton>(d, "btnCancel"), Qt::LeftButton);
         },
-        [&] { return windows.EditType(context, "Html"); });
+        [&] { return windows.EditType(context, *world.Find("Html")); });
     EXPECT_FALSE(rebuilt);
 
     rebuilt = WhileModal(
@@ -334,7 +372,7 @@ TEST(TypeEditorTest, OpenedByTheWindowsForATypeByName) {
             ClickCheck(Control<QListWidget>(d, "lboxTextFormats"), 4);
             QTest::mouseClick(Control<QPushButton>(d, "btnNext"), Qt::LeftButton);
         },
-        [&] { return windows.EditType(context, "html"); });
+        [&] { return windows.EditType(context, *world.Find("Html")); });
     EXPECT_TRUE(rebuilt);
     EXPECT_EQ(static_cast<TTextType*>(world.Find("Html"))->Format, 2);
 }

@@ -92,6 +92,27 @@ TEST(TypeWizardTest, ADuplicateNameIsRefusedWhateverItsCase) {
     EXPECT_TRUE(world.messages.Shown().empty());
 }
 
+// The types list and every list of types show only names that begin with
+// an ASCII letter: the wizard makes no type they would leave out.
+TEST(TypeWizardTest, ANameNotBeginningWithALetterIsRefused) {
+    for (const char* name : {"2col", "-x", "_x", " Size", "\tSize"}) {
+        SCOPED_TRACE(name);
+        TTypeWindowsWorld world;
+        TWizard t(world);
+        t.C<QLineEdit>("editTypeName")->setText(name);  // pasted, or typed where the keys pass
+        world.messages.Answer(TMsgAnswer::OK);
+        QTest::mouseClick(t.Next(), Qt::LeftButton);
+        EXPECT_EQ(t.wizard.CurrentPage(), wpGeneral);
+        ASSERT_EQ(world.messages.Shown().size(), 1u);
+        const TShownMessage& box = world.messages.Shown().back();
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.text, std::string("The type name \"") + name +
+                                "\" does not begin with a letter (A to Z or a to z).");
+        EXPECT_EQ(box.icon, TMsgIcon::Error);
+        EXPECT_EQ(box.buttons, TMsgButtons::OK);
+    }
+}
+
 TEST(TypeWizardTest, KindListAllowsOneChoice) {
     TTypeWindowsWorld world;
     TWizard t(world);
@@ -280,6 +301,74 @@ TEST(TypeWizardTest, FinishBuildsTheTypeOfThePages) {
         EXPECT_TRUE(world.Types().Modified);
         c.check(*made);
     }
+}
+
+// A text longer than the types file holds is refused at Finish, with the
+// message the save would give; the wizard stays open and builds nothing.
+TEST(TypeWizardTest, FinishRefusesATextTooLongForTheTypesFile) {
+    const QString long256(256, QLatin1Char('x'));
+    const QString filter100(100, QLatin1Char('f'));
+    struct TCase {
+        int kind;
+        std::function<void(TWizard&)> fill;
+        const char* field;
+    };
+    const std::vector<TCase> cases{
+        {tkList,
+         [&](TWizard& t) { t.C<QPlainTextEdit>("memoValues")->setPlainText("a\n" + long256); },
+         "value"},
+        {tkNumeric,
+         [&](TWizard& t) { t.C<QPlainTextEdit>("memoUnits")->setPlainText("px\n" + long256); },
+         "unit"},
+        {tkURL,
+         [&](TWizard& t) {
+             const std::string f = filter100.toStdString();
+             t.wizard.FilterGrid().Fill({{"A", f}, {"B", f}, {"C", f}});
+         },
+         "filter"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.field);
+        TTypeWindowsWorld world;
+        TWizard t(world);
+        t.Name("Long");
+        t.Kind(c.kind);
+        c.fill(t);
+        ASSERT_TRUE(t.Next()->isEnabled());
+        world.messages.Answer(TMsgAnswer::OK);
+        QTest::mouseClick(t.Next(), Qt::LeftButton);
+        ASSERT_EQ(world.messages.Shown().size(), 1u);
+        const TShownMessage& box = world.messages.Shown().back();
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.text, std::string("The ") + c.field +
+                                " of the type \"Long\" is longer than 255 characters and cannot "
+                                "be saved. Nothing was written.");
+        EXPECT_EQ(box.icon, TMsgIcon::Error);
+        EXPECT_NE(t.wizard.result(), QDialog::Accepted);
+        EXPECT_EQ(t.wizard.CurrentPage(), PageOfKind(c.kind));
+        EXPECT_EQ(world.Find("Long"), nullptr);
+        EXPECT_FALSE(world.Types().Modified);
+    }
+}
+
+// Highlighting a text format explains it and changes no choice.
+TEST(TypeWizardTest, TextFormatsAreExplained) {
+    TTypeWindowsWorld world;
+    TWizard t(world);
+    t.Name("T");
+    t.Kind(tkText);
+    auto* formats = t.C<QListWidget>("lboxTextFormats");
+    const char* explanations[] = {
+        "Select \"Caption\" format to specify short, single-line text.",
+        "Select \"Non-formatted text\" to specify free text.",
+        "Select \"HTML text\" to specify text that conforms HTML specification.",
+        "Select \"CSS stylesheet\" to specify text which is inline CSS stylesheet.",
+        "Select \"Script\" to specify text which is inline JavaScript or VBScript."};
+    for (int row = 0; row < TextFormatCount; ++row) {
+        formats->setCurrentRow(row);
+        EXPECT_EQ(t.C<QLabel>("lblFormatExplanation")->text().toStdString(), explanations[row]);
+    }
+    EXPECT_EQ(t.wizard.ChosenTextFormat(), -1);
 }
 
 TEST(TypeWizardTest, ListPage) {
@@ -596,4 +685,29 @@ TEST(TypeWizardTest, AnUntouchedNewRowDoesNotStopFinish) {
     auto* u = static_cast<TUnionType*>(world.Find("U"));
     ASSERT_NE(u, nullptr);
     EXPECT_EQ(u->Members.ToVector(), std::vector<std::string>{"len"});
+}
+
+// A preset filter leaves the rows out of the type: a row half typed in the
+// grid before is dropped, so that it does not hold Finish back.
+TEST(TypeWizardTest, APresetDropsTheFilterRowBeingEntered) {
+    TTypeWindowsWorld world;
+    TWizard t(world);
+    t.wizard.show();
+    QApplication::setActiveWindow(&t.wizard);
+    t.Name("Sound");
+    t.Kind(tkURL);
+    TFilterGrid& grid = t.wizard.FilterGrid();
+    grid.Fill({{"Pages", "*.htm"}});
+    grid.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&grid, Qt::Key_Down);  // on the last row: a new one
+    TypeIntoCell(grid, TFilterTable::fldDESCR, "Half");
+    t.C<QRadioButton>("grpFilters1")->click();
+    EXPECT_EQ(grid.Rows().State(), TRowSetState::Browse);
+    EXPECT_EQ(grid.Rows().RowCount(), 1);
+    ASSERT_TRUE(t.Next()->isEnabled());
+    QTest::mouseClick(t.Next(), Qt::LeftButton);
+    EXPECT_EQ(t.wizard.result(), QDialog::Accepted);
+    auto* sound = static_cast<TURLType*>(world.Find("Sound"));
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->FilterPreset, 1);
 }

@@ -10,6 +10,8 @@
 #include "types/TypeRedefine.h"
 #include "types/TypesFile.h"
 #include "ui/MouseTesting.h"
+#include "ui/QtWindows.h"
+#include "ui/dialogs/DialogTesting.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -268,6 +270,51 @@ TEST_F(TypesList, DoubleClickOpensATypeOnly) {
     doubleClick(Group(1));  // opens the group, nothing else
     EXPECT_TRUE(tree.isExpanded(Group(1)));
     EXPECT_EQ(windows.Opened().size(), 1u);
+}
+
+// Two types equal but for case are two rows; each opens the editor on its
+// own type, by the command and by a double click.
+TEST_F(TypesList, EachTwinOpensItsOwnType) {
+    TType* upper = MakeType("Zed");
+    TType* lower = MakeType("zed");
+    TQtWindows qtWindows;
+    TTypesContext real{globals, settings, messages, qtWindows};
+    TfrmTypesList list(real, RealFileSystem());
+    list.show();
+    const QModelIndex group = list.Model().index(0, 0);
+    list.Tree().expand(group);
+    const int rows = list.Model().rowCount(group);
+    ASSERT_EQ(Text(list.Model().index(rows - 2, 0, group)), "Zed");
+    ASSERT_EQ(Text(list.Model().index(rows - 1, 0, group)), "zed");
+    for (int twin = 0; twin < 2; ++twin) {
+        list.Tree().setCurrentIndex(list.Model().index(rows - 2 + twin, 0, group));
+        std::string title;
+        WhileModal(
+            [&](QDialog& d) {
+                title = d.windowTitle().toStdString();
+                d.reject();
+            },
+            [&] {
+                list.findChild<QAction*>("actnEdit")->trigger();
+                return 0;
+            });
+        EXPECT_EQ(title, twin == 0 ? "Properties - Zed" : "Properties - zed");
+    }
+
+    Open();
+    window->Tree().expand(Group(0));
+    QTreeView& tree = window->Tree();
+    for (TType* twin : {upper, lower}) {
+        windows.Expect("EditType", [&] {
+            EXPECT_EQ(windows.Type.type, twin);
+            return false;
+        });
+        const QModelIndex row =
+            window->Model().index(twin == upper ? rows - 2 : rows - 1, 0, Group(0));
+        DoubleClick(tree.viewport(), tree.visualRect(row).center());
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+    }
+    EXPECT_EQ(windows.Opened(), (std::vector<std::string>{"EditType", "EditType"}));
 }
 
 TEST_F(TypesList, DeleteAsksAndTheRowsFollow) {
