@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 #include "shell/CompatFiles.h"
 #include "shell/HelpContexts.h"
+#include "types/PropTypeSupport.h"
 #include "ui/Help.h"
 #include "ui/QtWindows.h"
 #include "ui/dialogs/DialogTesting.h"
@@ -60,7 +61,8 @@ TEST(WindowFocusTest, TheFirstFieldHasTheFocusWhenAWindowOpens) {
          [&] { QTest::keyClick(&main, Qt::Key_Insert, Qt::ControlModifier); }, "editTypeName",
          true},
         // The editor opens on the page of the type's kind.
-        {"type editor", [&] { windows.EditType(types, "URL"); }, "lboxTextFormats", true},
+        {"type editor", [&] { windows.EditType(types, *FindType(world.Types(), "URL")); },
+         "lboxTextFormats", true},
         {"types list", [&] { windows.ShowTypes(types, "Text"); }, "tlTypes", false},
         {"compatibility editor", [&] { windows.Compatibility(compat); }, "gridCompat", false},
     };
