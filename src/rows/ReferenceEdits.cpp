@@ -110,7 +110,8 @@ void TReferenceEdits::BeforeEdit(TRowSet& rows) {
 void TReferenceEdits::BeforePost(TRowSet& rows) {
     const std::string attr = rows.AsString("ATTR");
     const std::string type = rows.AsString("TYPE");
-    if (!attr.empty() && type.empty()) {
+    // The blank type of a new entry's row names no type either.
+    if ((!attr.empty() && type.empty()) || (!IsBlank(attr) && IsBlank(type))) {
         messages_.Show(Texts::CaptionError, Texts::EnterTypeBefore, TMsgIcon::Error,
                        TMsgButtons::OK);
         throw EAbort();

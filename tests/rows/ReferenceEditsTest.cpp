@@ -420,8 +420,9 @@ TEST_F(ReferenceEditsTest, ANameTheTagHasAlreadyIsRefused) {
     EXPECT_FALSE(Ref().CompatModified);
 }
 
-// A new entry's row, its edit cancelled, shows the blank name it was stored
-// with: the name and type typed there later are still its first attribute.
+// A new entry's row, its edit cancelled, shows the blank name and type it was
+// stored with: a name and a type typed there later are still its first
+// attribute.
 TEST_F(ReferenceEditsTest, ANewEntrysCancelledRowTakesItsFirstAttribute) {
     const struct {
         TNewEntry entry;
@@ -439,12 +440,16 @@ TEST_F(ReferenceEditsTest, ANewEntrysCancelledRowTakesItsFirstAttribute) {
         Select(c.tag, " ");
         rows.Edit();
         rows.SetValue(fldATTR, "cite");
+        // The blank type the row was stored with is no type.
+        messages.Answer(TMsgAnswer::OK);
+        EXPECT_THROW(rows.Post(), EAbort);
+        EXPECT_EQ(Texts().back(), "Enter type before.");
         rows.SetValue(fldTYPE, "URL");
         rows.Post();
         EXPECT_EQ(rows.AsString("ATTR"), "cite");
         EXPECT_EQ(TypeOf(c.tag, "cite", c.entry.Kind), "URL");
     }
-    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(messages.Shown().size(), 3u);
 }
 
 // The neighbour test stands for a look at every row of the section.
