@@ -3,6 +3,10 @@
 #include "model/ReferenceEntries.h"
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
+#include "platform/Messages.h"
+#include "reffiles/StorableText.h"
+#include "shell/Format.h"
+#include "shell/Texts.h"
 
 TOperandPane LoadOperandPane(const THTMLReference& ref, const std::string& op,
                              const std::string& operand, TTagType kind) {
@@ -12,11 +16,17 @@ TOperandPane LoadOperandPane(const THTMLReference& ref, const std::string& op,
                  : TOperandPane{};
 }
 
-void ApplyOperandPane(THTMLReference& ref, const std::string& op, const std::string& operand,
-                      TTagType kind, const TOperandPane& pane) {
+bool ApplyOperandPane(THTMLReference& ref, const std::string& op, const std::string& operand,
+                      TTagType kind, const TOperandPane& pane, IMessages& messages) {
+    // Refused here rather than by every later save of the kind.
+    for (const std::string* text : {&pane.Prefix, &pane.Suffix, &pane.Description})
+        if (!StorableText::Fits(*text)) {
+            messages.Error(Format(Texts::TextTooLong, {std::to_string(StorableText::MaxLength)}));
+            return false;
+        }
     TRefRules* rules = ref.Syntax ? ref.Syntax->GetRules(kind) : nullptr;
     if (!rules || rules->HoldsTagRules())
-        return;
+        return true;
     // An operator read without rules gets them here rather than losing the
     // page's settings.
     auto* set = static_cast<TOperatorRulesSet*>(rules->AddRulesSet(op));
@@ -28,4 +38,5 @@ void ApplyOperandPane(THTMLReference& ref, const std::string& op, const std::str
     operandRules->Suffix = pane.Optional ? pane.Suffix : std::string();
     operandRules->Description = pane.Description;
     ref.SetModified(kind, true);
+    return true;
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+class IMessages;
 class THTMLReference;
 
 struct TOperandPane {
@@ -20,6 +21,7 @@ TOperandPane LoadOperandPane(const THTMLReference& ref, const std::string& op,
                              const std::string& operand, TTagType kind);
 
 // Writes the page to the operand, which is added to the operator's rules
-// when they lack it, and marks the kind modified.
-void ApplyOperandPane(THTMLReference& ref, const std::string& op, const std::string& operand,
-                      TTagType kind, const TOperandPane& pane);
+// when they lack it, and marks the kind modified. False, with a message and
+// nothing written, when a text is too long for the files.
+bool ApplyOperandPane(THTMLReference& ref, const std::string& op, const std::string& operand,
+                      TTagType kind, const TOperandPane& pane, IMessages& messages);

@@ -5,6 +5,7 @@
 #include "model/SyntaxParser2.h"
 #include "platform/Collation.h"
 #include "platform/Messages.h"
+#include "reffiles/StorableText.h"
 #include "shell/Format.h"
 #include "shell/Texts.h"
 #include "types/CSSList.h"
@@ -30,6 +31,17 @@ TOperatorPane LoadOperatorPane(const THTMLReference& ref, const std::string& op,
 
 TPaneApply ApplyOperatorPane(THTMLReference& ref, TOperatorPane& pane, IMessages& messages) {
     const std::string newName = pane.FullName();
+    // Without its own name the operator would be named by its folder alone.
+    if (pane.Name.empty() && !Collation::SameText(newName, pane.Operator)) {
+        messages.Error(Texts::EmptyOperatorName);
+        return TPaneApply::Refused;
+    }
+    // Refused here rather than by every later save of the kind.
+    if (!StorableText::Fits(newName) || !StorableText::Fits(pane.Description) ||
+        !StorableText::Fits(pane.Template)) {
+        messages.Error(Format(Texts::TextTooLong, {std::to_string(StorableText::MaxLength)}));
+        return TPaneApply::Refused;
+    }
     // A change of case only writes to the operator itself: the kind knows it
     // under one name, and the rules of some kinds would take the other case
     // for a second operator.

@@ -37,5 +37,6 @@ enum class TPaneApply {
 
 // Asks before a rename (a change of case only is no rename): Yes renames the
 // operator, No leaves it and writes the page to a further operator under the
-// new name. A new name the kind has already is refused with a message.
+// new name. An empty name, a text (the full name included) too long for the
+// files and a new name the kind has already are refused with a message.
 TPaneApply ApplyOperatorPane(THTMLReference& ref, TOperatorPane& pane, IMessages& messages);

@@ -6,6 +6,7 @@
 #include "platform/Collation.h"
 #include "platform/Errors.h"
 #include "platform/Messages.h"
+#include "reffiles/StorableText.h"
 #include "rows/ReferenceRows.h"
 #include "rows/RowSet.h"
 #include "shell/Format.h"
@@ -109,7 +110,8 @@ void TReferenceEdits::BeforeEdit(TRowSet& rows) {
 void TReferenceEdits::BeforePost(TRowSet& rows) {
     const std::string attr = rows.AsString("ATTR");
     const std::string type = rows.AsString("TYPE");
-    if (!attr.empty() && type.empty()) {
+    // The blank type of a new entry's row names no type either.
+    if ((!attr.empty() && type.empty()) || (!IsBlank(attr) && IsBlank(type))) {
         messages_.Show(Texts::CaptionError, Texts::EnterTypeBefore, TMsgIcon::Error,
                        TMsgButtons::OK);
         throw EAbort();
@@ -120,13 +122,32 @@ void TReferenceEdits::BeforePost(TRowSet& rows) {
         cancelLater_();
         throw EAbort();
     }
+    // SetAttributeType would retype the attribute of that name, and a rename
+    // to it is refused by the model: either way the row would show an entry
+    // that is not there. The row waits for another name instead. A change of
+    // case alone is the row's own name.
+    if (!IsBlank(attr) && (IsBlank(CurrentAttr) || !Collation::SameText(attr, CurrentAttr)) &&
+        NameTaken(static_cast<TTagType>(rows.AsInteger("TAGTYPE")), rows.AsString("TAG"), attr)) {
+        ShowError(Format(Texts::DuplicateName, {attr}));
+        throw EAbort();
+    }
     // A typed text that names no type would drop the attribute from the model
     // while its row stays; the row waits for a type that exists instead.
     if (!IsBlank(attr) && (ref_.Types == nullptr || FindType(*ref_.Types, type) == nullptr)) {
-        messages_.Show(Texts::CaptionError, Format(Texts::TypeDoesNotExist, {type}),
-                       TMsgIcon::Error, TMsgButtons::OK);
+        ShowError(Format(Texts::TypeDoesNotExist, {type}));
         throw EAbort();
     }
+}
+
+bool TReferenceEdits::NameTaken(TTagType kind, const std::string& tag,
+                                const std::string& attr) const {
+    if (IsStyleRow(kind, tag))
+        return ref_.Styles.Contains(attr);
+    return ref_.HasAttribute(tag, attr, kind);
+}
+
+void TReferenceEdits::ShowError(const std::string& text) const {
+    messages_.Show(Texts::CaptionError, text, TMsgIcon::Error, TMsgButtons::OK);
 }
 
 void TReferenceEdits::AfterPost(TRowSet& rows) {
@@ -147,8 +168,11 @@ void TReferenceEdits::AfterPost(TRowSet& rows) {
     const std::string tag = rows.AsString("TAG");
     const bool style = IsStyleRow(kind, tag);
 
+    // A new entry's row is stored with a blank name, which a cancelled edit
+    // brings back: the name typed there is the entry's first attribute.
+    const bool added = IsBlank(CurrentAttr);
     if (attr != CurrentAttr) {
-        if (!CurrentAttr.empty()) {
+        if (!added) {
             const bool renamed = style ? ref_.RenameStyle(CurrentAttr, attr)
                                        : ref_.RenameAttribute(tag, kind, CurrentAttr, attr);
             // The name is taken: the row shows the entry it still stands for,
@@ -190,7 +214,7 @@ void TReferenceEdits::AfterPost(TRowSet& rows) {
     // even when applying them ended the post, for the model has changed.
     const bool applied = !ApplyPages || ApplyPages();
     if (style)
-        Tell(TModelChange::Style(CurrentAttr.empty() ? attr : CurrentAttr, attr));
+        Tell(TModelChange::Style(added ? attr : CurrentAttr, attr));
     else
         Tell(TModelChange::Entry(kind, CurrentTag.empty() ? tag : CurrentTag, tag));
     if (!applied)
@@ -254,14 +278,26 @@ std::string TReferenceEdits::EntryName(const TNewEntry& entry) {
     }
 }
 
-bool TReferenceEdits::AddEntry(const TNewEntry& entry) {
+bool TReferenceEdits::CanAdd(const TNewEntry& entry) const {
     const std::string name = EntryName(entry);
-    for (const auto& existing : ref_.Tags(entry.Kind))
-        if (Collation::SameText(existing.Name(), name)) {
-            messages_.Show(Texts::CaptionError, Format(Texts::DuplicateName, {name}),
-                           TMsgIcon::Error, TMsgButtons::OK);
+    // Refused here rather than by every later save of the kind.
+    for (const std::string* text : {&name, &entry.Description, &entry.Template})
+        if (!StorableText::Fits(*text)) {
+            ShowError(Format(Texts::TextTooLong, {std::to_string(StorableText::MaxLength)}));
             return false;
         }
+    for (const auto& existing : ref_.Tags(entry.Kind))
+        if (Collation::SameText(existing.Name(), name)) {
+            ShowError(Format(Texts::DuplicateName, {name}));
+            return false;
+        }
+    return true;
+}
+
+bool TReferenceEdits::AddEntry(const TNewEntry& entry) {
+    if (!CanAdd(entry))
+        return false;
+    const std::string name = EntryName(entry);
     const bool script = entry.Kind == ttJS || entry.Kind == ttASPLang || entry.Kind == ttPHP;
     if (script) {
         AddOperator(ref_, name, entry.Description, entry.Template, entry.Kind);

@@ -39,6 +39,7 @@ public:
 
     // The names the current row had when its editing began; empty for a row
     // being inserted. The window sets them on every change of the focused row.
+    // A blank attribute is that of a new entry's row, which stands for none.
     std::string CurrentTag, CurrentAttr;
     // The kind a new row takes.
     int NewRecordKind = 0;
@@ -57,9 +58,14 @@ public:
 
     // The name an entry gets under the rule of its kind.
     static std::string EntryName(const TNewEntry& entry);
+    // Whether the entry can be added; false, once the user has been told why,
+    // when the rule of its kind makes its name (or one of its texts) too long
+    // for the files, or when the kind has the name already (in any case).
+    // The dialogs that ask for an entry run it on Ok.
+    bool CanAdd(const TNewEntry& entry) const;
     // Puts a new entry into the model and gives it its row, which is left in
-    // editing for the entry's first attribute. False, with the message
-    // "Duplicate name", when the kind has the name already (in any case).
+    // editing for the entry's first attribute. False, after CanAdd's message,
+    // when it cannot be added.
     bool AddEntry(const TNewEntry& entry);
     // A new row for an attribute of the current row's tag, left inserted.
     // False when there is no current row.
@@ -83,6 +89,8 @@ private:
     void BeforeScroll(TRowSet& rows);
 
     bool IsEmptyExtraRow() const;
+    bool NameTaken(TTagType kind, const std::string& tag, const std::string& attr) const;
+    void ShowError(const std::string& text) const;
     void AppendEntryRow(TTagType kind, const std::string& name);
     void Tell(const TModelChange& change) const;
 

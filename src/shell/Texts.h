@@ -327,6 +327,7 @@ inline constexpr const char* OperatorPageTemplate = "Template:";
 inline constexpr const char* OperatorPageFolder = "Folder:";
 inline constexpr const char* RenameOperatorQuestion =
     "Are you sure you want to rename operator \"%s\" to \"%s\"?";
+inline constexpr const char* EmptyOperatorName = "An operator cannot be without a name.";
 inline constexpr const char* OperandPageHeader = "Properties of Operand";
 inline constexpr const char* OperandPageOptional = "Operand is optional";
 inline constexpr const char* OperandPagePrefix = "Prefix:";

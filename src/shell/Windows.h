@@ -1,10 +1,17 @@
 #pragma once
 #include "model/EntryDialogs.h"
 
+#include <functional>
 #include <string>
 
 class THTMLReference;
 class TType;
+
+// What a dialog that asks for a new name runs on Ok with what it holds: false,
+// once it has told the user why, keeps the dialog open with the name selected
+// to be mended, so that nothing typed is lost. An empty check takes every Ok.
+using TNameCheck = std::function<bool(const std::string& name)>;
+using TOperatorCheck = std::function<bool(const EntryDialogs::TNewOperator& op)>;
 
 struct TCompatContext;
 struct TTypesContext;
@@ -22,21 +29,23 @@ public:
     virtual void About() = 0;
 
     // Asks for one line of text under `prompt` in a window captioned
-    // `caption`, starting from `text`. True when the user pressed Ok, with
-    // `text` replaced by what was typed (code-page text); false leaves `text`
-    // as it was.
-    virtual bool InputLine(const std::string& prompt, const std::string& caption,
-                           std::string& text) = 0;
+    // `caption`, starting from `text`. True when the user pressed Ok and
+    // `check` took the line, with `text` replaced by what was typed
+    // (code-page text); false leaves `text` as it was.
+    virtual bool InputLine(const std::string& prompt, const std::string& caption, std::string& text,
+                           const TNameCheck& check) = 0;
 
     // The tag dialog: a new HTML tag's name (starting from `name`) and its
-    // start/end-tag code (EntryDialogs::EndTagCode). True on Ok, with both
-    // set; false leaves them alone.
-    virtual bool AddTag(std::string& name, int& endTagCode) = 0;
+    // start/end-tag code (EntryDialogs::EndTagCode). True on an Ok whose name
+    // `check` took, with both set; false leaves them alone.
+    virtual bool AddTag(std::string& name, int& endTagCode, const TNameCheck& check) = 0;
 
     // The operator dialog, starting from `op` (its name and reference); the
-    // folder list comes from the operators of `ref`. True on Ok, with `op`
-    // holding what the user entered; false leaves it alone.
-    virtual bool AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperator& op) = 0;
+    // folder list comes from the operators of `ref`. True on an Ok that
+    // `check` took, with `op` holding what the user entered; false leaves it
+    // alone.
+    virtual bool AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperator& op,
+                             const TOperatorCheck& check) = 0;
 
     // The help window, showing a topic of the help (HelpContext::Contents for
     // the main window's contents).

@@ -35,21 +35,26 @@ void TQtWindows::PrepareDialog(QDialog& dialog) {
     InstallDialogHelp(&dialog, *this);
 }
 
-bool TQtWindows::InputLine(const std::string& prompt, const std::string& caption,
-                           std::string& text) {
+bool TQtWindows::InputLine(const std::string& prompt, const std::string& caption, std::string& text,
+                           const TNameCheck& check) {
     TfrmInputLine dialog(QApplication::activeWindow());
     PrepareDialog(dialog);
     dialog.setWindowTitle(ToQString(caption));
     dialog.SetPrompt(prompt);
     dialog.SetText(text);
+    dialog.SetOkCheck([&] {
+        std::string typed;
+        return !check || (dialog.GetText(typed) && check(typed));
+    });
     return dialog.exec() == QDialog::Accepted && dialog.GetText(text);
 }
 
-bool TQtWindows::AddTag(std::string& name, int& endTagCode) {
+bool TQtWindows::AddTag(std::string& name, int& endTagCode, const TNameCheck& check) {
     TfrmEditTag dialog(QApplication::activeWindow());
     PrepareDialog(dialog);
     dialog.SetTagName(name);
     dialog.MakeNameEditable();
+    dialog.SetOkCheck([&] { return !check || check(dialog.GetTagName()); });
     if (dialog.exec() != QDialog::Accepted)
         return false;
     name = dialog.GetTagName();
@@ -57,10 +62,15 @@ bool TQtWindows::AddTag(std::string& name, int& endTagCode) {
     return true;
 }
 
-bool TQtWindows::AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperator& op) {
+bool TQtWindows::AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperator& op,
+                             const TOperatorCheck& check) {
     TfrmEditOperator dialog(ref, QApplication::activeWindow());
     PrepareDialog(dialog);
     dialog.SetOperator(op);
+    dialog.SetOkCheck([&] {
+        EntryDialogs::TNewOperator typed;
+        return !check || (dialog.GetOperator(typed) && check(typed));
+    });
     return dialog.exec() == QDialog::Accepted && dialog.GetOperator(op);
 }
 

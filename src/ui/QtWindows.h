@@ -19,10 +19,11 @@ public:
     ~TQtWindows() override;
 
     void About() override;
-    bool InputLine(const std::string& prompt, const std::string& caption,
-                   std::string& text) override;
-    bool AddTag(std::string& name, int& endTagCode) override;
-    bool AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperator& op) override;
+    bool InputLine(const std::string& prompt, const std::string& caption, std::string& text,
+                   const TNameCheck& check) override;
+    bool AddTag(std::string& name, int& endTagCode, const TNameCheck& check) override;
+    bool AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperator& op,
+                     const TOperatorCheck& check) override;
     void Help(int topic) override;
     void WhatsThis() override;
     bool Compatibility(TCompatContext& context) override;

@@ -75,11 +75,32 @@ TEST_F(OperandPaneTest, ApplyWritesTheOperand) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.op) + " " + c.operand);
         Ref().SetModified(ttPHP, false);
-        ApplyOperandPane(Ref(), c.op, c.operand, ttPHP, c.page);
+        EXPECT_TRUE(ApplyOperandPane(Ref(), c.op, c.operand, ttPHP, c.page, messages));
         EXPECT_EQ(Stored(c.op, c.operand), c.stored);
         EXPECT_TRUE(Ref().Modified(ttPHP));
     }
     // The operator's own texts stay.
     EXPECT_EQ(Set().Description, "Part of a string");
     EXPECT_EQ(Set().RuleCount(), 3);
+}
+
+// A text too long for the files would stop every later save of the kind: the
+// page is refused with the reason, and the operand keeps what it had.
+TEST_F(OperandPaneTest, ATextTooLongIsRefused) {
+    const std::string tooLong(256, 'x');
+    const TOperandPane pages[] = {
+        {true, "[", "]", tooLong},
+        {true, tooLong, "]", "From"},
+        {true, "[", tooLong, "From"},
+    };
+    for (const TOperandPane& page : pages) {
+        SCOPED_TRACE(Shown(page).substr(0, 20));
+        messages.Answer(TMsgAnswer::OK);
+        EXPECT_FALSE(ApplyOperandPane(Ref(), "String\\substr", "start", ttPHP, page, messages));
+        EXPECT_EQ(messages.Shown().back().caption, "Error");
+        EXPECT_EQ(messages.Shown().back().text, "The text is longer than 255 characters.");
+        EXPECT_EQ(messages.Shown().back().icon, TMsgIcon::Error);
+        EXPECT_EQ(Stored("String\\substr", "start"), "optional [|] ");
+        EXPECT_FALSE(Ref().Modified(ttPHP));
+    }
 }

@@ -219,3 +219,53 @@ TEST_F(OperatorPaneTest, ANameTakenIsRefusedWithTheDuplicateMessage) {
     EXPECT_EQ(Operators(),
               (TStrings{"Math\\abs", "Math\\max", "String\\concat", "\\eval", "escape"}));
 }
+
+// What the page cannot write: an operator named by its folder alone, and a
+// text too long for the files, which would stop every later save of the
+// kind. The page says why, writes nothing and keeps what was typed.
+TEST_F(OperatorPaneTest, AnEmptyNameOrATextTooLongIsRefused) {
+    const std::string tooLong = "The text is longer than 255 characters.";
+    const std::string empty = "An operator cannot be without a name.";
+    const struct {
+        const char* what;
+        std::string folder, name, description, templ;
+        std::string message;
+    } cases[] = {
+        {"name cleared", "Math\\", "", "New", "t", empty},
+        {"name and folder cleared", "", "", "New", "t", empty},
+        {"folder and name joined", std::string(200, 'F') + "\\", std::string(55, 'n'), "New", "t",
+         tooLong},
+        {"description", "Math\\", "abs", std::string(256, 'd'), "t", tooLong},
+        // The template as the files hold it, its line breaks two characters each.
+        {"template", "Math\\", "abs", "New", std::string(127, 't') + "\r\n" + std::string(127, 't'),
+         tooLong},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pane = LoadOperatorPane(Ref(), "Math\\abs", ttJS);
+        pane.Folder = c.folder;
+        pane.Name = c.name;
+        pane.Description = c.description;
+        pane.Template = c.templ;
+        messages.Answer(TMsgAnswer::OK);
+        EXPECT_EQ(ApplyOperatorPane(Ref(), pane, messages), TPaneApply::Refused);
+        EXPECT_EQ(messages.Shown().back().caption, "Error");
+        EXPECT_EQ(messages.Shown().back().text, c.message);
+        EXPECT_EQ(messages.Shown().back().icon, TMsgIcon::Error);
+        EXPECT_EQ(pane.Operator, "Math\\abs");
+        EXPECT_EQ(pane.Name, c.name);
+        EXPECT_EQ(Texts("Math\\abs"), "Absolute value|abs({%x})");
+        EXPECT_EQ(RulesSets(),
+                  (TStrings{"Math\\abs", "Math\\max", "String\\concat", "\\eval", "escape"}));
+        EXPECT_FALSE(Ref().Modified(ttJS));
+    }
+    EXPECT_EQ(Operators(),
+              (TStrings{"Math\\abs", "Math\\max", "String\\concat", "\\eval", "escape"}));
+
+    // At the limit the texts are written.
+    pane = LoadOperatorPane(Ref(), "Math\\abs", ttJS);
+    pane.Description = std::string(255, 'd');
+    pane.Template = std::string(255, 't');
+    EXPECT_EQ(ApplyOperatorPane(Ref(), pane, messages), TPaneApply::Applied);
+    EXPECT_EQ(Texts("Math\\abs"), std::string(255, 'd') + "|" + std::string(255, 't'));
+}

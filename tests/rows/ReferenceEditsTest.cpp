@@ -98,15 +98,6 @@ TEST_F(ReferenceEditsTest, EditsOfAStoredRow) {
         {"rename", "link", nullptr, -2, "link", {{"link", "URL"}, {"href", "-"}}, 1},
         {"retype", nullptr, "Text", -2, "href", {{"href", "Text"}}, 1},
         {"compatibility", nullptr, nullptr, 3, "href", {{"href", "URL"}}, 4},
-        // The name is taken: the row comes back to its own attribute, and
-        // the other one keeps its type.
-        {"rename to a taken name",
-         "name",
-         "Number",
-         -2,
-         "href",
-         {{"href", "Number"}, {"name", "Text"}},
-         1},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -318,6 +309,147 @@ TEST_F(ReferenceEditsTest, ADuplicateNameInAnyCaseChangesNothing) {
         EXPECT_EQ(rows.RowCount(), count);
         EXPECT_FALSE(Ref().Modified(entry.Kind));
     }
+}
+
+// A name that the rule of its kind makes too long for the files would stop
+// every later save of the kind: it is refused when it is given.
+TEST_F(ReferenceEditsTest, ANameTooLongForTheFilesIsRefused) {
+    const std::string long254(254, 'm'), long255(255, 'm');
+    const struct {
+        TNewEntry entry;
+        bool added;
+    } cases[] = {
+        {{.Kind = ttCSS, .Name = long254}, true},
+        {{.Kind = ttCSS, .Name = long255}, false},
+        {{.Kind = ttCSS, .Name = "@" + long255}, false},
+        {{.Kind = ttSSI, .Name = long255}, false},
+        {{.Kind = ttXML, .Name = std::string(256, 'x')}, false},
+        // Folder and name joined.
+        {{.Kind = ttJS, .Name = std::string(100, 'n'), .Folder = std::string(155, 'F')}, false},
+        {{.Kind = ttJS, .Name = std::string(99, 'n'), .Folder = std::string(155, 'F')}, true},
+        {{.Kind = ttPHP, .Name = "f", .Template = std::string(256, 't')}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(TReferenceEdits::EntryName(c.entry).size());
+        Ref().SetModified(c.entry.Kind, false);
+        const std::size_t shown = messages.Shown().size();
+        const int count = rows.RowCount();
+        if (!c.added)
+            messages.Answer(TMsgAnswer::OK);
+        EXPECT_EQ(edits->CanAdd(c.entry), c.added);
+        EXPECT_EQ(messages.Shown().size(), shown + (c.added ? 0u : 1u));
+        if (!c.added) {
+            EXPECT_EQ(messages.Shown().back().text, "The text is longer than 255 characters.");
+            EXPECT_EQ(messages.Shown().back().icon, TMsgIcon::Error);
+            messages.Answer(TMsgAnswer::OK);
+        }
+        EXPECT_EQ(edits->AddEntry(c.entry), c.added);
+        EXPECT_EQ(Ref().Tags(c.entry.Kind).FindObject(TReferenceEdits::EntryName(c.entry)) !=
+                      nullptr,
+                  c.added);
+        EXPECT_EQ(rows.RowCount(), count + (c.added ? 1 : 0));
+        if (c.added) {
+            rows.Post();
+        } else {
+            EXPECT_FALSE(Ref().Modified(c.entry.Kind));
+        }
+    }
+}
+
+// A new attribute (or style property, or operand) named as one its tag has,
+// in any case, would retype that one while the grid shows two rows; a rename
+// to such a name would be refused by the model and leave the row showing the
+// typed name. Both are refused when the row is stored, and the row stays as
+// typed, to be mended.
+TEST_F(ReferenceEditsTest, ANameTheTagHasAlreadyIsRefused) {
+    const struct {
+        const char* tag;
+        const char* attr;  // the row to start from
+        bool rename;       // rename that row, or insert a new one beside it
+        const char* typed;
+        const char* type;
+        TTagType kind;
+    } cases[] = {
+        {"A", "name", false, "HREF", "Number", ttHTML},
+        {"A", "name", false, "href", "Number", ttHTML},
+        {"A", "name", true, "HREF", "Number", ttHTML},
+        {"Properties", "color", false, "COLOR", "Number", ttCSS},
+        {"note", "to", false, "To", "Number", ttXML},
+        {"Math\\abs", "x", false, "X", "Text", ttJS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " " + c.typed + (c.rename ? " renamed" : " new"));
+        const bool style = c.kind == ttCSS;
+        auto typeOfTaken = [&] {
+            const TType* t = style ? Ref().GetPathType({}, "!color", ttCSS)
+                                   : Ref().GetPathType(c.tag, c.typed, c.kind);
+            return t ? t->Name() : "-";
+        };
+        const std::string takenType = typeOfTaken();
+        const std::string compatKey = style ? ".!color" : std::string(c.tag) + "." + c.typed;
+        const int takenCompat = Ref().GetCompatibility(compatKey);
+        Select(c.tag, c.attr);
+        if (!c.rename) {
+            ASSERT_TRUE(edits->InsertAttributeRow());
+        }
+        const TRowSetState state =
+            rows.State() == TRowSetState::Browse ? TRowSetState::Edit : rows.State();
+        rows.SetValue(fldATTR, std::string(c.typed));
+        rows.SetValue(fldTYPE, std::string(c.type));
+        if (c.kind == ttHTML)
+            rows.SetValue(fldCOMPAT, 4);
+        messages.Answer(TMsgAnswer::OK);
+        EXPECT_THROW(rows.Post(), EAbort);
+        ASSERT_FALSE(messages.Shown().empty());
+        const TShownMessage& shown = messages.Shown().back();
+        EXPECT_EQ(shown.caption, "Error");
+        EXPECT_EQ(shown.text, std::string("Duplicate name \"") + c.typed + "\".");
+        EXPECT_EQ(shown.icon, TMsgIcon::Error);
+        EXPECT_EQ(shown.buttons, TMsgButtons::OK);
+        EXPECT_EQ(rows.State(), state);
+        EXPECT_EQ(rows.AsString("ATTR"), c.typed);
+        EXPECT_EQ(typeOfTaken(), takenType);
+        EXPECT_EQ(Ref().GetCompatibility(compatKey), takenCompat);
+        if (c.rename) {
+            EXPECT_EQ(TypeOf(c.tag, c.attr, c.kind), "Text");
+        }
+        EXPECT_FALSE(Ref().Modified(c.kind));
+        EXPECT_EQ(cancels, 0);
+        rows.Cancel();
+    }
+    EXPECT_FALSE(Ref().CompatModified);
+}
+
+// A new entry's row, its edit cancelled, shows the blank name and type it was
+// stored with: a name and a type typed there later are still its first
+// attribute.
+TEST_F(ReferenceEditsTest, ANewEntrysCancelledRowTakesItsFirstAttribute) {
+    const struct {
+        TNewEntry entry;
+        const char* tag;
+    } cases[] = {
+        {{.Kind = ttHTML, .Name = "Q"}, "Q"},
+        {{.Kind = ttCSS, .Name = "media"}, "@media"},
+        {{.Kind = ttJS, .Name = "max", .Folder = "Math", .Template = "max()"}, "Math\\max"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        ASSERT_TRUE(edits->AddEntry(c.entry));
+        rows.Cancel();
+        // As the window does when the row is left and entered again.
+        Select(c.tag, " ");
+        rows.Edit();
+        rows.SetValue(fldATTR, "cite");
+        // The blank type the row was stored with is no type.
+        messages.Answer(TMsgAnswer::OK);
+        EXPECT_THROW(rows.Post(), EAbort);
+        EXPECT_EQ(Texts().back(), "Enter type before.");
+        rows.SetValue(fldTYPE, "URL");
+        rows.Post();
+        EXPECT_EQ(rows.AsString("ATTR"), "cite");
+        EXPECT_EQ(TypeOf(c.tag, "cite", c.entry.Kind), "URL");
+    }
+    EXPECT_EQ(messages.Shown().size(), 3u);
 }
 
 // The neighbour test stands for a look at every row of the section.

@@ -17,6 +17,10 @@ TScriptedWindows& TScriptedWindows::Expect(std::string window, TUser user) {
 
 bool TScriptedWindows::Open(const std::string& window) {
     opened_.push_back(window);
+    return Act(window);
+}
+
+bool TScriptedWindows::Act(const std::string& window) {
     if (expected_.empty()) {
         ADD_FAILURE() << "unexpected window: " << window;
         return false;
@@ -31,27 +35,42 @@ bool TScriptedWindows::Open(const std::string& window) {
     return next.user ? next.user() : true;
 }
 
+bool TScriptedWindows::OpenChecked(const std::string& window, const std::function<bool()>& check) {
+    bool ok = Open(window);
+    while (ok && !check()) {
+        if (expected_.empty() || expected_.front().window != window) {
+            ADD_FAILURE() << "the dialog " << window
+                          << " stayed open after its check refused Ok, but nothing more was "
+                             "expected of the user in it";
+            return false;
+        }
+        ok = Act(window);
+    }
+    return ok;
+}
+
 bool TScriptedWindows::InputLine(const std::string& prompt, const std::string& caption,
-                                 std::string& text) {
+                                 std::string& text, const TNameCheck& check) {
     Input = {prompt, caption, text};
-    if (!Open("InputLine"))
+    if (!OpenChecked("InputLine", [&] { return !check || check(Input.text); }))
         return false;
     text = Input.text;
     return true;
 }
 
-bool TScriptedWindows::AddTag(std::string& name, int& endTagCode) {
+bool TScriptedWindows::AddTag(std::string& name, int& endTagCode, const TNameCheck& check) {
     Tag = {name, endTagCode};
-    if (!Open("AddTag"))
+    if (!OpenChecked("AddTag", [&] { return !check || check(Tag.name); }))
         return false;
     name = Tag.name;
     endTagCode = Tag.endTagCode;
     return true;
 }
 
-bool TScriptedWindows::AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperator& op) {
+bool TScriptedWindows::AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperator& op,
+                                   const TOperatorCheck& check) {
     Operator = {&ref, op};
-    if (!Open("AddOperator"))
+    if (!OpenChecked("AddOperator", [&] { return !check || check(Operator.op); }))
         return false;
     op = Operator.op;
     return true;

@@ -47,10 +47,14 @@ public:
     int HelpTopic = 0;
 
     void About() override { Open("About"); }
-    bool InputLine(const std::string& prompt, const std::string& caption,
-                   std::string& text) override;
-    bool AddTag(std::string& name, int& endTagCode) override;
-    bool AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperator& op) override;
+    // A dialog whose check refuses its Ok stays open: the user's next
+    // actions in it are those of the next window expected, which must be
+    // the same dialog, and they start from what the user left in it.
+    bool InputLine(const std::string& prompt, const std::string& caption, std::string& text,
+                   const TNameCheck& check) override;
+    bool AddTag(std::string& name, int& endTagCode, const TNameCheck& check) override;
+    bool AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperator& op,
+                     const TOperatorCheck& check) override;
     void Help(int topic) override;
     void WhatsThis() override { Open("WhatsThis"); }
     // The user's actions tell whether the compatibility reference changed.
@@ -69,6 +73,11 @@ private:
         TUser user;
     };
     bool Open(const std::string& window);
+    // The user's next actions in a window already open.
+    bool Act(const std::string& window);
+    // Opens a dialog and runs its check on every Ok, as long as the user
+    // presses Ok.
+    bool OpenChecked(const std::string& window, const std::function<bool()>& check);
     std::deque<TExpected> expected_;
     std::vector<std::string> opened_;
 };

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace EntryDialogs;
 
@@ -128,6 +129,19 @@ bool TfrmEditOperator::GetOperator(TNewOperator& op) const {
         return false;
     op = std::move(typed);
     return true;
+}
+
+void TfrmEditOperator::SetOkCheck(std::function<bool()> check) {
+    okCheck_ = std::move(check);
+}
+
+void TfrmEditOperator::accept() {
+    if (okCheck_ && !okCheck_()) {
+        editName->setFocus();
+        editName->selectAll();
+        return;
+    }
+    QDialog::accept();
 }
 
 void TfrmEditOperator::editNameChange() {

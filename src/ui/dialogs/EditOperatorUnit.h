@@ -2,6 +2,7 @@
 #include "model/EntryDialogs.h"
 
 #include <QDialog>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -25,6 +26,10 @@ public:
     // What the fields hold. False, leaving `op` alone, when a field holds a
     // character the reference code page lacks (Ok is disabled then).
     bool GetOperator(EntryDialogs::TNewOperator& op) const;
+    // Run on Ok: false keeps the dialog open with the name selected (the
+    // check has told the user why).
+    void SetOkCheck(std::function<bool()> check);
+    void accept() override;
 
     // Applies the Ok rule (on every change of the name, the template and the
     // folder, and first thing on a reference change).
@@ -42,6 +47,7 @@ private:
     QLabel* lblRefused = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
+    std::function<bool()> okCheck_;
 
     std::optional<TTagType> ChosenKind() const;
 };

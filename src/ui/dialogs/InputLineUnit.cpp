@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 TfrmInputLine::TfrmInputLine(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -74,6 +75,19 @@ void TfrmInputLine::editLineChange() {
     lblRefused->setVisible(!foreign.empty());
     std::string text;
     btnOk->setEnabled(foreign.empty() && GetText(text) && EntryDialogs::InputLineComplete(text));
+}
+
+void TfrmInputLine::SetOkCheck(std::function<bool()> check) {
+    okCheck_ = std::move(check);
+}
+
+void TfrmInputLine::accept() {
+    if (okCheck_ && !okCheck_()) {
+        editLine->setFocus();
+        editLine->selectAll();
+        return;
+    }
+    QDialog::accept();
 }
 
 bool ShowInputLine(const std::string& prompt, const std::string& caption, std::string& text,

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -18,6 +19,10 @@ public:
     // The line as code-page text. False, leaving `text` alone, when it holds
     // a character the code page lacks (Ok is disabled then).
     bool GetText(std::string& text) const;
+    // Run on Ok: false keeps the dialog open with the name selected (the
+    // check has told the user why).
+    void SetOkCheck(std::function<bool()> check);
+    void accept() override;
 
 private:
     QLabel* lblPrompt = nullptr;
@@ -25,6 +30,7 @@ private:
     QLabel* lblRefused = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
+    std::function<bool()> okCheck_;
 
     void editLineChange();
 };

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace EntryDialogs;
 
@@ -122,6 +123,19 @@ int TfrmEditTag::GetEndTagCode() const {
                            : rbForbidden->isChecked() ? TEndTag::Forbidden
                                                       : TEndTag::Required;
     return EndTagCode(endTag, chkStartOptional->isChecked());
+}
+
+void TfrmEditTag::SetOkCheck(std::function<bool()> check) {
+    okCheck_ = std::move(check);
+}
+
+void TfrmEditTag::accept() {
+    if (okCheck_ && !okCheck_()) {
+        editTagName->setFocus();
+        editTagName->selectAll();
+        return;
+    }
+    QDialog::accept();
 }
 
 void TfrmEditTag::editTagNameChange() {

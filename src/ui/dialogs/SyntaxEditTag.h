@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
 class QCheckBox;
@@ -23,6 +24,10 @@ public:
     std::string GetTagName() const;
     // The start/end-tag code of the choices (EntryDialogs::EndTagCode).
     int GetEndTagCode() const;
+    // Run on Ok: false keeps the dialog open with the name selected (the
+    // check has told the user why).
+    void SetOkCheck(std::function<bool()> check);
+    void accept() override;
 
 private:
     QLineEdit* editTagName = nullptr;
@@ -32,6 +37,7 @@ private:
     QRadioButton* rbForbidden = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancel = nullptr;
+    std::function<bool()> okCheck_;
 
     void editTagNameChange();
     void rbRequiredClick();

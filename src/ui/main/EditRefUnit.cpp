@@ -879,8 +879,23 @@ void TfrmEditRef::AddEntry(TTagType kind) {
             {ttXML, Texts::AddXMLElementPrompt, Texts::AddXMLElementCaption},
             {ttWML, Texts::AddWMLTagPrompt, Texts::AddWMLTagCaption},
         };
+        // A name that cannot be added keeps its dialog open, with what was typed.
+        auto canAddName = [&](const std::string& name) {
+            TNewEntry asked = entry;
+            asked.Name = name;
+            return edits_->CanAdd(asked);
+        };
+        auto operatorEntry = [](const EntryDialogs::TNewOperator& op) {
+            return TNewEntry{.Kind = op.Kind == ttASPLang ? ttASPLang
+                                     : op.Kind == ttJS    ? ttJS
+                                                          : ttPHP,
+                             .Name = op.Name,
+                             .Folder = op.Folder,
+                             .Description = op.Description,
+                             .Template = op.Template};
+        };
         if (kind == ttHTML) {
-            if (!context_.Windows.AddTag(entry.Name, entry.EndTagCode))
+            if (!context_.Windows.AddTag(entry.Name, entry.EndTagCode, canAddName))
                 return;
         } else if (kind == ttJS) {
             // The language of the current row is offered first.
@@ -893,17 +908,16 @@ void TfrmEditRef::AddEntry(TTagType kind) {
                 op.Kind = ttASPLang;
             else if (current == ttJS || current == ttPHP)
                 op.Kind = static_cast<TTagType>(current);
-            if (!context_.Windows.AddOperator(*context_.Globals.HTMLRef, op))
+            if (!context_.Windows.AddOperator(*context_.Globals.HTMLRef, op,
+                                              [&](const EntryDialogs::TNewOperator& typed) {
+                                                  return edits_->CanAdd(operatorEntry(typed));
+                                              }))
                 return;
-            entry.Kind = op.Kind == ttASPLang ? ttASPLang : op.Kind == ttJS ? ttJS : ttPHP;
-            entry.Name = op.Name;
-            entry.Folder = op.Folder;
-            entry.Description = op.Description;
-            entry.Template = op.Template;
+            entry = operatorEntry(op);
         } else {
             for (const TAsk& ask : Asks)
                 if (ask.kind == kind &&
-                    !context_.Windows.InputLine(ask.prompt, ask.caption, entry.Name))
+                    !context_.Windows.InputLine(ask.prompt, ask.caption, entry.Name, canAddName))
                     return;
         }
         if (edits_->AddEntry(entry))

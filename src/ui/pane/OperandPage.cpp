@@ -102,7 +102,9 @@ bool TOperandPage::Apply(const TPaneRow& row) {
         Context().Messages.Error(Format(Texts::CharNotInCodePage, {foreign}));
         return false;
     }
-    ApplyOperandPane(Context().Ref, row.Tag, row.Attr, static_cast<TTagType>(row.Kind), data);
+    if (!ApplyOperandPane(Context().Ref, row.Tag, row.Attr, static_cast<TTagType>(row.Kind), data,
+                          Context().Messages))
+        return false;
     SetChanged(false);
     return true;
 }

@@ -74,7 +74,7 @@ TEST(InputLineTest, OkHandsBackTheTextAndCancelLeavesIt) {
             return ShowInputLine(Texts::AddCSSRulePrompt, Texts::AddCSSRuleCaption, text);
         },
         [&windows](std::string& text) {
-            return windows.InputLine(Texts::AddCSSRulePrompt, Texts::AddCSSRuleCaption, text);
+            return windows.InputLine(Texts::AddCSSRulePrompt, Texts::AddCSSRuleCaption, text, {});
         },
     };
     for (const TShow& show : shows) {

@@ -181,7 +181,7 @@ TEST(OperatorDialogTest, TheWindowsStartFromNameAndReferenceAndHandBackOnOkOnly)
             folder->setCurrentIndex(folder->findText("Math\\"));
             QTest::keyClick(&d, Qt::Key_Return);  // Ok is the default button
         },
-        [&] { return windows.AddOperator(world.ref, op); });
+        [&] { return windows.AddOperator(world.ref, op, {}); });
     EXPECT_TRUE(ok);
     EXPECT_EQ(op.Name, "round");
     EXPECT_EQ(op.Kind, ttJS);
@@ -194,7 +194,7 @@ TEST(OperatorDialogTest, TheWindowsStartFromNameAndReferenceAndHandBackOnOkOnly)
             Control<QLineEdit>(d, "editName")->setText("other");
             QTest::keyClick(&d, Qt::Key_Escape);
         },
-        [&] { return windows.AddOperator(world.ref, op); });
+        [&] { return windows.AddOperator(world.ref, op, {}); });
     EXPECT_FALSE(ok);
     EXPECT_EQ(op.Name, before.Name);
     EXPECT_EQ(op.Template, before.Template);

@@ -171,7 +171,7 @@ TEST(TagDialogTest, TheWindowsHandBackNameAndCodeOnOkOnly) {
             QTest::mouseClick(Control<QCheckBox>(d, "chkStartOptional"), Qt::LeftButton);
             QTest::mouseClick(Control<QPushButton>(d, "btnOk"), Qt::LeftButton);
         },
-        [&] { return windows.AddTag(name, code); });
+        [&] { return windows.AddTag(name, code, {}); });
     EXPECT_TRUE(ok);
     EXPECT_EQ(name, "Nav");
     EXPECT_EQ(code, 3);
@@ -181,7 +181,7 @@ TEST(TagDialogTest, TheWindowsHandBackNameAndCodeOnOkOnly) {
             Type(Control<QLineEdit>(d, "editTagName"), "x");
             QTest::mouseClick(Control<QPushButton>(d, "btnCancel"), Qt::LeftButton);
         },
-        [&] { return windows.AddTag(name, code); });
+        [&] { return windows.AddTag(name, code, {}); });
     EXPECT_FALSE(ok);
     EXPECT_EQ(name, "Nav");
     EXPECT_EQ(code, 3);

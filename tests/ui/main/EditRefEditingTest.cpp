@@ -11,6 +11,7 @@
 #include "ui/grid/GroupedView.h"
 
 #include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -116,6 +117,38 @@ TEST_F(EditRefEditing, RenameAnAttributeInItsCell) {
     EXPECT_EQ(w.Ref().GetCompatibility("A.link"), 3);
 }
 
+// A rename to a name the tag has, in any case, is refused as the add
+// commands refuse it; the row keeps the typed name to be mended, and the
+// model keeps both attributes as they were.
+TEST_F(EditRefEditing, RenamingAnAttributeToATakenNameSaysSo) {
+    w.Attr(ttHTML, "A", "href", "URL");
+    w.Attr(ttHTML, "A", "name", "Text");
+    window->FillGrid();
+    TRowSet& rows = window->Rows();
+    ASSERT_TRUE(rows.Locate("ATTR", TFieldValue("name")));
+    window->Grid().SelectKey(rows.CurrentKey());
+    Type(fldATTR, "HREF");
+    w.messages.Answer(TMsgAnswer::OK);
+    LeaveRow();
+    ASSERT_EQ(w.messages.Shown().size(), 1u);
+    EXPECT_EQ(w.messages.Shown()[0].text, "Duplicate name \"HREF\".");
+    EXPECT_EQ(w.messages.Shown()[0].icon, TMsgIcon::Error);
+    EXPECT_EQ(rows.State(), TRowSetState::Edit);
+    EXPECT_EQ(rows.AsString("ATTR"), "HREF");
+    auto typeOf = [&](const char* attr) {
+        const TType* t = w.Ref().GetPathType("A", attr, ttHTML);
+        return t ? t->Name() : "-";
+    };
+    EXPECT_EQ(typeOf("href"), "URL");
+    EXPECT_EQ(typeOf("name"), "Text");
+
+    Type(fldATTR, "target");
+    LeaveRow();
+    EXPECT_EQ(rows.State(), TRowSetState::Browse);
+    EXPECT_EQ(typeOf("target"), "Text");
+    EXPECT_EQ(typeOf("name"), "-");
+}
+
 // Deleting asks first; No keeps the entry.
 TEST_F(EditRefEditing, DeleteAskedWithTheNounOfTheRow) {
     w.Attr(ttHTML, "A", "href", "URL");
@@ -139,7 +172,8 @@ TEST_F(EditRefEditing, DeleteAskedWithTheNounOfTheRow) {
 }
 
 // Each add command asks through its dialog, applies its name rule, and says
-// when the kind has the name already.
+// when the kind has the name already; the dialog then stays open with what
+// was typed, and the user can cancel it.
 TEST_F(EditRefEditing, AddCommandsAskApplyTheirRuleAndRefuseDuplicates) {
     struct TCase {
         const char* command;
@@ -149,6 +183,7 @@ TEST_F(EditRefEditing, AddCommandsAskApplyTheirRuleAndRefuseDuplicates) {
         TTagType kind;
         const char* name;
     } cases[] = {
+        {"actnAddHTMLTag", "AddTag", "q", nullptr, ttHTML, "q"},
         {"actnAddCSSRule", "InputLine", "media", nullptr, ttCSS, "@media"},
         {"actnAddSSICommand", "InputLine", "#echo", nullptr, ttSSI, "#echo"},
         {"actnAddXMLElement", "InputLine", "note", nullptr, ttXML, "note"},
@@ -165,13 +200,26 @@ TEST_F(EditRefEditing, AddCommandsAskApplyTheirRuleAndRefuseDuplicates) {
                     w.windows.Operator.op.Kind = c.kind;
                     w.windows.Operator.op.Folder = c.folder;
                     w.windows.Operator.op.Template = "t";
+                } else if (c.kind == ttHTML) {
+                    w.windows.Tag.name = c.typed;
                 } else {
                     w.windows.Input.text = c.typed;
                 }
                 return true;
             });
-            if (again)
+            if (again) {
                 w.messages.Answer(TMsgAnswer::OK);
+                w.windows.Expect(c.dialog, [&] {
+                    const std::string kept = c.folder           ? w.windows.Operator.op.Name
+                                             : c.kind == ttHTML ? w.windows.Tag.name
+                                                                : w.windows.Input.text;
+                    EXPECT_EQ(kept, c.typed);
+                    EXPECT_EQ(w.messages.Shown().back().text,
+                              std::string("Duplicate name \"") + c.name + "\".");
+                    return false;
+                });
+            }
+            const std::size_t entries = w.Ref().Tags(c.kind).Count();
             Action(*window, c.command)->trigger();
             if (!again) {
                 EXPECT_NE(w.Ref().Tags(c.kind).FindObject(c.name), nullptr);
@@ -179,11 +227,88 @@ TEST_F(EditRefEditing, AddCommandsAskApplyTheirRuleAndRefuseDuplicates) {
                 ASSERT_TRUE(window->Rows().State() == TRowSetState::Edit);
                 LeaveRow();
             } else {
-                EXPECT_EQ(w.messages.Shown().back().text,
-                          std::string("Duplicate name \"") + c.name + "\".");
+                EXPECT_EQ(w.Ref().Tags(c.kind).Count(), entries);
             }
         }
     }
+}
+
+// A name that the rule of its kind makes too long for the files would stop
+// every later save: its dialog says so and stays open with what was typed,
+// and a shorter name then goes in.
+TEST_F(EditRefEditing, ANameTooLongForTheFilesKeepsItsDialogOpen) {
+    const std::string long255(255, 'm');
+    struct TCase {
+        const char* command;
+        const char* dialog;
+        std::string typed, folder;  // folder: operators only
+        TTagType kind;
+        std::string name;  // once the last character typed is taken away
+    } cases[] = {
+        {"actnAddCSSRule", "InputLine", long255, "", ttCSS, "@" + long255.substr(1)},
+        {"actnAddSSICommand", "InputLine", long255, "", ttSSI, "#" + long255.substr(1)},
+        {"actnAddScript", "AddOperator", std::string(55, 'n'), std::string(200, 'F'), ttPHP,
+         std::string(200, 'F') + "\\" + std::string(54, 'n')},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.command);
+        const bool op = !c.folder.empty();
+        auto typed = [&]() -> std::string& {
+            return op ? w.windows.Operator.op.Name : w.windows.Input.text;
+        };
+        w.windows.Expect(c.dialog, [&] {
+            if (op) {
+                w.windows.Operator.op.Kind = c.kind;
+                w.windows.Operator.op.Folder = c.folder;
+                w.windows.Operator.op.Template = "t";
+            }
+            typed() = c.typed;
+            return true;
+        });
+        w.messages.Answer(TMsgAnswer::OK);
+        w.windows.Expect(c.dialog, [&] {
+            EXPECT_EQ(w.messages.Shown().back().text, "The text is longer than 255 characters.");
+            EXPECT_EQ(w.messages.Shown().back().icon, TMsgIcon::Error);
+            EXPECT_EQ(typed(), c.typed);
+            typed().pop_back();
+            return true;
+        });
+        Action(*window, c.command)->trigger();
+        EXPECT_NE(w.Ref().Tags(c.kind).FindObject(c.name), nullptr);
+        EXPECT_EQ(window->Rows().AsString("TAG"), c.name);
+        LeaveRow();
+    }
+    EXPECT_EQ(w.messages.Shown().size(), 3u);
+}
+
+// Esc in the first attribute's cell of a new tag and again in the grid gives
+// back the row as the tag was stored; a name and a type typed there later are
+// the tag's first attribute all the same.
+TEST_F(EditRefEditing, ANewTagsCancelledRowTakesItsFirstAttribute) {
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    w.windows.Expect("AddTag", [&] {
+        w.windows.Tag.name = "Q";
+        return true;
+    });
+    Action(*window, "actnAddHTMLTag")->trigger();
+    TRowSet& rows = window->Rows();
+    ASSERT_EQ(rows.State(), TRowSetState::Edit);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::keyClick(&window->Grid(), Qt::Key_Escape);
+    ASSERT_EQ(rows.State(), TRowSetState::Browse);
+    EXPECT_EQ(rows.AsString("TAG"), "Q");
+
+    Type(fldATTR, "cite");
+    Type(fldTYPE, "URL");
+    LeaveRow();
+    EXPECT_EQ(rows.State(), TRowSetState::Browse);
+    const TType* type = w.Ref().GetPathType("Q", "cite", ttHTML);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->Name(), "URL");
+    EXPECT_TRUE(w.messages.Shown().empty());
 }
 
 // Closing stores the row being edited first: a row that cannot be stored
