@@ -54,9 +54,10 @@ TEST(WindowFocusTest, TheFirstFieldHasTheFocusWhenAWindowOpens) {
         bool tabComesRound;
     } cases[] = {
         {"about box", [&] { windows.About(); }, "btnOk", true},
-        {"one-line input", [&] { windows.InputLine("Name:", "Rename", text); }, "editLine", true},
-        {"tag dialog", [&] { windows.AddTag(tagName, endTag); }, "editTagName", true},
-        {"operator dialog", [&] { windows.AddOperator(world.Ref(), op); }, "editName", true},
+        {"one-line input", [&] { windows.InputLine("Name:", "Rename", text, {}); }, "editLine",
+         true},
+        {"tag dialog", [&] { windows.AddTag(tagName, endTag, {}); }, "editTagName", true},
+        {"operator dialog", [&] { windows.AddOperator(world.Ref(), op, {}); }, "editName", true},
         {"new-type wizard by Ctrl+Insert",
          [&] { QTest::keyClick(&main, Qt::Key_Insert, Qt::ControlModifier); }, "editTypeName",
          true},
