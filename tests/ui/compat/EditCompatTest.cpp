@@ -338,6 +338,7 @@ TEST_F(EditCompat, ARowCannotTakeTheKeyOfAnother) {
     Type("table");
     messages.Answer(TMsgAnswer::OK);
     Leave();
+    ASSERT_EQ(messages.Shown().size(), 1u);
     const TShownMessage& shown = messages.Shown().back();
     EXPECT_EQ(shown.caption, "Error");
     EXPECT_EQ(shown.text, "Duplicate name \"TABLE.align\".");
@@ -353,6 +354,7 @@ TEST_F(EditCompat, ARowCannotTakeTheKeyOfAnother) {
     Type("color");
     messages.Answer(TMsgAnswer::OK);
     Leave();
+    ASSERT_EQ(messages.Shown().size(), 2u);
     EXPECT_EQ(messages.Shown().back().text, "Duplicate name \"p.!color\".");
     EXPECT_EQ(Rows().State(), TRowSetState::Insert);
     Rows().Cancel();
