@@ -90,8 +90,13 @@ bool StoreCompatRow(THTMLReference& ref, const TCompatKeyParts& old, const TComp
     before.Css = row.Css;
     const std::string oldKey = CompatKey(before);
     bool changed = false;
-    if (!oldKey.empty() && !Collation::SameText(oldKey, key))
+    if (!oldKey.empty() && !Collation::SameText(oldKey, key)) {
         changed = SetCode(ref, oldKey, CompatCode::None);
+    } else if (!oldKey.empty() && oldKey != key && ref.Compatibility.Rekey(oldKey, key)) {
+        // The list finds a key in any case, so only its spelling changes.
+        ref.CompatModified = true;
+        changed = true;
+    }
     if (value && *value >= -1 && *value <= CompatCode::WML10 - 1)
         changed = SetCode(ref, key, static_cast<std::uint8_t>(CompatCodeOf(*value))) || changed;
     return changed;

@@ -47,8 +47,8 @@ inline int CompatCodeOf(int value) {
 // A row stored after an edit or an insertion: `old` holds the parts at the
 // start of the edit (all empty for a new row), `value` the row's value when
 // it has one. A row without tag and property writes nothing; a key that the
-// edit replaced goes, and the row's key takes its value. True when the list
-// changed.
+// edit replaced goes, a key whose case alone changed takes the new spelling,
+// and the row's key takes its value. True when the list changed.
 bool StoreCompatRow(THTMLReference& ref, const TCompatKeyParts& old, const TCompatKeyParts& row,
                     std::optional<int> value);
 // A row deleted: the key it had when its edit began goes, unless the row has

@@ -8,6 +8,7 @@
 
 class IFileSystem;
 class IMessages;
+class IWindows;
 class THTMLReference;
 struct TSettings;
 
@@ -20,6 +21,8 @@ struct TCompatContext {
     IFileSystem& Files;
     // The key the editor shows focused when it opens; none when empty.
     std::string Selected{};
+    // What the editor's help commands open; without it they are off.
+    IWindows* Windows = nullptr;
 };
 
 // The file a chosen file stands for: a backup copy (".bak", ".org", in any

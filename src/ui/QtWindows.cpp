@@ -113,6 +113,8 @@ void TQtWindows::WhatsThis() {
 
 bool TQtWindows::Compatibility(TCompatContext& context) {
     TfrmCompatEditor editor(context, QApplication::activeWindow());
+    // The editor has its own F1 command, so it gets the what's-this texts only.
+    InstallWhatsThis(&editor, Topics());
     editor.exec();
     return editor.Changed();
 }

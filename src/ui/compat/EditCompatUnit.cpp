@@ -1,13 +1,17 @@
 #include "ui/compat/EditCompatUnit.h"
 
 #include "model/ReferenceModel.h"
+#include "platform/Collation.h"
+#include "platform/Errors.h"
 #include "platform/Messages.h"
 #include "platform/qt/QtText.h"
 #include "rows/RowSet.h"
+#include "shell/Format.h"
 #include "shell/HelpContexts.h"
 #include "shell/Kinds.h"
 #include "shell/Settings.h"
 #include "shell/Texts.h"
+#include "shell/Windows.h"
 #include "ui/Commands.h"
 #include "ui/grid/GridDelegates.h"
 #include "ui/grid/GroupedModel.h"
@@ -92,9 +96,8 @@ void TfrmCompatEditor::CreateActions() {
     actnHelpContents = MakeCommand(this, "actnHelpContents", Texts::MenuHelpContents, HelpContents,
                                    QKeySequence(Qt::Key_F1));
     actnWhatsThis = MakeCommand(this, "actnWhatsThis", Texts::MenuWhatsThis, WhatsThis, {});
-    // Help is served by the help files, which are not part of this version yet.
-    actnHelpContents->setEnabled(false);
-    actnWhatsThis->setEnabled(false);
+    actnHelpContents->setEnabled(context_.Windows != nullptr);
+    actnWhatsThis->setEnabled(context_.Windows != nullptr);
 
     auto* st = style();
     actnOpen->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
@@ -108,6 +111,14 @@ void TfrmCompatEditor::CreateActions() {
     connect(actnExit, &QAction::triggered, this, &QWidget::close);
     connect(actnAddRow, &QAction::triggered, this, [this] { actnAddRowExecute(); });
     connect(actnDelRow, &QAction::triggered, this, [this] { actnDelRowExecute(); });
+    connect(actnHelpContents, &QAction::triggered, this, [this] {
+        if (context_.Windows != nullptr)
+            context_.Windows->Help(HelpContext::CompatContents);
+    });
+    connect(actnWhatsThis, &QAction::triggered, this, [this] {
+        if (context_.Windows != nullptr)
+            context_.Windows->WhatsThis();
+    });
 }
 
 void TfrmCompatEditor::CreateMenus() {
@@ -154,6 +165,7 @@ void TfrmCompatEditor::CreateGrid() {
         {.Name = "COMPAT", .Kind = TFieldKind::Integer, .Title = Texts::ColumnCompatibility});
     rs.BeforeEdit = [this](TRowSet&) { dsetCompatBeforeEdit(); };
     rs.AfterInsert = [this](TRowSet&) { dsetCompatAfterInsert(); };
+    rs.BeforePost = [this](TRowSet&) { dsetCompatBeforePost(); };
     rs.AfterPost = [this](TRowSet&) { dsetCompatAfterPost(); };
     rs.BeforeDelete = [this](TRowSet&) { dsetCompatBeforeDelete(); };
     rs.BeforeScroll = [this](TRowSet&) { dsetCompatBeforeScroll(); };
@@ -203,9 +215,9 @@ void TfrmCompatEditor::ReloadCompatRows() {
     try {
         // Loading shows the list; it must not write anything back into it.
         TDisabledControls disabled(rs);
-        TDetachedEvents detached(rs,
-                                 {&TRowSet::BeforeEdit, &TRowSet::AfterInsert, &TRowSet::AfterPost,
-                                  &TRowSet::BeforeDelete, &TRowSet::BeforeScroll});
+        TDetachedEvents detached(rs, {&TRowSet::BeforeEdit, &TRowSet::AfterInsert,
+                                      &TRowSet::BeforePost, &TRowSet::AfterPost,
+                                      &TRowSet::BeforeDelete, &TRowSet::BeforeScroll});
         rs.Clear();
         const TCompatList& list = context_.Ref.Compatibility;
         rs.Reserve(static_cast<int>(list.Count()));
@@ -255,8 +267,7 @@ TCompatKeyParts TfrmCompatEditor::OldParts() const {
 }
 
 bool TfrmCompatEditor::PostPending() {
-    gridCompat->CommitEdit();
-    return mdlCompat->submit();
+    return gridCompat->CommitEdit() && mdlCompat->submit();
 }
 
 void TfrmCompatEditor::dsetCompatBeforeEdit() {
@@ -270,6 +281,34 @@ void TfrmCompatEditor::dsetCompatAfterInsert() {
     OldTag.clear();
     OldProp.clear();
     OldSub.clear();
+}
+
+void TfrmCompatEditor::dsetCompatBeforePost() {
+    // Two rows of one key would write one code over the other, and deleting
+    // either would take the key from both.
+    const TCompatKeyParts row = RowParts();
+    const std::string key = CompatKey(row);
+    TCompatKeyParts old = OldParts();
+    old.Css = row.Css;
+    if (key.empty() || Collation::SameText(key, CompatKey(old)))
+        return;
+    const TRowSet& rs = *dsetCompat;
+    const int current = rs.CurrentIndex();
+    const int other = rs.FindRow([&](int r) {
+        if (r == current)
+            return false;
+        const TCompatKeyParts parts{
+            .Css = rs.Value(r, fldSECTION).Text() != KindNames(ttHTML),
+            .Tag = std::string(rs.Value(r, fldTAG).Text()),
+            .Prop = std::string(rs.Value(r, fldPROP).Text()),
+            .Sub = std::string(rs.Value(r, fldSUB).Text()),
+        };
+        return Collation::SameText(CompatKey(parts), key);
+    });
+    if (other < 0)
+        return;
+    context_.Messages.Error(Format(Texts::DuplicateName, {key}));
+    throw EAbort();
 }
 
 void TfrmCompatEditor::dsetCompatAfterPost() {
@@ -369,9 +408,8 @@ void TfrmCompatEditor::actnAddRowExecute() {
 }
 
 void TfrmCompatEditor::actnDelRowExecute() {
-    gridCompat->CommitEdit();
     TRowSet& rs = *dsetCompat;
-    if (rs.CurrentIndex() < 0)
+    if (!gridCompat->CommitEdit() || rs.CurrentIndex() < 0)
         return;
     if (context_.Messages.Show(Texts::CaptionError, Texts::CompatDeleteQuestion, TMsgIcon::Question,
                                TMsgButtons::YesNo) != TMsgAnswer::Yes)

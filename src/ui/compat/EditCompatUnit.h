@@ -85,6 +85,7 @@ private:
     // Row events and commands.
     void dsetCompatBeforeEdit();
     void dsetCompatAfterInsert();
+    void dsetCompatBeforePost();
     void dsetCompatAfterPost();
     void dsetCompatBeforeDelete();
     void dsetCompatBeforeScroll();

@@ -10,13 +10,18 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace {
 
+// A text read from a file may be longer than the field: opening its cell must
+// not cut it (a line edit cuts its text to the limit), so the limit is the
+// longer of the two and refuses only what the user adds.
 void LimitLength(QLineEdit* edit, const QModelIndex& index) {
     const int most = index.data(TGroupedModel::MaxLengthRole).toInt();
     if (edit != nullptr && most > 0)
-        edit->setMaxLength(most);
+        edit->setMaxLength(
+            std::max(most, static_cast<int>(index.data(Qt::EditRole).toString().size())));
 }
 
 void Refuse(QAbstractItemModel* model, const std::string& text) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 // Plain text cells: a line edit that takes no more characters than the field
-// holds (the model's MaxLengthRole).
+// holds (the model's MaxLengthRole), or than the cell held when it was opened.
 class TGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

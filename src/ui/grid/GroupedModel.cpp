@@ -699,6 +699,7 @@ QModelIndex TGroupedModel::IndexOfKey(TRowKey key, int column) const {
 // ---- Operations ---------------------------------------------------------------------
 
 void TGroupedModel::ReportError(const std::string& text) {
+    ++reported_;
     if (messages_ != nullptr) {
         messages_->Error(text);
     } else {
@@ -712,6 +713,7 @@ void TGroupedModel::ReportFailure() {
         throw;
     } catch (const EAbort&) {
         // a refusal that has already told the user, or needs no words
+        ++reported_;
     } catch (const std::exception& e) {
         ReportError(e.what());
     }
@@ -855,7 +857,10 @@ bool TGroupedModel::setData(const QModelIndex& index, const QVariant& value, int
                 ReportError(Format(Texts::CharNotInCodePage, {ForeignCharCode(text)}));
                 return false;
             }
-            if (def.Size > 0 && static_cast<int>(bytes.size()) > def.Size) {
+            // A longer text read from a file stays as it is, and may be shortened.
+            const std::size_t room =
+                std::max<std::size_t>(def.Size, Value(NodeOf(index)->row, field).Text().size());
+            if (def.Size > 0 && bytes.size() > room) {
                 ReportError(Format(Texts::TextTooLong, {std::to_string(def.Size)}));
                 return false;
             }

@@ -111,6 +111,10 @@ public:
     // Reports the exception in flight: EAbort silently, anything else by its text.
     void ReportFailure();
     void ReportError(const std::string& text);
+    // How many refusals and failures have been reported so far: a view that
+    // compares it around storing an editor's text learns whether the text
+    // was taken.
+    int Reported() const { return reported_; }
 
     void Rebuild();
     // True while the model handles a notification of the row set, when the
@@ -203,4 +207,5 @@ private:
     std::vector<TNode*> rowNodes_;  // by row-set row; null for a row filtered out
     TRowKey unsorted_ = 0;          // the edited row, left where it was until stored
     int notifying_ = 0;
+    int reported_ = 0;
 };

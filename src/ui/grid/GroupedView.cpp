@@ -4,9 +4,12 @@
 #include "ui/grid/GroupedModel.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMetaProperty>
 #include <QPainter>
 #include <algorithm>
 
@@ -103,11 +106,14 @@ bool TGroupedView::AllowMove(QPersistentModelIndex& target) {
     // then, and the view follows the row set once it is done.
     if (following_ || moving_ || grouped_ == nullptr || !target.isValid() || grouped_->Notifying())
         return true;
+    // The open cell is stored before another cell becomes current, even one
+    // of the same row, so that a text it refuses keeps its cell.
+    if (!CommitEdit())
+        return false;
     TRowSet& rows = grouped_->RowSet();
     const int row = grouped_->FirstRowOf(target);
     if (row < 0 || rows.KeyAt(row) == rows.CurrentKey())
         return true;
-    CommitEdit();
     bool moved = false;
     if (target.isValid()) {
         moving_ = true;
@@ -164,13 +170,19 @@ bool TGroupedView::SelectKey(TRowKey key) {
     return grouped_->RowSet().CurrentKey() == key && grouped_->KeyOf(currentIndex()) == key;
 }
 
-void TGroupedView::CommitEdit() {
+bool TGroupedView::CommitEdit() {
     if (state() != EditingState)
-        return;
-    if (QWidget* editor = indexWidget(currentIndex())) {
-        commitData(editor);
-        QTreeView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return true;
+    QWidget* editor = indexWidget(currentIndex());
+    if (editor == nullptr)
+        return true;
+    commitData(editor);
+    if (editor == refused_) {
+        HoldRefused(editor);
+        return false;
     }
+    QTreeView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 // The current row hidden under a group the user closed: the group's row
@@ -230,7 +242,70 @@ bool TGroupedView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
     return QTreeView::edit(index, trigger, event);
 }
 
+namespace {
+
+// What the editor would store: its user property (a line edit's text, a
+// combo box's current text).
+QVariant EditorValue(const QWidget* editor) {
+    const QMetaProperty property = editor->metaObject()->userProperty();
+    return property.isValid() ? property.read(editor) : QVariant();
+}
+
+}  // namespace
+
+void TGroupedView::commitData(QWidget* editor) {
+    // The message of a refusal takes the focus from the editor, which then
+    // asks to be stored and closed again; the store under way decides.
+    if (editor == nullptr || committing_ != nullptr)
+        return;
+    refused_ = nullptr;
+    const QVariant value = EditorValue(editor);
+    if (editor == held_ && value == heldValue_) {
+        refused_ = editor;
+        return;
+    }
+    const int reported = grouped_ != nullptr ? grouped_->Reported() : 0;
+    committing_ = editor;
+    QTreeView::commitData(editor);
+    committing_ = nullptr;
+    if (grouped_ != nullptr && grouped_->Reported() != reported) {
+        refused_ = editor;
+        // A click elsewhere stores the editor when it takes the focus and
+        // again when it moves the row: one message for both. A later try
+        // is told again.
+        held_ = editor;
+        heldValue_ = value;
+        QMetaObject::invokeMethod(
+            this, [this] { held_ = nullptr; }, Qt::QueuedConnection);
+    }
+}
+
+void TGroupedView::HoldRefused(QWidget* editor) {
+    refused_ = nullptr;
+    auto select = [editor = QPointer<QWidget>(editor)] {
+        if (editor == nullptr || !editor->isVisible())
+            return;
+        editor->setFocus();
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            line = combo->lineEdit();
+        if (line != nullptr)
+            line->selectAll();
+    };
+    select();
+    // A refusal on leaving the editor by Tab comes while the focus is on its
+    // way out, and the line edit drops its selection once it has left.
+    QMetaObject::invokeMethod(this, select, Qt::QueuedConnection);
+}
+
 void TGroupedView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (editor == committing_)
+        return;
+    if (editor == refused_ && hint != QAbstractItemDelegate::RevertModelCache) {
+        HoldRefused(editor);
+        return;
+    }
+    refused_ = nullptr;
     // Esc in a cell drops the cell's text only; a second Esc cancels the row.
     QTreeView::closeEditor(editor, hint == QAbstractItemDelegate::RevertModelCache
                                        ? QAbstractItemDelegate::NoHint

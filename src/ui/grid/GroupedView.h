@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTreeView>
+#include <QVariant>
 #include <vector>
 
 class TGroupedModel;
@@ -26,6 +27,10 @@ class TGroupedModel;
 // its cell in the current column, a group row by its own value ("table", not
 // the caption "Tag: table").
 //
+// A text the model refuses (a character the code page lacks, a text longer
+// than the field) stays in its open editor, selected: the cell is left only
+// once the text is corrected, or dropped with Esc.
+//
 // A group closed over the current row makes the group's row current.
 class TGroupedView : public QTreeView {
     Q_OBJECT
@@ -39,8 +44,10 @@ public:
     // Makes the row with this key current in the row set and the view;
     // false when there is no such row or the row set refused.
     bool SelectKey(TRowKey key);
-    // Stores the text of an open cell editor into the row set.
-    void CommitEdit();
+    // Stores the text of an open cell editor into the row set and closes the
+    // editor. False when the text was refused: the editor then stays open
+    // with its text selected, for the user to correct.
+    bool CommitEdit();
     // Shares the width of the view among the columns: equally at first, then
     // in the proportions the user left them in, whatever their order. A
     // column whose header section is of fixed size keeps that size.
@@ -62,6 +69,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
@@ -78,6 +86,7 @@ private:
     void KeepColumnShares();
     void LeaveCollapsedGroup(const QModelIndex& group);
     bool SearchMatches(const QModelIndex& row, int column, const QString& text) const;
+    void HoldRefused(QWidget* editor);
 
     QPointer<TGroupedModel> grouped_;  // gone with the model, which may die first
     bool moving_ = false;              // inside AllowMove
@@ -88,4 +97,12 @@ private:
     std::vector<double> weights_;  // each column's share of the width, by logical index
     QString searchText_;           // typed so far, while the keys come quickly enough
     QElapsedTimer searchTime_;     // since the last key of the search
+
+    QPointer<QWidget> committing_;  // the editor whose text is being stored
+    QPointer<QWidget> refused_;     // the editor whose text was just refused
+    // The editor kept open after a refusal, and the value it was refused
+    // with, until the event that stored it is done: the same value is then
+    // refused again without a second message.
+    QPointer<QWidget> held_;
+    QVariant heldValue_;
 };

@@ -742,7 +742,8 @@ TFileCommands TfrmEditRef::FileCommands() {
 }
 
 bool TfrmEditRef::PostRow() {
-    gridReference->CommitEdit();
+    if (!gridReference->CommitEdit())
+        return false;
     TRowSet& rs = *dsetHTMLRef;
     if (rs.State() == TRowSetState::Browse)
         return true;
@@ -837,6 +838,7 @@ void TfrmEditRef::OpenCompatibility(const std::string& selectedKey) {
         TCompatContext compat{*context_.Globals.HTMLRef, context_.Settings, context_.Messages,
                               context_.Dialogs, RealFileSystem()};
         compat.Selected = selectedKey;
+        compat.Windows = &context_.Windows;
         if (context_.Windows.Compatibility(compat)) {
             FillGrid();
             FindAllProblems();

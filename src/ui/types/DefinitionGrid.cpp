@@ -35,7 +35,8 @@ bool PassDownToGrid(QAbstractItemDelegate* delegate, QObject* watched, QEvent* e
     auto* grid = qobject_cast<TDefinitionGrid*>(delegate->parent());
     if (editor == nullptr || grid == nullptr)
         return false;
-    grid->CommitEdit();
+    if (!grid->CommitEdit())
+        return true;  // refused: the text stays in its cell
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(grid, &down);
     return true;
@@ -300,7 +301,8 @@ void TDefinitionGrid::Clear() {
 }
 
 bool TDefinitionGrid::StorePending() {
-    CommitEdit();
+    if (!CommitEdit())
+        return false;
     if (table_->Rows().State() == TRowSetState::Browse)
         return true;
     return model_->submit();

@@ -979,7 +979,8 @@ bool TfrmTypeWizard::StorePendingRows(TPage page) {
     }
     if (!grid)
         return true;
-    grid->CommitEdit();
+    if (!grid->CommitEdit())
+        return false;
     // A new row that nothing was typed into is no row being entered (the
     // grid appends one on entering it and on the down arrow): it goes, so
     // that it does not stand between the user and Finish.

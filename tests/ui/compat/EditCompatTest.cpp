@@ -5,6 +5,7 @@
 #include "rows/RowSet.h"
 #include "shell/CompatFiles.h"
 #include "support/FaultyFileSystem.h"
+#include "support/ScriptedWindows.h"
 #include "ui/compat/EditCompatUnit.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
@@ -89,6 +90,7 @@ struct EditCompat : ::testing::Test, TRefWorld {
     TfrmCompatEditor& Open() {
         context = std::make_unique<TCompatContext>(
             TCompatContext{Ref(), settings, messages, dialogs, fs});
+        context->Windows = &windows;
         window = std::make_unique<TfrmCompatEditor>(*context);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -139,6 +141,13 @@ struct EditCompat : ::testing::Test, TRefWorld {
         QTest::keyClicks(line, QString::fromStdString(text));
         QTest::keyClick(line, Qt::Key_Tab);
     }
+    // Opens the focused text cell and leaves it with Tab, untouched.
+    void Pass() {
+        QTest::keyClick(&Grid(), Qt::Key_F2);
+        QWidget* editor = Editor();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Tab);
+    }
     // Picks a value in the focused compatibility cell.
     void Choose(int value) {
         QTest::keyClick(&Grid(), Qt::Key_F2);
@@ -161,6 +170,7 @@ struct EditCompat : ::testing::Test, TRefWorld {
 
     TScriptedFileDialogs dialogs;
     TFaultyFileSystem fs;
+    TScriptedWindows windows;
     std::unique_ptr<TCompatContext> context;
     std::unique_ptr<TfrmCompatEditor> window;
 };
@@ -288,6 +298,26 @@ TEST_F(EditCompat, ACodeChangeKeepsTheKey) {
     EXPECT_EQ(Model().size(), 7u);
 }
 
+// Keys longer than their cells (a file may hold them) survive their cells
+// being opened and left.
+TEST_F(EditCompat, LongKeysOpenedAndLeftStayWhole) {
+    const std::string tag(30, 'T'), prop(40, 'p');
+    const TEntries entries{{".!" + prop, 3}, {tag + "." + prop, 4}};
+    Install(entries);
+    Open();
+    for (const auto& [key, code] : entries) {
+        SCOPED_TRACE(key);
+        Select(key, 0);
+        Pass();
+        Pass();
+        Leave();
+    }
+    Action("actnSave")->trigger();
+    EXPECT_EQ(FileEntries(dir.Read("compat.ref")), entries);
+    EXPECT_FALSE(window->Changed());
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
 TEST_F(EditCompat, ARowStoredUnchangedKeepsItsCode) {
     Open();
     Select("?xml", 0);
@@ -297,6 +327,50 @@ TEST_F(EditCompat, ARowStoredUnchangedKeepsItsCode) {
     Rows().Post();
     EXPECT_EQ(*Ref().Compatibility.Find("?xml"), 6);
     EXPECT_FALSE(window->Changed());
+}
+
+// A row whose key another row holds is refused and stays in editing; a
+// change of case alone is a new spelling of the row's own key.
+TEST_F(EditCompat, ARowCannotTakeTheKeyOfAnother) {
+    Open();
+    const TEntries before = Model();
+    Select("TD.align", 0);
+    Type("table");
+    messages.Answer(TMsgAnswer::OK);
+    Leave();
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    const TShownMessage& shown = messages.Shown().back();
+    EXPECT_EQ(shown.caption, "Error");
+    EXPECT_EQ(shown.text, "Duplicate name \"TABLE.align\".");
+    EXPECT_EQ(shown.icon, TMsgIcon::Error);
+    EXPECT_EQ(Rows().State(), TRowSetState::Edit);
+    EXPECT_EQ(Rows().AsString("TAG"), "TABLE");
+    Rows().Cancel();
+
+    // Keys are the same in any case.
+    Select("P.!color");
+    Action("actnAddRow")->trigger();
+    Type("p");
+    Type("color");
+    messages.Answer(TMsgAnswer::OK);
+    Leave();
+    ASSERT_EQ(messages.Shown().size(), 2u);
+    EXPECT_EQ(messages.Shown().back().text, "Duplicate name \"p.!color\".");
+    EXPECT_EQ(Rows().State(), TRowSetState::Insert);
+    Rows().Cancel();
+    EXPECT_EQ(Model(), before);
+    EXPECT_FALSE(window->Changed());
+
+    Select("TD.align", 0);
+    Type("td");
+    Leave();
+    EXPECT_EQ(Rows().State(), TRowSetState::Browse);
+    TEntries respelled = before;
+    for (auto& entry : respelled)
+        if (entry.first == "TD.align")
+            entry.first = "td.align";
+    EXPECT_EQ(Model(), respelled);
+    EXPECT_TRUE(window->Changed());
 }
 
 TEST_F(EditCompat, AnEmptiedRowDisappearsAndItsKeyStays) {
@@ -459,6 +533,14 @@ TEST_F(EditCompat, ClosingStoresThePendingEdit) {
     EXPECT_TRUE(Ref().Compatibility.Contains("TH.align"));
     EXPECT_TRUE(window->Changed());
     EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(EditCompat, Help) {
+    Open();
+    windows.Expect("Help").Expect("WhatsThis");
+    QTest::keyClick(&Grid(), Qt::Key_F1);
+    EXPECT_EQ(windows.HelpTopic, 549);
+    Action("actnWhatsThis")->trigger();
 }
 
 // The window on the bundled sample; with MAROVANE_SCREENSHOT set, its picture

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -63,6 +64,12 @@ protected:
     TGroupedView view;
 };
 
+// Types the text key by key; QTest::keyClicks takes ASCII only.
+void TypeKeys(QWidget* widget, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 // Exposes how the compatibility cell is drawn.
 class TCompatProbe : public TCompatDelegate {
 public:
@@ -73,6 +80,95 @@ TEST_F(GridDelegates, TextCellsTakeNoMoreThanTheField) {
     auto* edit = qobject_cast<QLineEdit*>(OpenEditor(x, 0));
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->maxLength(), 64);
+}
+
+// A text longer than its field (as a file may hold) comes into its editor
+// whole and goes back unchanged; the user may shorten it, never lengthen it.
+TEST_F(GridDelegates, ATextLongerThanItsFieldIsNeverCut) {
+    const std::string attr(70, 'a'), type(70, 't');
+    const TRowKey wide = rows.Add(0, "B", attr, type);
+    struct TCase {
+        int column, field;
+        const std::string& text;
+    } cases[] = {{0, R::ATTR, attr}, {1, R::TYPE, type}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.column);
+        auto lineOf = [](QWidget* editor) {
+            auto* combo = qobject_cast<QComboBox*>(editor);
+            return combo != nullptr ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor);
+        };
+        auto stored = [&] { return rows.rs.Value(rows.rs.CurrentIndex(), c.field).AsString(); };
+        QLineEdit* line = lineOf(OpenEditor(wide, c.column));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text().toStdString(), c.text);
+        line->end(false);
+        QTest::keyClicks(line, "xy");
+        EXPECT_EQ(line->text().toStdString(), c.text);
+        QTest::keyClick(line, Qt::Key_Tab);
+        view.CommitEdit();
+        EXPECT_EQ(stored(), c.text);
+
+        line = lineOf(OpenEditor(wide, c.column));
+        ASSERT_NE(line, nullptr);
+        line->end(false);
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QTest::keyClick(line, Qt::Key_Tab);
+        view.CommitEdit();
+        EXPECT_EQ(stored(), c.text.substr(0, 69));
+    }
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+// A text the cell cannot store stays in its editor, selected, for the user
+// to correct: Tab keeps it there, the row is not left with it, Esc drops it.
+TEST_F(GridDelegates, ARefusedTextStaysInItsCell) {
+    const TRowKey other = rows.Add(0, "B", "z");
+    rows.rs.LocateKey(x);
+    const std::string foreign =
+        "The text holds a character (U+4E2D) that a reference file cannot store.";
+    struct TCase {
+        int column;
+        const char* typed;
+        bool listOnly;
+        std::string message;
+    } cases[] = {
+        {0, "data-中", false, foreign},
+        {1, "data-中", false, foreign},
+        {1, "Custom", true, "\"Custom\" is not in the list."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        types.SetListOnly(c.listOnly);
+        QWidget* editor = OpenEditor(x, c.column);
+        auto* combo = qobject_cast<QComboBox*>(editor);
+        QLineEdit* line = combo != nullptr ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor);
+        ASSERT_NE(line, nullptr);
+        const QString typed = QString::fromUtf8(c.typed);
+        line->selectAll();
+        TypeKeys(line, typed);
+        messages.Answer(TMsgAnswer::OK);
+        QTest::keyClick(line, Qt::Key_Tab);
+        ASSERT_FALSE(messages.Shown().empty());
+        EXPECT_EQ(messages.Shown().back().text, c.message);
+        EXPECT_EQ(view.currentIndex(), Cell(x, c.column));
+        EXPECT_EQ(view.indexWidget(view.currentIndex()), editor);
+        EXPECT_EQ(line->text(), typed);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(line->selectedText(), typed);
+
+        // Leaving the row is refused, and told again.
+        messages.Answer(TMsgAnswer::OK);
+        view.setCurrentIndex(Cell(other, 0));
+        EXPECT_EQ(rows.rs.CurrentKey(), x);
+        EXPECT_EQ(view.indexWidget(view.currentIndex()), editor);
+        EXPECT_EQ(line->text(), typed);
+
+        QTest::keyClick(line, Qt::Key_Escape);
+        EXPECT_EQ(view.indexWidget(view.currentIndex()), nullptr);
+        EXPECT_EQ(rows.rs.AsString("ATTR"), "x");
+        EXPECT_EQ(rows.rs.AsString("TYPE"), "Text");
+    }
+    EXPECT_EQ(messages.Shown().size(), 6u);
 }
 
 TEST_F(GridDelegates, PickListEditorOffersTheListAndNarrowsItWhileTyping) {

@@ -11,6 +11,8 @@
 #include "ui/grid/GroupedView.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -40,6 +42,22 @@ protected:
     void LeaveRow() {
         window->Grid().CommitEdit();
         window->Grid().setCurrentIndex(Model().index(0, 0));
+    }
+    // The window shown, on the row of the attribute.
+    void ShowAt(const std::string& attr) {
+        window->FillGrid();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(window->Rows().Locate("ATTR", TFieldValue(attr)));
+        window->Grid().SelectKey(window->Rows().CurrentKey());
+    }
+    // The line edit of the open cell editor (a pick list's too).
+    QLineEdit* Editor() {
+        QWidget* editor = window->Grid().indexWidget(window->Grid().currentIndex());
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            return combo->lineEdit();
+        return qobject_cast<QLineEdit*>(editor);
     }
 
     TEditRefWorld w{TEditRefWorld::Small};
@@ -147,6 +165,79 @@ TEST_F(EditRefEditing, RenamingAnAttributeToATakenNameSaysSo) {
     EXPECT_EQ(rows.State(), TRowSetState::Browse);
     EXPECT_EQ(typeOf("target"), "Text");
     EXPECT_EQ(typeOf("name"), "-");
+}
+
+// A name longer than its cell takes (read from a file) stays whole when its
+// cell is opened and left, and typing cannot lengthen it; a name typed anew
+// is stored as the cell shows it.
+TEST_F(EditRefEditing, NamesLongerThanTheCellStayWhole) {
+    const std::string name(70, 'a');
+    w.Attr(ttHTML, "A", name, "URL");
+    w.Ref().SetModified(ttHTML, false);
+    ShowAt(name);
+    QTest::keyClick(&window->Grid(), Qt::Key_F2);
+    QLineEdit* line = Editor();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text().toStdString(), name);
+    line->end(false);
+    QTest::keyClicks(line, "xy");
+    EXPECT_EQ(line->text().toStdString(), name);
+    QTest::keyClick(line, Qt::Key_Tab);
+    LeaveRow();
+    EXPECT_NE(w.Ref().GetPathType("A", name, ttHTML), nullptr);
+    EXPECT_FALSE(w.Ref().Modified(ttHTML));
+
+    ASSERT_TRUE(window->Rows().Locate("ATTR", TFieldValue(name)));
+    window->Grid().SelectKey(window->Rows().CurrentKey());
+    Action(*window, "actnAddAttribute")->trigger();
+    line = Editor();
+    ASSERT_NE(line, nullptr);
+    QTest::keyClicks(line, QString(300, 'b'));
+    const std::string shown = line->text().toStdString();
+    EXPECT_EQ(shown, std::string(64, 'b'));
+    QTest::keyClick(line, Qt::Key_Tab);
+    ASSERT_NE(Editor(), nullptr);
+    QTest::keyClicks(Editor(), "Text");
+    LeaveRow();
+    EXPECT_NE(w.Ref().GetPathType("A", shown, ttHTML), nullptr);
+    EXPECT_TRUE(w.messages.Shown().empty());
+}
+
+// A name with a character a reference file cannot store stays in its cell
+// after the message, selected for the user to correct; the row is not left
+// with it.
+TEST_F(EditRefEditing, ANameTheCodePageLacksStaysInItsCell) {
+    w.Attr(ttHTML, "A", "href", "URL");
+    ShowAt("href");
+    Action(*window, "actnAddAttribute")->trigger();
+    QLineEdit* line = Editor();
+    ASSERT_NE(line, nullptr);
+    const QString typed = QString::fromUtf8("data-中");
+    for (const QChar c : typed)
+        QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    w.messages.Answer(TMsgAnswer::OK);
+    QTest::keyClick(line, Qt::Key_Tab);
+    EXPECT_EQ(w.messages.Shown().back().text,
+              "The text holds a character (U+4E2D) that a reference file cannot store.");
+    EXPECT_EQ(Editor(), line);
+    EXPECT_EQ(line->selectedText(), typed);
+
+    QCoreApplication::processEvents();
+    w.messages.Answer(TMsgAnswer::OK);
+    window->Grid().setCurrentIndex(Model().index(0, 0));
+    TRowSet& rows = window->Rows();
+    EXPECT_EQ(rows.State(), TRowSetState::Insert);
+    EXPECT_EQ(Editor(), line);
+    EXPECT_EQ(line->text(), typed);
+
+    QTest::keyClicks(line, "data-x");
+    QTest::keyClick(line, Qt::Key_Tab);
+    ASSERT_NE(Editor(), nullptr);
+    QTest::keyClicks(Editor(), "Text");
+    LeaveRow();
+    EXPECT_EQ(rows.State(), TRowSetState::Browse);
+    EXPECT_NE(w.Ref().GetPathType("A", "data-x", ttHTML), nullptr);
+    EXPECT_EQ(w.messages.Shown().size(), 2u);
 }
 
 // Deleting asks first; No keeps the entry.
