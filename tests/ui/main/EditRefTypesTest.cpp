@@ -130,6 +130,23 @@ TEST_F(EditRefTypes, EditTypeOnTheRowsType) {
     EXPECT_EQ(w.windows.Opened(), std::vector<std::string>{"EditType"});
 }
 
+// Of two types equal but for case, the editor gets the one the row's
+// attribute has, not the first of the name.
+TEST_F(EditRefTypes, EditTypeOnATwinOpensTheRowsOwnType) {
+    Fill();
+    w.MakeType("Zed");
+    TType* twin = w.MakeType("zed");
+    w.Ref().AssignAttributeType("TD", "size", ttHTML, twin);
+    window->FillGrid();
+    Select("TD", "size");
+    w.windows.Expect("EditType", [&] {
+        EXPECT_EQ(w.windows.Type.type, twin);
+        return false;
+    });
+    Action(*window, "actnEditType")->trigger();
+    EXPECT_EQ(w.windows.Opened(), std::vector<std::string>{"EditType"});
+}
+
 // A double click on a Type cell opens the editor instead of the cell; on
 // another cell it edits the cell.
 TEST_F(EditRefTypes, DoubleClickOnATypeCell) {
