@@ -63,23 +63,7 @@ protected:
     // A node of the grid: a tag row without an attribute, else its row.
     void Select(const std::string& section, const std::string& tag,
                 std::optional<std::string> attr = {}) {
-        const TGroupedModel& m = window->GridModel();
-        auto child = [&](const QModelIndex& parent, auto match) {
-            for (int r = 0; r < m.rowCount(parent); ++r)
-                if (match(m.index(r, 0, parent)))
-                    return m.index(r, 0, parent);
-            return QModelIndex();
-        };
-        auto group = [&](const std::string& value) {
-            return [&m, value](const QModelIndex& i) {
-                return m.IsGroup(i) && m.GroupPath(i).back().Value.AsString() == value;
-            };
-        };
-        QModelIndex node = child(child({}, group(section)), group(tag));
-        if (attr)
-            node = child(node, [&](const QModelIndex& i) {
-                return i.data().toString().toStdString() == *attr;
-            });
+        const QModelIndex node = GridNode(window->GridModel(), section, tag, attr);
         ASSERT_TRUE(node.isValid()) << section << " " << tag;
         window->Grid().setCurrentIndex(node);
     }

@@ -6,10 +6,12 @@
 #include "reffiles/RefWorld.h"
 #include "support/ScriptedWindows.h"
 #include "types/TypeBuilders.h"
+#include "ui/grid/GroupedModel.h"
 #include "ui/main/EditRefUnit.h"
 
 #include <QAction>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 struct TEditRefWorld : TRefWorld {
@@ -78,4 +80,26 @@ inline QAction* Action(const TfrmEditRef& window, const char* name) {
     auto* action = window.findChild<QAction*>(name);
     EXPECT_NE(action, nullptr) << name;
     return action;
+}
+
+// A node of the grid by its section and tag (the tag's row), or the row of
+// one of the tag's attributes; invalid when there is none.
+inline QModelIndex GridNode(const TGroupedModel& m, const std::string& section,
+                            const std::string& tag, std::optional<std::string> attr = {}) {
+    auto child = [&](const QModelIndex& parent, auto match) {
+        for (int r = 0; r < m.rowCount(parent); ++r)
+            if (match(m.index(r, 0, parent)))
+                return m.index(r, 0, parent);
+        return QModelIndex();
+    };
+    auto group = [&](const std::string& value) {
+        return [&m, value](const QModelIndex& i) {
+            return m.IsGroup(i) && m.GroupPath(i).back().Value.AsString() == value;
+        };
+    };
+    QModelIndex node = child(child({}, group(section)), group(tag));
+    if (attr)
+        node = child(
+            node, [&](const QModelIndex& i) { return i.data().toString().toStdString() == *attr; });
+    return node;
 }
