@@ -4,6 +4,7 @@
 // factor of the walk and grow no faster than the data.
 #include "SampleSets.h"
 
+#include "encoding/RefStream.h"
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
 #include "platform/Collation.h"
@@ -13,7 +14,6 @@
 #include "reffiles/RefFiles.h"
 #include "reffiles/RefJson.h"
 #include "reffiles/RefSave.h"
-#include "reffiles/RefStream.h"
 #include "shell/Globals.h"
 #include "types/PropTypeSupport.h"
 #include "types/TypesFile.h"

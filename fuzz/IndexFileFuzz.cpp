@@ -1,5 +1,5 @@
+#include "encoding/RefStream.h"
 #include "reffiles/RefJson.h"
-#include "reffiles/RefStream.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "MarkupFuzz.h"
 
-#include "reffiles/RefStream.h"
+#include "encoding/RefStream.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,9 +1,9 @@
+#include "encoding/RefStream.h"
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
 #include "platform/Errors.h"
 #include "platform/Stream.h"
 #include "reffiles/RefFiles.h"
-#include "reffiles/RefStream.h"
 #include "types/PropTypeSupport.h"
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "SmallReferences.h"
 
+#include "base/Kinds.h"
 #include "model/ReferenceEntries.h"
 #include "model/ReferenceModel.h"
 #include "platform/Collation.h"
@@ -9,7 +10,6 @@
 #include "rows/ReferenceRows.h"
 #include "rows/RowSet.h"
 #include "shell/Globals.h"
-#include "shell/Kinds.h"
 #include "shell/Settings.h"
 #include "types/PropTypeSupport.h"
 #include "types/TypeBuilders.h"

@@ -1,5 +1,6 @@
 #include "SmallReferences.h"
 
+#include "base/Kinds.h"
 #include "model/ReferenceEntries.h"
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
@@ -8,7 +9,6 @@
 #include "rows/RowSet.h"
 #include "rows/StylePane.h"
 #include "shell/Globals.h"
-#include "shell/Kinds.h"
 #include "shell/Settings.h"
 #include "types/PropTypeSupport.h"
 #include "types/TypeBuilders.h"

@@ -2,8 +2,8 @@
 // The benchmark windows load their references at creation: files with the
 // types the entries need and no entries, so that the model is then filled
 // with the rows to time.
+#include "base/Kinds.h"
 #include "reffiles/RefJson.h"
-#include "shell/Kinds.h"
 #include "shell/Settings.h"
 
 #include <filesystem>

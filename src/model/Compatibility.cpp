@@ -1,10 +1,10 @@
 #include "model/ReferenceModel.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
+#include "encoding/RefStream.h"
 #include "platform/Errors.h"
 #include "platform/Stream.h"
-#include "reffiles/RefStream.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the tag dialog, the operator dialog and the one-line input. The dialogs only
 // move values between their controls and these rules; checking a name against
 // the reference is the opener's business.
-#include "shell/Kinds.h"
+#include "base/Kinds.h"
 
 #include <array>
 #include <optional>

@@ -2,7 +2,7 @@
 // The small entry points through which the main window puts names and types
 // into the reference model: a tag, an operator, the type of an attribute or
 // style property, and sub-style pairs. None of them sets a modified flag.
-#include "shell/Kinds.h"
+#include "base/Kinds.h"
 
 #include <string>
 #include <string_view>

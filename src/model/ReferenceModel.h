@@ -2,8 +2,8 @@
 // The in-memory form of every language reference: the entries of each kind
 // with their attributes, the CSS style properties, the tags they apply to and
 // their sub-properties, the compatibility codes, and the modified flags.
+#include "base/Kinds.h"
 #include "model/ModelLists.h"
-#include "shell/Kinds.h"
 #include "types/CSSList.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 // The rules of tags and operators, kept beside the reference model and keyed
 // by the same names: one collection of rules sets per reference kind.
+#include "base/Kinds.h"
 #include "model/IndexedList.h"
-#include "shell/Kinds.h"
 
 #include <array>
 #include <cstddef>

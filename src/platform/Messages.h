@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/Texts.h"
+#include "base/Texts.h"
 
 #include <string>
 

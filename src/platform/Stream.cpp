@@ -1,9 +1,9 @@
 #include "platform/Stream.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -8,14 +8,14 @@
 // not begun.
 #include "reffiles/MarkupFiles.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
+#include "encoding/RefStream.h"
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
 #include "platform/Collation.h"
 #include "platform/Errors.h"
 #include "platform/Stream.h"
-#include "reffiles/RefStream.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // The tag files (HTML, WML, XML), the CSS file and the SSI file.
+#include "base/Kinds.h"
 #include "reffiles/RefTarget.h"
-#include "shell/Kinds.h"
 
 #include <string>
 

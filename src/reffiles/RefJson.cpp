@@ -1,10 +1,10 @@
 #include "reffiles/RefJson.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
+#include "encoding/RefStream.h"
 #include "platform/CodePage.h"
 #include "platform/Stream.h"
-#include "reffiles/RefStream.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,5 +1,9 @@
 #include "reffiles/RefSave.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
+#include "encoding/RefStream.h"
+#include "encoding/StorableText.h"
 #include "model/ReferenceModel.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
@@ -7,11 +11,7 @@
 #include "platform/Files.h"
 #include "platform/Stream.h"
 #include "reffiles/RefJson.h"
-#include "reffiles/RefStream.h"
 #include "reffiles/SafeSave.h"
-#include "reffiles/StorableText.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 #include "types/TypesFile.h"
 

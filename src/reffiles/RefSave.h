@@ -1,8 +1,8 @@
 #pragma once
 // Writing a reference kind to its files and reading it from their bytes.
+#include "base/Kinds.h"
 #include "platform/Stream.h"
 #include "reffiles/RefFiles.h"
-#include "shell/Kinds.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 #include "reffiles/SafeSave.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
 #include "platform/Stream.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 
 #include <atomic>
 #include <optional>

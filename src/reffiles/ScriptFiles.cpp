@@ -3,14 +3,14 @@
 // a damaged file leaves the model (its modified flag included) untouched.
 #include "reffiles/ScriptFiles.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
+#include "encoding/RefStream.h"
+#include "encoding/StorableText.h"
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
 #include "platform/Errors.h"
 #include "reffiles/RefJson.h"
-#include "reffiles/RefStream.h"
-#include "reffiles/StorableText.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // The script files: JavaScript, PHP, and the ASP file with kinds 3 and 7.
+#include "base/Kinds.h"
 #include "reffiles/RefTarget.h"
-#include "shell/Kinds.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // controls show, how they are filled from a tag's rules, the rules that
 // show and enable them, and how the page is written back: to the rules of
 // one tag, or to every tag of the multiple-tags list.
+#include "base/Kinds.h"
 #include "rows/CheckItems.h"
-#include "shell/Kinds.h"
 
 #include <string>
 

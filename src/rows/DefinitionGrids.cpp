@@ -1,9 +1,9 @@
 #include "rows/DefinitionGrids.h"
 
+#include "base/Texts.h"
 #include "platform/Collation.h"
 #include "platform/Errors.h"
 #include "platform/Messages.h"
-#include "shell/Texts.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // What one stored change touched in the model, for what is kept up to date
 // from the model without looking at all of it (the problems of the set).
-#include "shell/Kinds.h"
+#include "base/Kinds.h"
 
 #include <string>
 #include <utility>

@@ -1,12 +1,12 @@
 #include "rows/OperandPane.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
+#include "encoding/StorableText.h"
 #include "model/ReferenceEntries.h"
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
 #include "platform/Messages.h"
-#include "reffiles/StorableText.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 
 TOperandPane LoadOperandPane(const THTMLReference& ref, const std::string& op,
                              const std::string& operand, TTagType kind) {

@@ -2,7 +2,7 @@
 // What the operand page of the property pane shows for one operand of a
 // script operator, filled from the operator's rules and written back to them
 // without any widget.
-#include "shell/Kinds.h"
+#include "base/Kinds.h"
 
 #include <string>
 

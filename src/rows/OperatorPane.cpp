@@ -1,13 +1,13 @@
 #include "rows/OperatorPane.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
+#include "encoding/StorableText.h"
 #include "model/ReferenceEntries.h"
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
 #include "platform/Collation.h"
 #include "platform/Messages.h"
-#include "reffiles/StorableText.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 #include "types/CSSList.h"
 
 TOperatorPane LoadOperatorPane(const THTMLReference& ref, const std::string& op, TTagType kind) {

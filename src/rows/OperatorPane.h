@@ -2,7 +2,7 @@
 // What the operator page of the property pane shows for one script operator
 // (JavaScript, ASP language, PHP), filled from the model and written back to
 // it without any widget.
-#include "shell/Kinds.h"
+#include "base/Kinds.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "rows/Problems.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
 #include "model/CompatRows.h"
 #include "model/ModelLists.h"
 #include "model/NameHash.h"
@@ -7,8 +9,6 @@
 #include "model/SyntaxParser2.h"
 #include "platform/Collation.h"
 #include "rows/ReferenceRows.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 #include "types/TypesFile.h"
 

@@ -7,7 +7,7 @@
 // The problems are found once for the whole set and then kept up to date
 // from what each stored change touched, so that storing one row costs the
 // same in a set of any size.
-#include "shell/Kinds.h"
+#include "base/Kinds.h"
 
 #include <cstdint>
 #include <memory>

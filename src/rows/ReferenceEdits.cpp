@@ -1,16 +1,16 @@
 #include "rows/ReferenceEdits.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
+#include "encoding/StorableText.h"
 #include "model/ReferenceEntries.h"
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
 #include "platform/Collation.h"
 #include "platform/Errors.h"
 #include "platform/Messages.h"
-#include "reffiles/StorableText.h"
 #include "rows/ReferenceRows.h"
 #include "rows/RowSet.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 
 #include <utility>

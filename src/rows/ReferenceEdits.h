@@ -3,8 +3,8 @@
 // events that carry a stored row into the model, the rows of new entries and
 // attributes, and deleting. The window only asks the user (dialogs, the
 // deletion question) and moves the focus; everything else is here.
+#include "base/Kinds.h"
 #include "rows/ModelChange.h"
-#include "shell/Kinds.h"
 
 #include <functional>
 #include <string>

@@ -1,10 +1,10 @@
 #include "rows/ReferenceRows.h"
 
+#include "base/Kinds.h"
+#include "base/Texts.h"
 #include "model/ReferenceModel.h"
 #include "platform/Collation.h"
 #include "rows/RowSet.h"
-#include "shell/Kinds.h"
-#include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 
 #include <cstddef>

@@ -1,8 +1,8 @@
 #include "rows/RowFilter.h"
 
+#include "base/Texts.h"
 #include "platform/Collation.h"
 #include "rows/ReferenceRows.h"
-#include "shell/Texts.h"
 
 #include <algorithm>
 #include <iterator>

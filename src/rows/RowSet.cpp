@@ -1,9 +1,9 @@
 #include "rows/RowSet.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
 #include "platform/Collation.h"
 #include "platform/Errors.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
 #include "rows/StylePane.h"
 
+#include "base/Texts.h"
 #include "model/NameHash.h"
 #include "model/ReferenceEntries.h"
 #include "model/ReferenceModel.h"
 #include "platform/Collation.h"
 #include "platform/Messages.h"
-#include "shell/Texts.h"
 #include "types/CSSList.h"
 #include "types/PropTypeSupport.h"
 

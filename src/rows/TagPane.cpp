@@ -1,12 +1,12 @@
 #include "rows/TagPane.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
 #include "model/ReferenceEntries.h"
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
 #include "platform/Collation.h"
 #include "platform/Messages.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 
 #include <algorithm>
 

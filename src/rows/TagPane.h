@@ -2,7 +2,7 @@
 // The tag page of the property pane without its widgets: what its controls
 // show, how they are filled from the model, the rules that enable them, and
 // how the page is written back to the tag it was loaded for.
-#include "shell/Kinds.h"
+#include "base/Kinds.h"
 #include "types/CSSList.h"
 
 #include <array>

@@ -1,10 +1,10 @@
 #include "rows/TypeDefinition.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
+#include "encoding/StorableText.h"
 #include "platform/Collation.h"
 #include "platform/Errors.h"
-#include "reffiles/StorableText.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 #include "types/TypeBuilders.h"
 

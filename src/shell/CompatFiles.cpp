@@ -1,5 +1,7 @@
 #include "shell/CompatFiles.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
 #include "model/ReferenceModel.h"
 #include "platform/CodePage.h"
 #include "platform/Collation.h"
@@ -8,9 +10,7 @@
 #include "platform/Messages.h"
 #include "platform/Stream.h"
 #include "reffiles/RefSave.h"
-#include "shell/Format.h"
 #include "shell/Settings.h"
-#include "shell/Texts.h"
 
 #include <exception>
 #include <vector>

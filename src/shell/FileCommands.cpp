@@ -1,5 +1,8 @@
 #include "shell/FileCommands.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
+#include "encoding/RefStream.h"
 #include "model/ReferenceModel.h"
 #include "platform/CodePage.h"
 #include "platform/Collation.h"
@@ -7,15 +10,12 @@
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "reffiles/RefSave.h"
-#include "reffiles/RefStream.h"
 #include "shell/CompatFiles.h"
-#include "shell/Format.h"
 #include "shell/Globals.h"
 #include "shell/LoadAll.h"
 #include "shell/Loading.h"
 #include "shell/ReferenceFiles.h"
 #include "shell/Settings.h"
-#include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 
 #include <cstdio>

@@ -4,7 +4,7 @@
 // reference, saving everything, and the questions asked before closing. The
 // window posts its edited row and applies its pages first, then calls these,
 // then rebuilds its rows.
-#include "shell/Kinds.h"
+#include "base/Kinds.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,11 +1,11 @@
 #include "shell/Loading.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
 #include "platform/CodePage.h"
 #include "platform/FileDialogs.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 
 bool LoadReferenceFile(TLoadContext& context, const std::string& path,
                        const std::string& missingMessage, const TReferenceLoader& loader,

@@ -1,15 +1,15 @@
 #include "shell/ReferenceFiles.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
 #include "model/ReferenceModel.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "reffiles/RefSave.h"
-#include "shell/Format.h"
 #include "shell/Globals.h"
 #include "shell/Settings.h"
-#include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 #include "types/TypesFile.h"
 

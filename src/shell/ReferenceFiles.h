@@ -1,8 +1,8 @@
 #pragma once
 // Saving a reference kind to its configured files, with the questions that go
 // with it, and reading one kind again from them.
+#include "base/Kinds.h"
 #include "reffiles/RefFiles.h"
-#include "shell/Kinds.h"
 
 class IFileSystem;
 class IMessages;

@@ -1,10 +1,10 @@
 #include "shell/Settings.h"
 
+#include "base/Texts.h"
 #include "platform/Collation.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
-#include "shell/Texts.h"
 
 #include <ostream>
 

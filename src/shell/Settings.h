@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/Kinds.h"
+#include "base/Kinds.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "types/SystemListsBuild.h"
 
+#include "base/Texts.h"
 #include "platform/Collation.h"
 #include "platform/SystemInfo.h"
-#include "shell/Texts.h"
 #include "types/SystemLists.h"
 
 #include <charconv>

@@ -1,9 +1,9 @@
 #include "types/TypeBuilders.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
 #include "platform/Collation.h"
 #include "platform/Errors.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 #include "types/SystemLists.h"
 #include "types/TypeRedefine.h"

@@ -1,7 +1,7 @@
 // The record body each type class reads from and writes to the types file.
+#include "base/Texts.h"
+#include "encoding/RefStream.h"
 #include "platform/Errors.h"
-#include "reffiles/RefStream.h"
-#include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 #include "types/SystemLists.h"
 #include "types/TypesFile.h"

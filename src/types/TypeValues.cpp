@@ -1,6 +1,6 @@
 // Sub-properties, value operations and dependency operations of the types.
+#include "base/Texts.h"
 #include "platform/Collation.h"
-#include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 #include "types/SystemLists.h"
 

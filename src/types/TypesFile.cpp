@@ -1,11 +1,11 @@
 #include "types/TypesFile.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
+#include "encoding/RefStream.h"
+#include "encoding/StorableText.h"
 #include "platform/Errors.h"
 #include "platform/Stream.h"
-#include "reffiles/RefStream.h"
-#include "reffiles/StorableText.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "ui/Commands.h"
 
+#include "base/Texts.h"
 #include "platform/qt/QtText.h"
-#include "shell/Texts.h"
 
 #include <QAction>
 #include <QDialog>

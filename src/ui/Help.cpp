@@ -1,11 +1,11 @@
 #include "ui/Help.h"
 
+#include "base/Format.h"
+#include "base/HelpContexts.h"
+#include "base/Texts.h"
 #include "platform/CodePage.h"
 #include "platform/qt/QtText.h"
-#include "shell/Format.h"
-#include "shell/HelpContexts.h"
 #include "shell/HelpTopics.h"
-#include "shell/Texts.h"
 #include "shell/Windows.h"
 
 #include <QAction>

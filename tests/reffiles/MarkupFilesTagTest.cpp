@@ -1,6 +1,6 @@
 #include "MarkupFilesFixture.h"
 
-#include "shell/Texts.h"
+#include "base/Texts.h"
 
 #include <functional>
 #include <memory>

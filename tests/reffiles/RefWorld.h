@@ -1,12 +1,12 @@
 #pragma once
 // Globals as the program creates them, settings whose reference paths lie in
 // a fresh folder under their default names, and scripted messages.
+#include "base/Kinds.h"
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
 #include "platform/Files.h"
 #include "reffiles/RefJson.h"
 #include "shell/Globals.h"
-#include "shell/Kinds.h"
 #include "shell/Settings.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
 #pragma once
 // File bytes built item by item as the layouts describe them, with a check
 // value folded here rather than by the stream class under test.
-#include "reffiles/RefStream.h"
+#include "encoding/RefStream.h"
 
 #include <array>
 #include <cstdint>

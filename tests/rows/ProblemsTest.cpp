@@ -1,9 +1,9 @@
 #include "rows/Problems.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
 #include "model/SyntaxParser2.h"
 #include "reffiles/RefWorld.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "rows/ReferenceRows.h"
 
+#include "base/Texts.h"
 #include "model/ModelFixture.h"
 #include "reffiles/RefWorld.h"
 #include "rows/RowSet.h"
 #include "shell/LoadAll.h"
 #include "shell/Loading.h"
-#include "shell/Texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "rows/RowFilter.h"
 
+#include "base/Kinds.h"
 #include "rows/ReferenceRows.h"
 #include "rows/RowSet.h"
-#include "shell/Kinds.h"
 
 #include <gtest/gtest.h>
 

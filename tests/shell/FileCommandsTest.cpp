@@ -1,9 +1,9 @@
 #include "shell/FileCommands.h"
 
+#include "encoding/RefStream.h"
 #include "model/ReferenceEntries.h"
 #include "platform/FileSystem.h"
 #include "platform/Stream.h"
-#include "reffiles/RefStream.h"
 #include "reffiles/RefWorld.h"
 #include "shell/LoadAll.h"
 #include "shell/Loading.h"

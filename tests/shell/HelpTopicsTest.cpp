@@ -94,7 +94,7 @@ TEST(HelpTopicsTest, TheInstalledHelpHasATopicForEveryHelpContext) {
         (data ? std::filesystem::path(data) / ".." / ".."
               : std::filesystem::path(__FILE__).parent_path() / ".." / "..")
             .lexically_normal();
-    const auto header = Files::ReadWholeFile((tree / "src/shell/HelpContexts.h").string());
+    const auto header = Files::ReadWholeFile((tree / "src/base/HelpContexts.h").string());
     ASSERT_TRUE(header) << tree;
     const std::regex constant(R"(constexpr int (\w+) = (\d+);)");
     std::set<int> contexts;

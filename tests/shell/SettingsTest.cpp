@@ -1,6 +1,6 @@
 #include "shell/Settings.h"
+#include "base/Texts.h"
 #include "platform/Files.h"
-#include "shell/Texts.h"
 #include "support/ProgramRun.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"

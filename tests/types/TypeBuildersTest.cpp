@@ -1,6 +1,6 @@
 #include "types/TypeBuilders.h"
+#include "base/Texts.h"
 #include "platform/Errors.h"
-#include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 #include "types/SystemLists.h"
 #include "types/TypeRedefine.h"

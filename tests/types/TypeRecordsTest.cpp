@@ -1,6 +1,6 @@
+#include "encoding/RefStream.h"
 #include "platform/Errors.h"
 #include "platform/Stream.h"
-#include "reffiles/RefStream.h"
 #include "types/PropTypeSupport.h"
 #include "types/SystemLists.h"
 

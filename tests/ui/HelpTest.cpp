@@ -1,6 +1,6 @@
 #include "ui/Help.h"
+#include "base/HelpContexts.h"
 #include "platform/FileSystem.h"
-#include "shell/HelpContexts.h"
 #include "shell/HelpTopics.h"
 #include "support/TempDir.h"
 #include "ui/QtWindows.h"

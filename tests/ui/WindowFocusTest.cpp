@@ -1,6 +1,6 @@
+#include "base/HelpContexts.h"
 #include "platform/FileSystem.h"
 #include "shell/CompatFiles.h"
-#include "shell/HelpContexts.h"
 #include "types/PropTypeSupport.h"
 #include "ui/Help.h"
 #include "ui/QtWindows.h"

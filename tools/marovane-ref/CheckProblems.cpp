@@ -2,11 +2,11 @@
 
 #include "marovane-ref/Resave.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "rows/Problems.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 
 #include <ostream>
 

@@ -3,6 +3,8 @@
 #include "marovane-ref/CheckProblems.h"
 #include "marovane-ref/Resave.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
 #include "platform/CodePage.h"
 #include "platform/Collation.h"
 #include "platform/Errors.h"
@@ -10,8 +12,6 @@
 #include "platform/Files.h"
 #include "platform/Stream.h"
 #include "reffiles/RefJson.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 
 #include <CLI/CLI.hpp>
 

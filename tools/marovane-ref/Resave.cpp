@@ -1,5 +1,7 @@
 #include "marovane-ref/Resave.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
 #include "model/ReferenceModel.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
@@ -11,13 +13,11 @@
 #include "reffiles/RefJson.h"
 #include "reffiles/RefSave.h"
 #include "reffiles/SafeSave.h"
-#include "shell/Format.h"
 #include "shell/Globals.h"
 #include "shell/LoadAll.h"
 #include "shell/Loading.h"
 #include "shell/ReferenceFiles.h"
 #include "shell/Settings.h"
-#include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 
 #include <algorithm>

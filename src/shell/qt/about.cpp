@@ -1,8 +1,8 @@
 #include "shell/qt/about.h"
 
+#include "base/Texts.h"
 #include "platform/Files.h"
 #include "platform/qt/QtText.h"
-#include "shell/Texts.h"
 
 #include <QApplication>
 #include <QDateTime>

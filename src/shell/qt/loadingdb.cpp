@@ -1,7 +1,7 @@
 #include "shell/qt/loadingdb.h"
 
+#include "base/Texts.h"
 #include "platform/qt/QtText.h"
-#include "shell/Texts.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "ui/dialogs/EditOperatorUnit.h"
 
+#include "base/Format.h"
+#include "base/Kinds.h"
+#include "base/Texts.h"
 #include "platform/qt/QtText.h"
-#include "shell/Format.h"
-#include "shell/Kinds.h"
-#include "shell/Texts.h"
 #include "ui/Commands.h"
 
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "ui/dialogs/InputLineUnit.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
 #include "model/EntryDialogs.h"
 #include "platform/qt/QtText.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 #include "ui/Commands.h"
 
 #include <QFontMetrics>

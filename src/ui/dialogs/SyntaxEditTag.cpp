@@ -1,9 +1,9 @@
 #include "ui/dialogs/SyntaxEditTag.h"
 
+#include "base/HelpContexts.h"
+#include "base/Texts.h"
 #include "model/EntryDialogs.h"
 #include "platform/qt/QtText.h"
-#include "shell/HelpContexts.h"
-#include "shell/Texts.h"
 #include "ui/Commands.h"
 
 #include <QButtonGroup>

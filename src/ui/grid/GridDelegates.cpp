@@ -1,9 +1,9 @@
 #include "ui/grid/GridDelegates.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
 #include "platform/qt/QtMessages.h"
 #include "platform/qt/QtText.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 #include "ui/grid/CompatIcons.h"
 #include "ui/grid/GroupedModel.h"
 

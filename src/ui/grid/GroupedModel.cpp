@@ -1,11 +1,11 @@
 #include "ui/grid/GroupedModel.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
 #include "platform/Collation.h"
 #include "platform/Errors.h"
 #include "platform/qt/QtMessages.h"
 #include "platform/qt/QtText.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 
 #include <algorithm>
 #include <limits>

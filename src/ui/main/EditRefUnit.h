@@ -1,8 +1,8 @@
 #pragma once
+#include "base/Kinds.h"
 #include "rows/PaneRow.h"
 #include "rows/ReferenceRows.h"
 #include "rows/TagPane.h"
-#include "shell/Kinds.h"
 
 #include <QMainWindow>
 #include <QPersistentModelIndex>

@@ -1,9 +1,9 @@
 #include "ui/main/FindBar.h"
 
+#include "base/Format.h"
+#include "base/HelpContexts.h"
+#include "base/Texts.h"
 #include "platform/qt/QtText.h"
-#include "shell/Format.h"
-#include "shell/HelpContexts.h"
-#include "shell/Texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "ui/main/ProblemsPanel.h"
 
+#include "base/Texts.h"
 #include "platform/Files.h"
 #include "platform/qt/QtText.h"
 #include "shell/Settings.h"
-#include "shell/Texts.h"
 
 #include <QAbstractTableModel>
 #include <QFontMetrics>

@@ -1,10 +1,10 @@
 #include "ui/pane/AttributePage.h"
 
+#include "base/Format.h"
+#include "base/HelpContexts.h"
+#include "base/Texts.h"
 #include "model/ReferenceModel.h"
 #include "platform/qt/QtText.h"
-#include "shell/Format.h"
-#include "shell/HelpContexts.h"
-#include "shell/Texts.h"
 #include "ui/pane/CheckListModel.h"
 
 #include <QButtonGroup>

@@ -1,9 +1,9 @@
 #include "ui/pane/OperatorPage.h"
 
+#include "base/Format.h"
+#include "base/Texts.h"
 #include "platform/Messages.h"
 #include "platform/qt/QtText.h"
-#include "shell/Format.h"
-#include "shell/Texts.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,8 +1,8 @@
 #include "ui/pane/PanePage.h"
 
+#include "base/HelpContexts.h"
+#include "base/Texts.h"
 #include "platform/qt/QtText.h"
-#include "shell/HelpContexts.h"
-#include "shell/Texts.h"
 
 #include <QFont>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "ui/pane/PropertyPane.h"
 
+#include "base/Kinds.h"
+#include "base/Texts.h"
 #include "model/ReferenceModel.h"
 #include "platform/Collation.h"
 #include "platform/qt/QtText.h"
-#include "shell/Kinds.h"
-#include "shell/Texts.h"
 #include "ui/pane/AttributePage.h"
 #include "ui/pane/OperandPage.h"
 #include "ui/pane/OperatorPage.h"

@@ -1,11 +1,11 @@
 #include "ui/pane/TagPage.h"
 
+#include "base/Format.h"
+#include "base/HelpContexts.h"
+#include "base/Texts.h"
 #include "model/ReferenceModel.h"
 #include "platform/Messages.h"
 #include "platform/qt/QtText.h"
-#include "shell/Format.h"
-#include "shell/HelpContexts.h"
-#include "shell/Texts.h"
 #include "ui/grid/CompatIcons.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "ui/types/DefinitionGrid.h"
 
+#include "base/Texts.h"
 #include "platform/Errors.h"
 #include "platform/qt/QtText.h"
-#include "shell/Texts.h"
 #include "ui/grid/GridDelegates.h"
 #include "ui/grid/GroupedModel.h"
 

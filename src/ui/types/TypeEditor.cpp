@@ -1,11 +1,11 @@
 #include "ui/types/TypeEditor.h"
 
+#include "base/HelpContexts.h"
+#include "base/Texts.h"
 #include "platform/Errors.h"
 #include "platform/Messages.h"
 #include "platform/qt/QtText.h"
 #include "shell/Globals.h"
-#include "shell/HelpContexts.h"
-#include "shell/Texts.h"
 #include "shell/Windows.h"
 #include "types/PropTypeSupport.h"
 #include "ui/Focus.h"

@@ -1,10 +1,10 @@
 #include "ui/types/TypesList.h"
 
+#include "base/Format.h"
+#include "base/HelpContexts.h"
+#include "base/Texts.h"
 #include "platform/Messages.h"
 #include "platform/qt/QtText.h"
-#include "shell/Format.h"
-#include "shell/HelpContexts.h"
-#include "shell/Texts.h"
 #include "types/PropTypeSupport.h"
 #include "ui/Commands.h"
 

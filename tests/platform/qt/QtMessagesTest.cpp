@@ -1,5 +1,5 @@
 #include "platform/qt/QtMessages.h"
-#include "shell/Texts.h"
+#include "base/Texts.h"
 #include "support/TempDir.h"
 
 #include "platform/qt/QtText.h"

@@ -1,4 +1,4 @@
-#include "shell/Texts.h"
+#include "base/Texts.h"
 #include "ui/QtWindows.h"
 #include "ui/dialogs/DialogTesting.h"
 #include "ui/dialogs/InputLineUnit.h"

@@ -1,4 +1,4 @@
-#include "shell/HelpContexts.h"
+#include "base/HelpContexts.h"
 #include "ui/QtWindows.h"
 #include "ui/dialogs/DialogTesting.h"
 #include "ui/dialogs/SyntaxEditTag.h"

@@ -1,6 +1,6 @@
 #include "ui/types/TypeEditor.h"
+#include "base/HelpContexts.h"
 #include "model/ReferenceModel.h"
-#include "shell/HelpContexts.h"
 #include "ui/QtWindows.h"
 #include "ui/types/DefinitionGrid.h"
 #include "ui/types/TypeWindowsWorld.h"

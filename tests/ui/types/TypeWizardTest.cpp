@@ -1,5 +1,5 @@
 #include "ui/types/TypeWizard.h"
-#include "shell/HelpContexts.h"
+#include "base/HelpContexts.h"
 #include "ui/QtWindows.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/types/DefinitionGrid.h"

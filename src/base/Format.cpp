@@ -1,4 +1,4 @@
-#include "shell/Format.h"
+#include "base/Format.h"
 
 std::string Format(std::string_view format, std::initializer_list<std::string_view> values) {
     std::string out;

@@ -1,4 +1,4 @@
-#include "reffiles/RefStream.h"
+#include "encoding/RefStream.h"
 
 #include "platform/Errors.h"
 #include "platform/Stream.h"

@@ -1,6 +1,6 @@
-#include "shell/Kinds.h"
+#include "base/Kinds.h"
 
-#include "shell/Texts.h"
+#include "base/Texts.h"
 
 const std::array<TKindInfo, TagTypeCount> Kinds = {{
     {"HTML", TRefFile::HTML, TRulesKind::Tags},
