@@ -4,12 +4,12 @@
 #include "base/Texts.h"
 #include "model/ReferenceModel.h"
 #include "platform/CodePage.h"
-#include "platform/Collation.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/Stream.h"
 #include "reffiles/RefSave.h"
+#include "shell/FileCommands.h"
 #include "shell/Settings.h"
 
 #include <exception>
@@ -27,14 +27,6 @@ TFileDialogRequest CompatRequest(const char* title, const std::string& path) {
 }
 
 }  // namespace
-
-std::string CompatPathOf(std::string_view chosen) {
-    for (std::string_view ext : {".bak", ".org"})
-        if (chosen.size() > ext.size() &&
-            Collation::SameText(chosen.substr(chosen.size() - ext.size()), ext))
-            return std::string(chosen.substr(0, chosen.size() - ext.size()));
-    return std::string(chosen);
-}
 
 TFileDialogRequest CompatOpenRequest(const std::string& path) {
     return CompatRequest(Texts::CompatOpenTitle, path);
@@ -98,6 +90,6 @@ bool OpenCompat(TCompatContext& context) {
         context.Messages.Error(Format(Texts::WrongOrDamagedFile, {CodePage::ShownPath(chosen)}));
         return false;
     }
-    current = CompatPathOf(chosen);
+    current = StripBackupExtension(chosen);
     return true;
 }

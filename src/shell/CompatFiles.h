@@ -4,7 +4,6 @@
 #include "platform/FileDialogs.h"
 
 #include <string>
-#include <string_view>
 
 class IFileSystem;
 class IMessages;
@@ -24,10 +23,6 @@ struct TCompatContext {
     // What the editor's help commands open; without it they are off.
     IWindows* Windows = nullptr;
 };
-
-// The file a chosen file stands for: a backup copy (".bak", ".org", in any
-// case) stands for the file it was made from.
-std::string CompatPathOf(std::string_view chosen);
 
 // The open and save dialogs of the compatibility reference, starting in the
 // folder of `path`.

@@ -58,13 +58,13 @@ template <class TSave> bool Saved(TSave save) {
 
 }  // namespace
 
-std::string StripBackupExtension(const std::string& fileName) {
-    if (fileName.size() >= 4) {
-        const std::string ext = fileName.substr(fileName.size() - 4);
-        if (Collation::SameText(ext, ".bak") || Collation::SameText(ext, ".org"))
-            return fileName.substr(0, fileName.size() - 4);
-    }
-    return fileName;
+std::string StripBackupExtension(std::string_view fileName) {
+    // A name that is only the extension names no file to stand for.
+    for (std::string_view ext : {".bak", ".org"})
+        if (fileName.size() > ext.size() &&
+            Collation::SameText(fileName.substr(fileName.size() - ext.size()), ext))
+            return std::string(fileName.substr(0, fileName.size() - ext.size()));
+    return std::string(fileName);
 }
 
 std::optional<TTagType> KindOfFileCode(std::uint32_t code) {

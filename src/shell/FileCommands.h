@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class IFileDialogs;
 class IFileSystem;
@@ -27,8 +28,10 @@ struct TFileCommands {
 // The kinds of the Open, Save and Save As submenus, in menu order.
 inline constexpr TTagType MenuKinds[] = {ttHTML, ttCSS, ttASP, ttSSI, ttXML, ttWML, ttJS, ttPHP};
 
-// The name without a final ".bak" or ".org" (in any case).
-std::string StripBackupExtension(const std::string& fileName);
+// The file a chosen file stands for: a backup copy (".bak", ".org", in any
+// case) stands for the file it was made from; a name that is only the
+// extension stays as it is.
+std::string StripBackupExtension(std::string_view fileName);
 // The kind a reference file's code stands for; nothing for the types, the
 // compatibility and the index files, and for any other code.
 std::optional<TTagType> KindOfFileCode(std::uint32_t code);

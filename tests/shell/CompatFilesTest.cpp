@@ -56,23 +56,6 @@ struct CompatFiles : ::testing::Test, TRefWorld {
 
 }  // namespace
 
-TEST(CompatPath, BackupNamesStandForTheirFile) {
-    struct TCase {
-        const char* chosen;
-        const char* path;
-    } cases[] = {
-        {"/d/compat.ref.bak", "/d/compat.ref"},
-        {"/d/compat.ref.BAK", "/d/compat.ref"},
-        {"/d/compat.ref.Org", "/d/compat.ref"},
-        {"/d/compat.ref", "/d/compat.ref"},
-        {"/d/compat.bak.ref", "/d/compat.bak.ref"},
-        {"/d/compatbak", "/d/compatbak"},
-        {".bak", ".bak"},
-    };
-    for (const TCase& c : cases)
-        EXPECT_EQ(CompatPathOf(c.chosen), c.path) << c.chosen;
-}
-
 TEST(CompatPath, Dialogs) {
     const TFileDialogRequest open = CompatOpenRequest("/refs/compat.ref");
     const TFileDialogRequest save = CompatSaveRequest("/refs/compat.ref");

@@ -54,8 +54,13 @@ TEST(FileCommands, StripBackupExtension) {
         {"/r/html40.ref", "/r/html40.ref"},
         {"/r/a.bak.bak", "/r/a.bak"},
         {"/r/a.bakx", "/r/a.bakx"},
+        {"/d/compat.ref.Org", "/d/compat.ref"},
+        {"/d/compat.bak.ref", "/d/compat.bak.ref"},
+        {"/d/compatbak", "/d/compatbak"},
         {"bak", "bak"},
-        {".org", ""},
+        // Only the extension: nothing else to stand for.
+        {".org", ".org"},
+        {".bak", ".bak"},
     };
     for (const auto& [name, stripped] : cases)
         EXPECT_EQ(StripBackupExtension(name), stripped) << name;
