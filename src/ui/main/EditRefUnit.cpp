@@ -1,7 +1,6 @@
 #include "ui/main/EditRefUnit.h"
 
 #include "rows/ModelChange.h"
-#include "rows/Problems.h"
 #include "ui/main/ProblemsPanel.h"
 
 #include "base/Format.h"
@@ -100,7 +99,9 @@ TfrmEditRef::~TfrmEditRef() {
         SaveBarLayout();
     // The panel is hidden with the window, after this part of it is gone.
     disconnect(dockProblems->toggleViewAction(), nullptr, this, nullptr);
-    // The grid and its model go before the row set they show.
+    // The finder watches the row set, and the grid and its model show it:
+    // all go before it.
+    delete find_;
     delete gridReference;
     delete mdlReference;
 }
@@ -414,7 +415,7 @@ void TfrmEditRef::CreateGrid() {
         }
         if (!actnColoredSections->isChecked())
             return {};
-        const QColor section = SectionColor(SectionPosition(path.front()));
+        const QColor section = SectionColor(find_->SectionPosition(path.front()));
         const bool sectionRow = path.size() == 1;
         if (role == Qt::BackgroundRole)
             return QBrush(sectionRow ? section : LightenColor(section));
@@ -538,13 +539,7 @@ void TfrmEditRef::FillGrid() {
         if (failure)
             std::rethrow_exception(failure);
     }
-    // The find bar's filter was applied to the new rows.
-    if (mdlReference->HasRowFilter()) {
-        KnowSectionPositions();
-        gridReference->viewport()->update();
-    }
-    KeepCurrentRowShown();
-    UpdateFindCount();
+    find_->RowsRefilled();
     // Scrolling needs the grid's final size, which a window not yet shown lacks.
     if (isVisible())
         ShowCurrentRow();
@@ -990,35 +985,6 @@ void TfrmEditRef::DeleteEntry() {
 
 // ---- Finding rows: the find bar --------------------------------------------------------
 
-namespace {
-
-// Tells the window of the rows that change while a text is set.
-class TFindWatch : public IRowSetObserver {
-public:
-    TFindWatch(TRowSet& rows, std::function<void(int row)> changed, std::function<void()> removed,
-               std::function<void()> reset)
-        : rows_(rows), changed_(std::move(changed)), removed_(std::move(removed)),
-          reset_(std::move(reset)) {
-        rows_.AddObserver(this);
-    }
-    ~TFindWatch() override { rows_.RemoveObserver(this); }
-    TFindWatch(const TFindWatch&) = delete;
-    TFindWatch& operator=(const TFindWatch&) = delete;
-
-private:
-    void RowInserted(int index) override { changed_(index); }
-    void RowChanged(int index) override { changed_(index); }
-    void RowRemoved(int /*index*/) override { removed_(); }
-    void DataReset() override { reset_(); }
-
-    TRowSet& rows_;
-    std::function<void(int)> changed_;
-    std::function<void()> removed_;
-    std::function<void()> reset_;
-};
-
-}  // namespace
-
 void TfrmEditRef::CreateFindCommands() {
     namespace H = HelpContext;
     actnFind = MakeCommand(this, "actnFind", Texts::MenuFind, H::Find, QKeySequence("Ctrl+F"));
@@ -1026,15 +992,14 @@ void TfrmEditRef::CreateFindCommands() {
         MakeCommand(this, "actnFindNext", Texts::MenuFindNext, H::Find, QKeySequence(Qt::Key_F3));
     actnFindPrevious = MakeCommand(this, "actnFindPrevious", Texts::MenuFindPrevious, H::Find,
                                    QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    connect(actnFind, &QAction::triggered, this, [this] { ShowFindBar(); });
-    connect(actnFindNext, &QAction::triggered, this, [this] { FindStep(1); });
-    connect(actnFindPrevious, &QAction::triggered, this, [this] { FindStep(-1); });
+    connect(actnFind, &QAction::triggered, this, [this] { find_->Show(); });
+    connect(actnFindNext, &QAction::triggered, this, [this] { find_->Step(1); });
+    connect(actnFindPrevious, &QAction::triggered, this, [this] { find_->Step(-1); });
 }
 
 // The bar goes above the grid and the pane; the status bar counts the rows
 // found.
 void TfrmEditRef::CreateFindBar() {
-    find_ = std::make_unique<TRowFind>();
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("pnlCentral"));
     auto* layout = new QVBoxLayout(central);
@@ -1047,195 +1012,18 @@ void TfrmEditRef::CreateFindBar() {
     setCentralWidget(central);
     QWidget::setTabOrder(barFind->LastControl(), gridReference);
 
-    lblFindCount = new QLabel(statusBar());
-    lblFindCount->setObjectName(QStringLiteral("lblFindCount"));
-    statusBar()->addWidget(lblFindCount);
+    auto* count = new QLabel(statusBar());
+    count->setObjectName(QStringLiteral("lblFindCount"));
+    statusBar()->addWidget(count);
 
-    connect(barFind, &TFindBar::Changed, this, [this] { Run([this] { Refilter(); }); });
-    connect(barFind, &TFindBar::FindNext, this, [this] { FindStep(1); });
-    connect(barFind, &TFindBar::FindPrevious, this, [this] { FindStep(-1); });
-    connect(barFind, &TFindBar::CloseRequested, this, [this] { CloseFindBar(); });
-
-    findWatch_ = std::make_unique<TFindWatch>(
-        *dsetHTMLRef,
-        [this](int row) {
-            // Only a row the user sees is kept; it is in the tree by now.
-            if (find_->Active() && mdlReference->IsShown(row))
-                find_->Pin(*dsetHTMLRef, row);
-            UpdateFindCountLater();
-        },
-        [this] { UpdateFindCountLater(); },
-        [this] {
-            sectionPositionsStale_ = true;
-            UpdateFindCountLater();
-        });
-}
-
-void TfrmEditRef::ShowFindBar() {
-    barFind->show();
-    barFind->FocusText();
-}
-
-// The rows are all shown again and the current row stays selected.
-void TfrmEditRef::CloseFindBar() {
-    barFind->ClearText();
-    find_->Clear();
-    barFind->hide();
-    Run([this] { ApplyFindFilter(); });
-    gridReference->setFocus();
-    ShowCurrentRow();
-}
-
-void TfrmEditRef::Refilter() {
-    const QString typed = barFind->Text();
-    std::string text;
-    if (!FromQString(typed, text)) {
-        // No row can hold it; the rows stay as they were.
-        barFind->ShowError(ToQString(Format(Texts::CharNotInCodePage, {ForeignCharCode(typed)})));
-        return;
-    }
-    if (!find_->SetQuery(text, barFind->Column(), CompileFindRegex)) {
-        // The last good text stays in force while the expression is being typed.
-        barFind->ShowError(ToQString(find_->Error()));
-        return;
-    }
-    barFind->ShowError({});
-    ApplyFindFilter();
-}
-
-void TfrmEditRef::ApplyFindFilter() {
-    const bool hide = find_->Active() && barFind->HideOthers();
-    const bool rebuild = hide || mdlReference->HasRowFilter();
-    // An open cell's text goes into its row, which a rebuild keeps shown.
-    if (rebuild)
-        gridReference->CommitEdit();
-    // The rows found once, for the count and the rebuild alike.
-    const TRowSet& rs = *dsetHTMLRef;
-    const int count = find_->Active() ? find_->MatchAll(rs, findMatches_) : 0;
-    ShowFindCount(count);
-    if (!rebuild)
-        return;
-    if (hide) {
-        KnowSectionPositions();
-        // Only the tree is built again, the rows stay as they are.
-        findMatchesFresh_ = true;
-        struct TStale {
-            bool& fresh;
-            ~TStale() { fresh = false; }
-        } stale{findMatchesFresh_};
-        mdlReference->SetRowFilter([this](int row) { return FindKeeps(row); });
-    } else {
-        mdlReference->SetRowFilter({});
-    }
-    KeepCurrentRowShown();
-    // Every row hidden: the grid lost its current row without telling, and
-    // the pane must not go on showing a row that is not there.
-    if (!gridReference->currentIndex().isValid())
-        gridReferenceChangeNode({});
-    ShowCurrentRow();
-}
-
-// Asked by the grid's model at each rebuild while rows are hidden.
-bool TfrmEditRef::FindKeeps(int row) const {
-    const TRowSet& rs = *dsetHTMLRef;
-    if (findMatchesFresh_ && row < static_cast<int>(findMatches_.size()))
-        return findMatches_[row] != 0 || find_->Pinned(rs, row);
-    return find_->Keeps(rs, row);
-}
-
-void TfrmEditRef::KeepCurrentRowShown() {
-    const TRowSet& rs = *dsetHTMLRef;
-    if (!mdlReference->HasRowFilter() || rs.RowCount() == 0 ||
-        mdlReference->IsShown(rs.CurrentIndex()))
-        return;
-    // The first row shown, under the first section shown.
-    const int first = mdlReference->FirstRowOf(mdlReference->index(0, 0));
-    if (first >= 0)
-        gridReference->SelectKey(rs.KeyAt(first));
-}
-
-void TfrmEditRef::FindStep(int step) {
-    if (!find_->Active()) {
-        ShowFindBar();
-        return;
-    }
-    const TRowSet& rs = *dsetHTMLRef;
-    const std::vector<int> order = mdlReference->ShownRows();
-    const QModelIndex node = gridReference->currentIndex();
-    const int row = mdlReference->FirstRowOf(node);
-    int from = -1;
-    if (row >= 0) {
-        from = static_cast<int>(std::find(order.begin(), order.end(), row) - order.begin());
-        if (from == static_cast<int>(order.size()))
-            from = -1;
-        else if (mdlReference->IsGroup(node) && step > 0)
-            --from;  // the group's first row is the next one after the group row
-    }
-    const int found = NextMatch(order, from, step, [&](int r) { return find_->Matches(rs, r); });
-    if (found < 0) {
-        QApplication::beep();
-        return;
-    }
-    gridReference->SelectKey(rs.KeyAt(order[found]));
-    gridReference->scrollTo(gridReference->currentIndex());
-}
-
-void TfrmEditRef::KnowSectionPositions() {
-    if (!sectionPositionsStale_)
-        return;
-    sectionPositionsStale_ = false;
-    const TRowSet& rs = *dsetHTMLRef;
-    std::vector<std::string> sections;
-    for (int row = 0; row < rs.RowCount(); ++row) {
-        const std::string_view section = rs.Value(row, fldSECTION).Text();
-        if (sections.empty() || sections.back() != section)
-            sections.emplace_back(section);
-    }
-    // In the order of the grid's section rows.
-    std::sort(sections.begin(), sections.end(), [](const std::string& a, const std::string& b) {
-        const int c = Collation::CompareText(a, b);
-        return c != 0 ? c < 0 : Collation::CompareStr(a, b) < 0;
-    });
-    sections.erase(std::unique(sections.begin(), sections.end()), sections.end());
-    sectionPositions_.clear();
-    for (std::size_t i = 0; i < sections.size(); ++i)
-        sectionPositions_.emplace(sections[i], static_cast<int>(i));
-}
-
-int TfrmEditRef::SectionPosition(const TGroupStep& section) const {
-    if (!mdlReference->HasRowFilter())
-        return section.Position;
-    const auto it = sectionPositions_.find(section.Value.Text());
-    return it != sectionPositions_.end() ? it->second : section.Position;
-}
-
-void TfrmEditRef::UpdateFindCount() {
-    ShowFindCount(find_->Active() ? find_->CountMatches(*dsetHTMLRef) : 0);
-}
-
-void TfrmEditRef::ShowFindCount(int count) {
-    findCountPending_ = false;
-    if (!find_->Active()) {
-        lblFindCount->clear();
-        return;
-    }
-    lblFindCount->setText(ToQString(Format(
-        Texts::FindCount, {std::to_string(count), std::to_string(dsetHTMLRef->RowCount())})));
-}
-
-// The rows change one by one while the user edits: counted once they are done.
-void TfrmEditRef::UpdateFindCountLater() {
-    if (findCountPending_ || !find_->Active())
-        return;
-    findCountPending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            // Counted meanwhile (a refill counts at once).
-            if (findCountPending_)
-                UpdateFindCount();
-        },
-        Qt::QueuedConnection);
+    TGridFind::THooks hooks{
+        .Run = [this](const std::function<void()>& step) { Run(step); },
+        .ShowCurrentRow = [this] { ShowCurrentRow(); },
+        // The pane must not go on showing a row that is not there.
+        .CurrentLost = [this] { gridReferenceChangeNode({}); },
+    };
+    find_ = new TGridFind(*barFind, *dsetHTMLRef, *mdlReference, *gridReference, *count,
+                          std::move(hooks), this);
 }
 
 bool TfrmEditRef::SelectRow(TTagType kind, const std::string& tag, const std::string& attr) {
@@ -1256,10 +1044,8 @@ bool TfrmEditRef::SelectRow(TTagType kind, const std::string& tag, const std::st
     if (row < 0)
         return false;
     const TRowKey key = rs.KeyAt(row);
-    if (!mdlReference->IsShown(row)) {
-        barFind->SetHideOthers(false);
-        Run([this] { ApplyFindFilter(); });
-    }
+    if (!mdlReference->IsShown(row))
+        find_->ShowAll();
     if (!attr.empty())
         return gridReference->SelectKey(key);
     const QModelIndex tagRow = mdlReference->IndexOfKey(key).parent();
@@ -1313,9 +1099,7 @@ void TfrmEditRef::ShowProblems(bool shown) {
         FindAllProblems();
         return;
     }
-    problems_.reset();
-    problemsRef_ = nullptr;
-    dockProblems->Clear();
+    dockProblems->Drop();
     if (listFocused)
         gridReference->setFocus();
 }
@@ -1324,37 +1108,11 @@ void TfrmEditRef::FindAllProblems() {
     const THTMLReference* ref = context_.Globals.HTMLRef.get();
     if (!actnShowProblems->isChecked() || !problemsLoaded_ || ref == nullptr)
         return;
-    if (!problems_ || problemsRef_ != ref) {
-        problems_ = std::make_unique<TProblems>(*ref);
-        problemsRef_ = ref;
-    }
-    Run([this] {
-        problems_->FindAll();
-        dockProblems->Refill(*problems_);
-    });
+    Run([&] { dockProblems->FindAll(*ref); });
 }
 
 void TfrmEditRef::ProblemsChanged(const TModelChange& change) {
-    if (!problems_)
-        return;
-    Run([&] {
-        switch (change.What) {
-        case TModelChange::TWhat::Entry:
-            problems_->EntryChanged(change.Kind, change.OldName);
-            if (change.NewName != change.OldName)
-                problems_->EntryChanged(change.Kind, change.NewName);
-            break;
-        case TModelChange::TWhat::Style:
-            problems_->StyleChanged(change.OldName);
-            if (change.NewName != change.OldName)
-                problems_->StyleChanged(change.NewName);
-            break;
-        case TModelChange::TWhat::Many:
-            problems_->FindAll();
-            break;
-        }
-        dockProblems->Refill(*problems_);
-    });
+    Run([&] { dockProblems->Changed(change); });
 }
 
 void TfrmEditRef::GoToProblem(const TProblem& problem) {

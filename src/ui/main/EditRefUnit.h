@@ -8,14 +8,12 @@
 #include <QPersistentModelIndex>
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QAction;
 class QColor;
-class QLabel;
 class QMenu;
 class QSplitter;
 class QToolBar;
@@ -23,10 +21,9 @@ class QWidget;
 class IFileDialogs;
 class IMessages;
 class IWindows;
-class IRowSetObserver;
 class TfrmLoading;
 class TFindBar;
-class TRowFind;
+class TGridFind;
 class TGroupedModel;
 class TGroupedView;
 class TPickListDelegate;
@@ -36,12 +33,10 @@ class TStringList;
 class TReferenceEdits;
 class TPropertyPane;
 class THTMLReference;
-class TProblems;
 class TProblemsPanel;
 struct TModelChange;
 struct TProblem;
 struct TFileCommands;
-struct TGroupStep;
 struct TTypesContext;
 struct TGlobals;
 struct TSettings;
@@ -234,38 +229,11 @@ private:
     QAction* actnFindNext = nullptr;
     QAction* actnFindPrevious = nullptr;
     TFindBar* barFind = nullptr;
-    QLabel* lblFindCount = nullptr;  // "N of M rows" in the status bar
-    std::unique_ptr<TRowFind> find_;
-    // Pins the rows edited or added while a text is set, and recounts.
-    std::unique_ptr<IRowSetObserver> findWatch_;
-    bool findCountPending_ = false;
-    // The rows found by the last refilter, by row; trusted only during the
-    // rebuild it makes.
-    std::vector<char> findMatches_;
-    bool findMatchesFresh_ = false;
-    bool FindKeeps(int row) const;
+    // What the bar does to the grid; "N of M rows" in the status bar.
+    TGridFind* find_ = nullptr;
 
     void CreateFindCommands();
     void CreateFindBar();
-    void ShowFindBar();
-    void CloseFindBar();
-    // The text, column or check box changed: the rows found anew.
-    void Refilter();
-    // Hides the rows that are not found, or shows them all again.
-    void ApplyFindFilter();
-    // Goes to the next (+1) or previous (-1) row found, in display order.
-    void FindStep(int step);
-    // When the current row is hidden, the first row shown becomes current.
-    void KeepCurrentRowShown();
-    void UpdateFindCount();
-    void UpdateFindCountLater();
-    void ShowFindCount(int count);
-    // The place of each section among all sections, so that a section keeps
-    // its colour while others are hidden; learnt when rows are hidden.
-    std::map<std::string, int, std::less<>> sectionPositions_;
-    bool sectionPositionsStale_ = true;
-    void KnowSectionPositions();
-    int SectionPosition(const TGroupStep& section) const;
     // ---- The problems panel ----
     // The panel is shown by actnShowProblems; while it is hidden no problems
     // are kept. Shown, the problems are found from scratch after a change of
@@ -273,9 +241,6 @@ private:
     // current from each stored change otherwise.
     QAction* actnShowProblems = nullptr;
     TProblemsPanel* dockProblems = nullptr;
-    std::unique_ptr<TProblems> problems_;
-    // The model the problems were found in.
-    const THTMLReference* problemsRef_ = nullptr;
     // The references are loaded: there is something to look at.
     bool problemsLoaded_ = false;
 

@@ -3,8 +3,14 @@
 #include "base/Format.h"
 #include "base/HelpContexts.h"
 #include "base/Texts.h"
+#include "platform/Collation.h"
 #include "platform/qt/QtText.h"
+#include "rows/ReferenceRows.h"
+#include "rows/RowSet.h"
+#include "ui/grid/GroupedModel.h"
+#include "ui/grid/GroupedView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -13,11 +19,13 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QShortcut>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 TFindBar::TFindBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("barFind"));
@@ -191,4 +199,240 @@ TTextTest CompileFindRegex(std::string_view pattern, std::string& error) {
     }
     test->regex.optimize();
     return [test](std::string_view text) { return (*test)(text); };
+}
+
+// ---- What the bar does to the grid ----------------------------------------------------
+
+namespace {
+
+// Tells the finder of the rows that change while a text is set.
+class TFindWatch : public IRowSetObserver {
+public:
+    TFindWatch(TRowSet& rows, std::function<void(int row)> changed, std::function<void()> removed,
+               std::function<void()> reset)
+        : rows_(rows), changed_(std::move(changed)), removed_(std::move(removed)),
+          reset_(std::move(reset)) {
+        rows_.AddObserver(this);
+    }
+    ~TFindWatch() override { rows_.RemoveObserver(this); }
+    TFindWatch(const TFindWatch&) = delete;
+    TFindWatch& operator=(const TFindWatch&) = delete;
+
+private:
+    void RowInserted(int index) override { changed_(index); }
+    void RowChanged(int index) override { changed_(index); }
+    void RowRemoved(int /*index*/) override { removed_(); }
+    void DataReset() override { reset_(); }
+
+    TRowSet& rows_;
+    std::function<void(int)> changed_;
+    std::function<void()> removed_;
+    std::function<void()> reset_;
+};
+
+}  // namespace
+
+TGridFind::TGridFind(TFindBar& bar, TRowSet& rows, TGroupedModel& model, TGroupedView& view,
+                     QLabel& count, THooks hooks, QObject* parent)
+    : QObject(parent), bar_(bar), rows_(rows), model_(model), view_(view), count_(count),
+      hooks_(std::move(hooks)) {
+    connect(&bar_, &TFindBar::Changed, this, [this] { hooks_.Run([this] { Refilter(); }); });
+    connect(&bar_, &TFindBar::FindNext, this, [this] { Step(1); });
+    connect(&bar_, &TFindBar::FindPrevious, this, [this] { Step(-1); });
+    connect(&bar_, &TFindBar::CloseRequested, this, [this] { Close(); });
+    watch_ = std::make_unique<TFindWatch>(
+        rows_,
+        [this](int row) {
+            // Only a row the user sees is kept; it is in the tree by now.
+            if (find_.Active() && model_.IsShown(row))
+                find_.Pin(rows_, row);
+            UpdateCountLater();
+        },
+        [this] { UpdateCountLater(); },
+        [this] {
+            sectionPositionsStale_ = true;
+            UpdateCountLater();
+        });
+}
+
+TGridFind::~TGridFind() = default;
+
+void TGridFind::RowsRefilled() {
+    // The bar's filter was applied to the new rows.
+    if (model_.HasRowFilter()) {
+        KnowSectionPositions();
+        view_.viewport()->update();
+    }
+    KeepCurrentRowShown();
+    UpdateCount();
+}
+
+void TGridFind::ShowAll() {
+    bar_.SetHideOthers(false);
+    hooks_.Run([this] { Apply(); });
+}
+
+void TGridFind::Show() {
+    bar_.show();
+    bar_.FocusText();
+}
+
+// The rows are all shown again and the current row stays selected.
+void TGridFind::Close() {
+    bar_.ClearText();
+    find_.Clear();
+    bar_.hide();
+    hooks_.Run([this] { Apply(); });
+    view_.setFocus();
+    hooks_.ShowCurrentRow();
+}
+
+void TGridFind::Refilter() {
+    const QString typed = bar_.Text();
+    std::string text;
+    if (!FromQString(typed, text)) {
+        // No row can hold it; the rows stay as they were.
+        bar_.ShowError(ToQString(Format(Texts::CharNotInCodePage, {ForeignCharCode(typed)})));
+        return;
+    }
+    if (!find_.SetQuery(text, bar_.Column(), CompileFindRegex)) {
+        // The last good text stays in force while the expression is being typed.
+        bar_.ShowError(ToQString(find_.Error()));
+        return;
+    }
+    bar_.ShowError({});
+    Apply();
+}
+
+void TGridFind::Apply() {
+    const bool hide = find_.Active() && bar_.HideOthers();
+    const bool rebuild = hide || model_.HasRowFilter();
+    // An open cell's text goes into its row, which a rebuild keeps shown.
+    if (rebuild)
+        view_.CommitEdit();
+    // The rows found once, for the count and the rebuild alike.
+    const TRowSet& rs = rows_;
+    const int count = find_.Active() ? find_.MatchAll(rs, matches_) : 0;
+    ShowCount(count);
+    if (!rebuild)
+        return;
+    if (hide) {
+        KnowSectionPositions();
+        // Only the tree is built again, the rows stay as they are.
+        matchesFresh_ = true;
+        struct TStale {
+            bool& fresh;
+            ~TStale() { fresh = false; }
+        } stale{matchesFresh_};
+        model_.SetRowFilter([this](int row) { return Keeps(row); });
+    } else {
+        model_.SetRowFilter({});
+    }
+    KeepCurrentRowShown();
+    // Every row hidden: the grid lost its current row without telling.
+    if (!view_.currentIndex().isValid())
+        hooks_.CurrentLost();
+    hooks_.ShowCurrentRow();
+}
+
+// Asked by the grid's model at each rebuild while rows are hidden.
+bool TGridFind::Keeps(int row) const {
+    const TRowSet& rs = rows_;
+    if (matchesFresh_ && row < static_cast<int>(matches_.size()))
+        return matches_[row] != 0 || find_.Pinned(rs, row);
+    return find_.Keeps(rs, row);
+}
+
+void TGridFind::KeepCurrentRowShown() {
+    const TRowSet& rs = rows_;
+    if (!model_.HasRowFilter() || rs.RowCount() == 0 || model_.IsShown(rs.CurrentIndex()))
+        return;
+    // The first row shown, under the first section shown.
+    const int first = model_.FirstRowOf(model_.index(0, 0));
+    if (first >= 0)
+        view_.SelectKey(rs.KeyAt(first));
+}
+
+void TGridFind::Step(int step) {
+    if (!find_.Active()) {
+        Show();
+        return;
+    }
+    const TRowSet& rs = rows_;
+    const std::vector<int> order = model_.ShownRows();
+    const QModelIndex node = view_.currentIndex();
+    const int row = model_.FirstRowOf(node);
+    int from = -1;
+    if (row >= 0) {
+        from = static_cast<int>(std::find(order.begin(), order.end(), row) - order.begin());
+        if (from == static_cast<int>(order.size()))
+            from = -1;
+        else if (model_.IsGroup(node) && step > 0)
+            --from;  // the group's first row is the next one after the group row
+    }
+    const int found = NextMatch(order, from, step, [&](int r) { return find_.Matches(rs, r); });
+    if (found < 0) {
+        QApplication::beep();
+        return;
+    }
+    view_.SelectKey(rs.KeyAt(order[found]));
+    view_.scrollTo(view_.currentIndex());
+}
+
+void TGridFind::KnowSectionPositions() {
+    if (!sectionPositionsStale_)
+        return;
+    sectionPositionsStale_ = false;
+    const TRowSet& rs = rows_;
+    std::vector<std::string> sections;
+    for (int row = 0; row < rs.RowCount(); ++row) {
+        const std::string_view section = rs.Value(row, fldSECTION).Text();
+        if (sections.empty() || sections.back() != section)
+            sections.emplace_back(section);
+    }
+    // In the order of the grid's section rows.
+    std::sort(sections.begin(), sections.end(), [](const std::string& a, const std::string& b) {
+        const int c = Collation::CompareText(a, b);
+        return c != 0 ? c < 0 : Collation::CompareStr(a, b) < 0;
+    });
+    sections.erase(std::unique(sections.begin(), sections.end()), sections.end());
+    sectionPositions_.clear();
+    for (std::size_t i = 0; i < sections.size(); ++i)
+        sectionPositions_.emplace(sections[i], static_cast<int>(i));
+}
+
+int TGridFind::SectionPosition(const TGroupStep& section) const {
+    if (!model_.HasRowFilter())
+        return section.Position;
+    const auto it = sectionPositions_.find(section.Value.Text());
+    return it != sectionPositions_.end() ? it->second : section.Position;
+}
+
+void TGridFind::UpdateCount() {
+    ShowCount(find_.Active() ? find_.CountMatches(rows_) : 0);
+}
+
+void TGridFind::ShowCount(int count) {
+    countPending_ = false;
+    if (!find_.Active()) {
+        count_.clear();
+        return;
+    }
+    count_.setText(ToQString(
+        Format(Texts::FindCount, {std::to_string(count), std::to_string(rows_.RowCount())})));
+}
+
+// The rows change one by one while the user edits: counted once they are done.
+void TGridFind::UpdateCountLater() {
+    if (countPending_ || !find_.Active())
+        return;
+    countPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // Counted meanwhile (a refill counts at once).
+            if (countPending_)
+                UpdateCount();
+        },
+        Qt::QueuedConnection);
 }

@@ -1,18 +1,28 @@
 #pragma once
 #include "rows/RowFilter.h"
 
+#include <QObject>
 #include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+class IRowSetObserver;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class TGroupedModel;
+class TGroupedView;
+class TRowSet;
+struct TGroupStep;
 
 // The bar above the main grid that finds rows: the text, the column it is
 // looked for in and whether the other rows are hidden. It holds the controls
-// only; the window does the finding.
+// only; TGridFind does the finding.
 //
 // Keys: Enter in the field asks for the next row found, Shift+Enter for the
 // previous one; Esc anywhere in the bar asks to close it.
@@ -59,3 +69,73 @@ private:
 // The test of a find's regular expression, by Qt's engine: the text goes to
 // it as Unicode, so case is ignored for every letter of the code page.
 TTextTest CompileFindRegex(std::string_view pattern, std::string& error);
+
+// What the find bar does to the grid: finds the rows of its text, hides the
+// others when asked (a row filter of the grouped model, so that only the tree
+// is rebuilt), keeps the rows added or changed meanwhile, counts the rows
+// found in a label and steps from one to the next.
+class TGridFind : public QObject {
+    Q_OBJECT
+public:
+    // What the finder asks of the window it works in.
+    struct THooks {
+        // Runs a step that may fail: a refusal ends it quietly, any other
+        // failure is shown.
+        std::function<void(const std::function<void()>&)> Run;
+        // Scrolls the current row into view, where it belongs.
+        std::function<void()> ShowCurrentRow;
+        // Every row is hidden: the grid has lost its current row without
+        // telling anyone.
+        std::function<void()> CurrentLost;
+    };
+
+    TGridFind(TFindBar& bar, TRowSet& rows, TGroupedModel& model, TGroupedView& view, QLabel& count,
+              THooks hooks, QObject* parent = nullptr);
+    ~TGridFind() override;
+
+    // Opens the bar with its field focused.
+    void Show();
+    // Closes the bar: every row is shown again and the current row stays.
+    void Close();
+    // Goes to the next (+1) or previous (-1) row found, in display order,
+    // round the end; opens the bar when it has no text.
+    void Step(int step);
+    // After every row was built anew from the model.
+    void RowsRefilled();
+    // Shows the rows the bar hides, for a row another window goes to.
+    void ShowAll();
+    // The place of a section among all sections, so that a section keeps
+    // its colour while others are hidden.
+    int SectionPosition(const TGroupStep& section) const;
+
+private:
+    TFindBar& bar_;
+    TRowSet& rows_;
+    TGroupedModel& model_;
+    TGroupedView& view_;
+    QLabel& count_;  // "N of M rows"
+    THooks hooks_;
+    TRowFind find_;
+    // Pins the rows edited or added while a text is set, and recounts.
+    std::unique_ptr<IRowSetObserver> watch_;
+    bool countPending_ = false;
+    // The rows found by the last refilter, by row; trusted only during the
+    // rebuild it makes.
+    std::vector<char> matches_;
+    bool matchesFresh_ = false;
+    // Learnt when rows are hidden.
+    std::map<std::string, int, std::less<>> sectionPositions_;
+    bool sectionPositionsStale_ = true;
+
+    // The text, column or check box changed: the rows found anew.
+    void Refilter();
+    // Hides the rows that are not found, or shows them all again.
+    void Apply();
+    bool Keeps(int row) const;
+    // When the current row is hidden, the first row shown becomes current.
+    void KeepCurrentRowShown();
+    void UpdateCount();
+    void UpdateCountLater();
+    void ShowCount(int count);
+    void KnowSectionPositions();
+};

@@ -3,6 +3,7 @@
 #include "base/Texts.h"
 #include "platform/Files.h"
 #include "platform/qt/QtText.h"
+#include "rows/ModelChange.h"
 #include "shell/Settings.h"
 
 #include <QAbstractTableModel>
@@ -154,6 +155,42 @@ TProblemsPanel::~TProblemsPanel() {
 
 const std::vector<TProblem>& TProblemsPanel::Shown() const {
     return mdlProblems->Rows();
+}
+
+void TProblemsPanel::FindAll(const THTMLReference& ref) {
+    if (!problems_ || ref_ != &ref) {
+        problems_ = std::make_unique<TProblems>(ref);
+        ref_ = &ref;
+    }
+    problems_->FindAll();
+    Refill(*problems_);
+}
+
+void TProblemsPanel::Changed(const TModelChange& change) {
+    if (!problems_)
+        return;
+    switch (change.What) {
+    case TModelChange::TWhat::Entry:
+        problems_->EntryChanged(change.Kind, change.OldName);
+        if (change.NewName != change.OldName)
+            problems_->EntryChanged(change.Kind, change.NewName);
+        break;
+    case TModelChange::TWhat::Style:
+        problems_->StyleChanged(change.OldName);
+        if (change.NewName != change.OldName)
+            problems_->StyleChanged(change.NewName);
+        break;
+    case TModelChange::TWhat::Many:
+        problems_->FindAll();
+        break;
+    }
+    Refill(*problems_);
+}
+
+void TProblemsPanel::Drop() {
+    problems_.reset();
+    ref_ = nullptr;
+    Clear();
 }
 
 void TProblemsPanel::Refill(const TProblems& problems) {
