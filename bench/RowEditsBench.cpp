@@ -32,9 +32,12 @@ struct TGrid {
         for (const char* name : {"Text", "URL"})
             types.Rename(types.Add<TTextType>(), name);
         for (int i = 0; i < rowCount; ++i) {
-            const std::string tag = "T" + std::to_string(i / 8);
+            // Appended rather than "T" + ..., which GCC 12 warns about in Release.
+            std::string tag = "T", attr = "a";
+            tag += std::to_string(i / 8);
+            attr += std::to_string(i % 8);
             EnsureTag(ref, tag, ttHTML);
-            SetAttributeType(ref, tag, "a" + std::to_string(i % 8), ttHTML, "Text");
+            SetAttributeType(ref, tag, attr, ttHTML, "Text");
         }
         DefineReferenceFields(rows);
         rows.SetOnCalcFields(CalcReferenceFields);

@@ -64,10 +64,10 @@ void FillModel(TGlobals& g) {
 class TBenchUser : public TQtWindows, public IMessages {
 public:
     std::string NextTag;
-    bool AddTag(std::string& name, int& endTagCode) override {
+    bool AddTag(std::string& name, int& endTagCode, const TNameCheck& check) override {
         name = NextTag;
         endTagCode = 0;
-        return true;
+        return !check || check(name);
     }
     TMsgAnswer Show(const std::string&, const std::string&, TMsgIcon, TMsgButtons) override {
         return TMsgAnswer::Yes;
