@@ -522,7 +522,7 @@ TValues LoadType(const TType& type) {
         const auto& t = static_cast<const TURLType&>(type);
         v.Kind = tkURL;
         v.FilterChoice = t.FilterPreset;
-        v.Filters = SplitFilterText(t.Filter);
+        v.Filters = SplitFilterText(t.CurrentFilter());
         v.DefaultExtension = t.DefaultExtension;
     } else if (cls.InheritsFrom(TTextType::StaticClass())) {
         const auto& t = static_cast<const TTextType&>(type);

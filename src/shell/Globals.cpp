@@ -16,8 +16,7 @@ TType* TGlobals::TimeZoneType() const {
 void CreateGlobals(TGlobals& globals, const ISystemInfo& info) {
     globals.QuoteNumbers = false;
     globals.QuoteIdentifiers = true;
-    BuildSystemLists(globals.SystemLists, info);
-    BuildURLFilters(globals.SystemLists, info);
+    BuildSystemListsOnDemand(globals.SystemLists, info);
     RegisterTypeClasses(globals.TypeClasses, globals.UserTypeKinds);
     TTypeEnvironment env;
     env.Lists = &globals.SystemLists;

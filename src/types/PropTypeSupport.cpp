@@ -125,6 +125,13 @@ TType::TWalkGuard::~TWalkGuard() {
 TTextType::TTextType(TTypes& owner) : TType(owner) {}
 TURLType::TURLType(TTypes& owner) : TTextType(owner) {}
 
+const std::string& TURLType::CurrentFilter() const {
+    const TSystemLists* lists = Env().Lists;
+    if (FilterPreset == 0 || !lists || FilterPreset >= lists->URLFilters.size())
+        return Filter;
+    return lists->URLFilters[FilterPreset];
+}
+
 TStyleType::TStyleType(TTypes& owner) : TTextType(owner) {
     Format = 2;
     MaxLength = std::numeric_limits<std::int32_t>::max();

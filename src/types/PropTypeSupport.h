@@ -154,6 +154,11 @@ public:
     std::string DefaultExtension;
     std::uint8_t FilterPreset = 0;  // 0 own filter, 1..5 a preset filter
 
+    // The filter offered: a preset's from the system lists, else Filter. A
+    // preset read from a types file leaves Filter empty while the system
+    // has not built that preset yet, since building it reads the MIME database.
+    const std::string& CurrentFilter() const;
+
     void Load(THTMLRefStream& reader) override;
     void Store(THTMLRefStream& writer) const override;
 };

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -110,6 +111,78 @@ std::string TimeZoneEntry(const TTimeZoneInfo& zone) {
     return zone.Offset + "=" + d;
 }
 
+// One list, numbered as the types store it; the locales are made from the
+// languages, which `all` builds first when they are not there yet.
+void BuildList(const ISystemInfo& info, const TBuiltOnDemand<TStringList, 11>& all, std::size_t n,
+               TStringList& out) {
+    switch (n) {
+    case slColors:
+        BuildGuarded(out, [](TStringList& list) { list.SetText(ColorNames); });
+        break;
+    case slFonts:
+        BuildGuarded(out, [&](TStringList& list) {
+            for (const auto& family : info.FontFamilies())
+                list.Add(family);
+        });
+        break;
+    case slLanguages:
+        BuildGuarded(out, [&](TStringList& list) { BuildLanguages(list, info); });
+        break;
+    case slContentTypes:
+        BuildGuarded(out, [&](TStringList& list) {
+            for (const auto& type : info.ContentTypes())
+                list.Add(type);
+            list.Sort();
+        });
+        break;
+    case slCharsets:
+        BuildGuarded(out, [&](TStringList& list) {
+            for (const auto& charset : info.Charsets())
+                if (charset.Name.empty() || charset.Name.front() != '_')
+                    list.Add(charset.Name);
+            list.Sort();
+        });
+        break;
+    case slOdbcSources:
+        BuildGuarded(out, [&](TStringList& list) {
+            for (const auto& source : info.OdbcDataSources())
+                list.Add(source);
+        });
+        break;
+    case slLocales:
+        BuildGuarded(out, [&](TStringList& list) { BuildLocales(list, all[slLanguages]); });
+        break;
+    case slCodePages:
+        BuildGuarded(out, [&](TStringList& list) { BuildCodePages(list, info); });
+        break;
+    case slActiveXControls:
+        BuildGuarded(out, [&](TStringList& list) { BuildControls(list, info); });
+        break;
+    case slTimeZones:
+        BuildGuarded(out, [&](TStringList& list) {
+            for (const auto& zone : info.TimeZones())
+                list.Add(TimeZoneEntry(zone));
+        });
+        out.Insert(0, UtcEntry);
+        break;
+    default:
+        break;
+    }
+}
+
+void BuildFilter(const ISystemInfo& info, const TBuiltOnDemand<std::string, 6>&, std::size_t n,
+                 std::string& out) {
+    static const char* const majorTypes[] = {"audio", "video", "image", "text", "application"};
+    out.clear();
+    if (n < 1 || n > std::size(majorTypes))
+        return;
+    try {
+        out = BuildContentTypeFilter(majorTypes[n - 1], info);
+    } catch (const std::exception&) {
+        out.clear();
+    }
+}
+
 }  // namespace
 
 bool ParseLocaleValueName(const std::string& valueName, std::uint32_t& number) {
@@ -122,48 +195,18 @@ bool ParseLocaleValueName(const std::string& valueName, std::uint32_t& number) {
 }
 
 void BuildSystemLists(TSystemLists& lists, const ISystemInfo& info) {
-    auto& sl = lists.SystemLists;
-    BuildGuarded(sl[slColors], [](TStringList& list) { list.SetText(ColorNames); });
-    BuildGuarded(sl[slFonts], [&](TStringList& list) {
-        for (const auto& family : info.FontFamilies())
-            list.Add(family);
-    });
-    BuildGuarded(sl[slLanguages], [&](TStringList& list) { BuildLanguages(list, info); });
-    BuildGuarded(sl[slContentTypes], [&](TStringList& list) {
-        for (const auto& type : info.ContentTypes())
-            list.Add(type);
-        list.Sort();
-    });
-    BuildGuarded(sl[slCharsets], [&](TStringList& list) {
-        for (const auto& charset : info.Charsets())
-            if (charset.Name.empty() || charset.Name.front() != '_')
-                list.Add(charset.Name);
-        list.Sort();
-    });
-    BuildGuarded(sl[slOdbcSources], [&](TStringList& list) {
-        for (const auto& source : info.OdbcDataSources())
-            list.Add(source);
-    });
-    BuildGuarded(sl[slLocales], [&](TStringList& list) { BuildLocales(list, sl[slLanguages]); });
-    BuildGuarded(sl[slCodePages], [&](TStringList& list) { BuildCodePages(list, info); });
-    BuildGuarded(sl[slActiveXControls], [&](TStringList& list) { BuildControls(list, info); });
-    BuildGuarded(sl[slTimeZones], [&](TStringList& list) {
-        for (const auto& zone : info.TimeZones())
-            list.Add(TimeZoneEntry(zone));
-    });
-    sl[slTimeZones].Insert(0, UtcEntry);
+    for (std::size_t n = slColors; n <= slTimeZones; ++n)
+        BuildList(info, lists.SystemLists, n, lists.SystemLists[n]);
 }
 
 void BuildURLFilters(TSystemLists& lists, const ISystemInfo& info) {
-    static const char* const majorTypes[] = {"audio", "video", "image", "text", "application"};
-    lists.URLFilters[0].clear();
-    for (int n = 1; n <= 5; ++n) {
-        try {
-            lists.URLFilters[n] = BuildContentTypeFilter(majorTypes[n - 1], info);
-        } catch (const std::exception&) {
-            lists.URLFilters[n].clear();
-        }
-    }
+    for (std::size_t n = 0; n < lists.URLFilters.size(); ++n)
+        BuildFilter(info, lists.URLFilters, n, lists.URLFilters[n]);
+}
+
+void BuildSystemListsOnDemand(TSystemLists& lists, const ISystemInfo& info) {
+    lists.SystemLists.BuildFrom(info, BuildList);
+    lists.URLFilters.BuildFrom(info, BuildFilter);
 }
 
 std::string BuildContentTypeFilter(const std::string& majorType, const ISystemInfo& info) {

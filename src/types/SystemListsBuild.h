@@ -14,6 +14,11 @@ void BuildSystemLists(TSystemLists& lists, const ISystemInfo& info);
 // image, text and application.
 void BuildURLFilters(TSystemLists& lists, const ISystemInfo& info);
 
+// Makes every list and filter of `lists` be built from `info` when it is first
+// read, to hold then exactly what the two builds above would have put there.
+// `info` must outlive the lists or the next call.
+void BuildSystemListsOnDemand(TSystemLists& lists, const ISystemInfo& info);
+
 // A file-dialog filter of every registered extension whose content type
 // belongs to `majorType`, grouped by file-type description; empty when none does.
 std::string BuildContentTypeFilter(const std::string& majorType, const ISystemInfo& info);

@@ -87,10 +87,12 @@ void TURLType::Load(THTMLRefStream& reader) {
         FilterIndex = reader.ReadInt();
         reader.ReadShortString(DefaultExtension);
     } else {
-        // A preset number beyond the known presets gives no filter.
+        // Reading a types file must not build the presets (see CurrentFilter).
         const TSystemLists* lists = Env().Lists;
-        Filter = lists && FilterPreset < lists->URLFilters.size() ? lists->URLFilters[FilterPreset]
-                                                                  : std::string();
+        Filter = lists && FilterPreset < lists->URLFilters.size() &&
+                         lists->URLFilters.AtHand(FilterPreset)
+                     ? lists->URLFilters[FilterPreset]
+                     : std::string();
         FilterIndex = 1;
         DefaultExtension.clear();
     }

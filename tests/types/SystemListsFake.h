@@ -5,6 +5,7 @@
 
 // A system information source that answers from its public fields; a field
 // named in `Throwing` makes its method throw, as a broken source would.
+// `Asked` names the sources in the order they were consulted.
 struct TFakeSystemInfo : ISystemInfo {
     std::vector<std::string> Fonts, Types, Odbc;
     std::vector<TMimeLanguage> Languages;
@@ -15,8 +16,10 @@ struct TFakeSystemInfo : ISystemInfo {
     std::vector<TTimeZoneInfo> Zones;
     std::vector<TLocaleRecord> Records;
     std::string Throwing;
+    mutable std::vector<std::string> Asked;
 
     template <class T> const T& Answer(const char* what, const T& value) const {
+        Asked.push_back(what);
         if (Throwing == what)
             throw std::runtime_error(std::string("broken source: ") + what);
         return value;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -225,4 +227,45 @@ TEST(ContentTypeFilter, URLFiltersByMajorType) {
     BuildURLFilters(lists, info);
     for (int n = 1; n <= 5; ++n)
         EXPECT_EQ(lists.URLFilters[n], "") << n;
+}
+
+// Built on demand, every list and filter holds what the eager build puts
+// there, whatever is read first (the locales come from the languages), and
+// nothing is asked of the system before a list is read.
+TEST(SystemLists, OnDemandHoldsWhatTheEagerBuildHolds) {
+    TFakeSystemInfo info;
+    info.Fonts = {"Zeta Sans", "Alpha Serif"};
+    info.Languages = {{"0409", "en-us;English (United States)"}, {"0407", "de-de;German"}};
+    info.Types = {"text/plain", "audio/mpeg"};
+    info.CharsetList = {{"utf-8", "", 65001}, {"_autodetect", "", 50932}};
+    info.Odbc = {"Sales"};
+    info.CodePageList = {{1252, "Western European (Windows)", "windows-1252", "", {}, true}};
+    info.Controls = {{"{8856F961-340A-11D0-A96B-00C04FD705A2}", "Web Browser"}};
+    info.Zones = {{"+01:00", "(GMT+01:00) Amsterdam"}};
+    info.Extensions = {{".mp3", "audio/mpeg", "MP3 audio"}, {".png", "image/png", "PNG image"}};
+    TSystemLists eager = Build(info);
+    BuildURLFilters(eager, info);
+
+    const std::vector<std::size_t> forward = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const std::vector<std::size_t> backward(forward.rbegin(), forward.rend());
+    for (const auto& order : {forward, backward}) {
+        info.Asked.clear();
+        TSystemLists lists;
+        BuildSystemListsOnDemand(lists, info);
+        EXPECT_TRUE(info.Asked.empty());
+        const TSystemLists& read = lists;
+        for (std::size_t n : order) {
+            EXPECT_EQ(read.SystemLists[n].ToVector(), eager.SystemLists[n].ToVector()) << n;
+            EXPECT_EQ(Numbers(read.SystemLists[n]), Numbers(eager.SystemLists[n])) << n;
+            if (n < read.URLFilters.size()) {
+                EXPECT_EQ(read.URLFilters[n], eager.URLFilters[n]) << n;
+            }
+        }
+        // Each source once (the extensions once per filter, as the eager build asks).
+        auto asked = info.Asked;
+        std::sort(asked.begin(), asked.end());
+        EXPECT_EQ(asked, (Strings{"charsets", "codepages", "controls", "extensions", "extensions",
+                                  "extensions", "extensions", "extensions", "fonts", "languages",
+                                  "odbc", "types", "zones"}));
+    }
 }

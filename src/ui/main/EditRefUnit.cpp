@@ -41,6 +41,7 @@
 #include <QBrush>
 #include <QCloseEvent>
 #include <QFont>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -166,11 +167,15 @@ void TfrmEditRef::CreateActions() {
     actnAbout = MakeCommand(this, "actnAbout", Texts::MenuAbout, H::About);
 
     auto* st = style();
+    // The style decodes its images anew for every icon it is asked for (at
+    // every size it has); the open and save commands of all files share one.
+    const QIcon open = st->standardIcon(QStyle::SP_DialogOpenButton);
+    const QIcon save = st->standardIcon(QStyle::SP_DialogSaveButton);
     for (auto* a : actnOpen)
-        a->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
+        a->setIcon(open);
     for (auto* a : actnSave)
-        a->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
-    actnSaveAll->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+        a->setIcon(save);
+    actnSaveAll->setIcon(save);
     actnDelete->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
     actnAddAttribute->setIcon(st->standardIcon(QStyle::SP_FileDialogNewFolder));
     actnShowProperties->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));

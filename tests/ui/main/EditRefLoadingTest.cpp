@@ -1,6 +1,8 @@
 #include "platform/FileSystem.h"
 #include "shell/Program.h"
 #include "shell/qt/loadingdb.h"
+#include "types/PropTypeSupport.h"
+#include "types/SystemListsFake.h"
 #include "ui/main/EditRefUnit.h"
 #include "ui/main/EditRefWorld.h"
 
@@ -9,6 +11,7 @@
 #include <QProgressBar>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -103,6 +106,60 @@ TEST(EditRefLoading, NoDuringStartUpEndsTheRunAndTheSettingsAreWritten) {
     auto ini = Files::ReadWholeFile(dir.File("Quorble.ini"));
     ASSERT_TRUE(ini.has_value());
     EXPECT_NE(ini->find(dir.File("css20.ref")), std::string::npos);
+}
+
+// The system lists cost more to build than all the rest of the start: the
+// start, up to the shown window, asks the system only for what the
+// international tables hold, and a list or preset filter is built when a
+// type first offers it.
+TEST(EditRefLoading, TheStartBuildsNoSystemList) {
+    TTempDir dir;
+    TRefWorld::InstallSamples(dir);
+    TSettings settings;
+    settings.ProgramDir = dir.Path();
+    TScriptedMessages messages;
+    TScriptedFileDialogs dialogs;
+    TScriptedWindows windows;
+    TGlobals globals;
+    TFakeSystemInfo info;
+    info.Zones = {{"+01:00", "(GMT+01:00) Amsterdam"}};
+    info.Extensions = {{".mp3", "audio/mpeg", "MP3 audio"}};
+    TProgramContext context{settings, globals, messages, info};
+    RunProgram(context, {}, [&] {
+        auto loading = std::make_unique<TfrmLoading>();
+        loading->show();
+        TfrmEditRef window({globals, settings, messages, dialogs, windows, loading.get()});
+        loading.reset();
+        EXPECT_FALSE(window.Terminated());
+        window.show();
+        QCoreApplication::processEvents();
+        TFakeSystemInfo tablesOnly;
+        TIntTables tables;
+        BuildIntTables(tables, tablesOnly);
+        FreeIntTables(tables);
+        EXPECT_EQ(std::set<std::string>(info.Asked.begin(), info.Asked.end()),
+                  std::set<std::string>(tablesOnly.Asked.begin(), tablesOnly.Asked.end()));
+
+        info.Asked.clear();
+        const TURLType* audio = nullptr;
+        for (int i = 0; i < globals.HTMLTypes->Count() && !audio; ++i)
+            if (auto* url = dynamic_cast<const TURLType*>(globals.HTMLTypes->Items(i)))
+                audio = url->FilterPreset == 1 ? url : nullptr;
+        EXPECT_NE(audio, nullptr);
+        if (audio) {
+            EXPECT_EQ(audio->CurrentFilter(),
+                      "All audio files (*.mp3)|*.mp3|MP3 audio (*.mp3)|*.mp3|All files (*.*)|*.*");
+        }
+        EXPECT_NE(globals.TimeZoneType(), nullptr);
+        if (TType* zones = globals.TimeZoneType()) {
+            TStringList values;
+            zones->GetValueList(values);
+            EXPECT_EQ(values.ToVector(),
+                      (std::vector<std::string>{"Z=UTC", "+01:00=(GMT+01:00) Amsterdam"}));
+        }
+        EXPECT_EQ(info.Asked, (std::vector<std::string>{"extensions", "zones"}));
+        return 0;
+    });
 }
 
 // Opening shows the busy cursor; an error that ends the command halfway takes
