@@ -53,7 +53,8 @@ struct TGlobals {
 class ISystemInfo;
 
 // Creates the global objects in their start-up order: the two flags, the
-// system lists and preset filters, the type classes, HTMLTypes, HTMLRef.
+// system lists and preset filters (each built from `info` when first read),
+// the type classes, HTMLTypes, HTMLRef.
 void CreateGlobals(TGlobals& globals, const ISystemInfo& info);
 // Frees what CreateGlobals made (the international tables stay).
 void FreeGlobals(TGlobals& globals);
