@@ -523,7 +523,7 @@ inline constexpr const char* WizardTextFormats[] = {"Caption", "Non-formatted te
 inline constexpr const char* WizardTextFormatExplanations[] = {
     "Select \"Caption\" format to specify short, single-line text.",
     "Select \"Non-formatted text\" to specify free text.",
-    "Select \"HTML text\" to specify text that conforms HTML specification.",
+    "Select \"HTML text\" to specify text that conforms to the HTML standard.",
     "Select \"CSS stylesheet\" to specify text which is inline CSS stylesheet.",
     "Select \"Script\" to specify text which is inline JavaScript or VBScript."};
 inline constexpr const char* WizardSetMaxLength = "Set maximal length";

@@ -361,7 +361,7 @@ TEST(TypeWizardTest, TextFormatsAreExplained) {
     const char* explanations[] = {
         "Select \"Caption\" format to specify short, single-line text.",
         "Select \"Non-formatted text\" to specify free text.",
-        "Select \"HTML text\" to specify text that conforms HTML specification.",
+        "Select \"HTML text\" to specify text that conforms to the HTML standard.",
         "Select \"CSS stylesheet\" to specify text which is inline CSS stylesheet.",
         "Select \"Script\" to specify text which is inline JavaScript or VBScript."};
     for (int row = 0; row < TextFormatCount; ++row) {
