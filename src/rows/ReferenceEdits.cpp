@@ -33,6 +33,12 @@ bool IsStyleRow(int kind, std::string_view tag) {
     return kind == ttCSS && !StartsWith(tag, "@");
 }
 
+// The type the model gives the entry of a row's name.
+TType* EntryType(const THTMLReference& ref, bool style, const std::string& tag,
+                 const std::string& attr, TTagType kind) {
+    return style ? ref.GetPathType({}, "!" + attr, ttCSS) : ref.GetPathType(tag, attr, kind);
+}
+
 std::string CompatKey(bool style, const std::string& tag, const std::string& attr) {
     return style ? ".!" + attr : tag + "." + attr;
 }
@@ -85,6 +91,19 @@ bool TReferenceEdits::TagHasOtherRows(int row) const {
                rows_.Value(other, fldSECTION) == section;
     };
     return sameTag(row - 1) || sameTag(row + 1);
+}
+
+TType* TReferenceEdits::RowType(int row) const {
+    const std::string name(rows_.Value(row, fldTYPE).Text());
+    if (name.empty())
+        return nullptr;
+    const auto kind = static_cast<TTagType>(rows_.Value(row, fldTAGTYPE).AsInteger());
+    const std::string tag(rows_.Value(row, fldTAG).Text());
+    TType* own = EntryType(ref_, IsStyleRow(kind, tag), tag,
+                           std::string(rows_.Value(row, fldATTR).Text()), kind);
+    if (own != nullptr && own->Name() == name)
+        return own;
+    return ref_.Types != nullptr ? FindType(*ref_.Types, name) : nullptr;
 }
 
 bool TReferenceEdits::IsEmptyExtraRow() const {
@@ -189,8 +208,7 @@ void TReferenceEdits::AfterPost(TRowSet& rows) {
     }
 
     if (!IsBlank(attr)) {
-        const TType* current =
-            style ? ref_.GetPathType({}, "!" + attr, ttCSS) : ref_.GetPathType(tag, attr, kind);
+        const TType* current = EntryType(ref_, style, tag, attr, kind);
         if (current == nullptr || current->Name() != type) {
             TType* wanted = ref_.Types != nullptr ? FindType(*ref_.Types, type) : nullptr;
             if (style)

@@ -11,6 +11,7 @@
 
 class IMessages;
 class THTMLReference;
+class TType;
 class TRowSet;
 
 // The entry an "&Add" command creates.
@@ -52,6 +53,12 @@ public:
     // Told after every change this puts into the model: a stored row (both
     // names of a rename), a deleted attribute or tag, a new entry.
     std::function<void(const TModelChange&)> Changed;
+
+    // The type the row's name has in the model (the attribute's, style
+    // property's or operand's own), else the type its Type cell names; null
+    // when neither is there. With two types equal but for case, the name
+    // alone would always find the first.
+    TType* RowType(int row) const;
 
     // Whether the tag of the row has other rows in its section.
     bool TagHasOtherRows(int row) const;

@@ -806,21 +806,7 @@ void TfrmEditRef::EditRowType() {
         const QModelIndex node = gridReference->currentIndex();
         if (!node.isValid() || mdlReference->IsGroup(node) || rs.CurrentIndex() < 0)
             return;
-        const int row = rs.CurrentIndex();
-        const std::string name(rs.Value(row, fldTYPE).Text());
-        if (name.empty())
-            return;
-        // The entry's own type: of two types equal but for case, the name
-        // alone would always find the first.
-        const auto kind = static_cast<TTagType>(rs.Value(row, fldTAGTYPE).AsInteger());
-        const std::string tag(rs.Value(row, fldTAG).Text());
-        const std::string attr(rs.Value(row, fldATTR).Text());
-        const THTMLReference& ref = *context_.Globals.HTMLRef;
-        TType* type = kind == ttCSS && tag == Texts::PropertiesTag
-                          ? ref.GetPathType({}, "!" + attr, ttCSS)
-                          : ref.GetPathType(tag, attr, kind);
-        if (type == nullptr || type->Name() != name)
-            type = FindType(*context_.Globals.HTMLTypes, name);
+        TType* type = edits_->RowType(rs.CurrentIndex());
         // A name that no type bears any more has nothing to edit.
         if (type == nullptr)
             return;
