@@ -1,5 +1,6 @@
 #pragma once
 #include "model/EntryDialogs.h"
+#include "platform/FileSystem.h"
 
 #include <functional>
 #include <string>
@@ -85,4 +86,6 @@ struct TTypesContext {
     TSettings& Settings;
     IMessages& Messages;
     IWindows& Windows;
+    // What the types list saves through.
+    IFileSystem& FileSystem = RealFileSystem();
 };

@@ -137,7 +137,7 @@ bool TQtWindows::EditType(TTypesContext& context, TType& type) {
 }
 
 void TQtWindows::ShowTypes(TTypesContext& context, const std::string& selected) {
-    TfrmTypesList list(context, RealFileSystem(), QApplication::activeWindow());
+    TfrmTypesList list(context, context.FileSystem, QApplication::activeWindow());
     list.SelectType(selected);
     // The list has its own F1 command, so it gets the what's-this texts only.
     InstallWhatsThis(&list, Topics());

@@ -738,7 +738,7 @@ void TfrmEditRef::Run(const std::function<void()>& command) {
 
 TFileCommands TfrmEditRef::FileCommands() {
     return {context_.Globals, context_.Settings, context_.Messages, context_.Dialogs,
-            RealFileSystem()};
+            context_.FileSystem};
 }
 
 bool TfrmEditRef::PostRow() {
@@ -783,7 +783,8 @@ bool TfrmEditRef::eventFilter(QObject* watched, QEvent* event) {
 }
 
 TTypesContext TfrmEditRef::TypesContext() {
-    return {context_.Globals, context_.Settings, context_.Messages, context_.Windows};
+    return {context_.Globals, context_.Settings, context_.Messages, context_.Windows,
+            context_.FileSystem};
 }
 
 void TfrmEditRef::NewType() {
@@ -835,7 +836,7 @@ void TfrmEditRef::OpenCompatibility(const std::string& selectedKey) {
         if (!PostRow())
             return;
         TCompatContext compat{*context_.Globals.HTMLRef, context_.Settings, context_.Messages,
-                              context_.Dialogs, RealFileSystem()};
+                              context_.Dialogs, context_.FileSystem};
         compat.Selected = selectedKey;
         compat.Windows = &context_.Windows;
         if (context_.Windows.Compatibility(compat)) {
