@@ -686,8 +686,7 @@ void TfrmEditRef::ConnectCommands() {
         connect(actnSaveAs[k], &QAction::triggered, this, [this, kind] {
             Run([&] {
                 TFileCommands commands = FileCommands();
-                if (ChooseKindPath(commands, kind) && PostRow())
-                    SaveKind(commands, kind);
+                SaveKindAs(commands, kind, [this] { return PostRow(); });
             });
         });
     }
