@@ -129,8 +129,10 @@ std::vector<std::string> FilesIn(const std::string& dir) {
     return files;
 }
 
-// The current file of some kind: the dialogs offer none of another kind's
-// files, so that a save never overwrites the file another kind stands for.
+// The current file of some kind: the save dialog offers none of another
+// kind's files (nor copies or index files), so that a save never overwrites
+// what another kind stands for: the user could, but the checks would then
+// have to tell which kind the file is to hold.
 bool IsCurrentFile(const TSettings* settings, const std::string& path) {
     if (!settings)
         return false;
@@ -163,7 +165,8 @@ bool TMonkeyFileDialogs::SaveFile(const TFileDialogRequest& request, std::string
     std::vector<std::string> choices{"", request.fileName};
     for (const std::string& dir : {monkey_.OtherDir, monkey_.LockedDir})
         for (const std::string& f : FilesIn(dir))
-            if (!IsCurrentFile(monkey_.Settings, f) && f != request.fileName)
+            if (fs::path(f).extension() == ".ref" && !IsCurrentFile(monkey_.Settings, f) &&
+                f != request.fileName)
                 choices.push_back(f);
     choices.push_back(monkey_.OtherDir + "new" + std::to_string(monkey_.ActionCount()) + ".ref");
     choices.push_back(monkey_.LockedDir + "new.ref");
@@ -334,6 +337,7 @@ void TMonkey::Step() {
         FilesChanged = true;
         Before = std::move(now);
     }
+    FaultStruck = false;
     if (depth_ == 0) {
         if (!window_->isVisible()) {  // the program ended
             done_ = true;
@@ -355,8 +359,11 @@ void TMonkey::Step() {
             return;
         }
     } else {
-        if (finishing_ || Over() || ++inDialog_ > 60) {
+        if (Over())
             finishing_ = true;
+        // Nobody stays in a dialog for ever.
+        if (finishing_ || ++inDialog_ > 60) {
+            inDialog_ = 0;
             MonkeyCloseActive(*this);
             return;
         }
@@ -369,6 +376,9 @@ void TMonkey::Step() {
     --depth_;
     if (depth_ == 0) {
         // A fault armed for the action does not outlive it.
+        FaultStruck = (FileSystem.FailAtCall >= 0 && FileSystem.Calls >= FileSystem.FailAtCall) ||
+                      (FileSystem.FailAfterBytes >= 0 &&
+                       FileSystem.BytesWritten >= FileSystem.FailAfterBytes);
         FileSystem.FailAtCall = -1;
         FileSystem.FailAfterBytes = -1;
     }

@@ -136,6 +136,9 @@ public:
     // Counters of the checks, for the summary.
     std::map<std::string, long> CheckRuns;
     long ActionCount() const { return actions_; }
+    // A fault armed for the last action struck: a copy may then lack its
+    // read-only bit (making it read-only is allowed to fail).
+    bool FaultStruck = false;
     // Files changed since the last check of the files against the model.
     bool FilesChanged = false;
     // Byte images of each file kind as last checked, so that a kind is

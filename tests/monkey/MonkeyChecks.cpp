@@ -21,6 +21,7 @@
 #include "ui/main/EditRefUnit.h"
 #include "ui/main/ProblemsPanel.h"
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -99,8 +100,9 @@ bool Modified(TGlobals& g, const TKindFile& k) {
     return false;
 }
 
-// The first line where the text forms of two files differ.
-std::string TextDifference(const std::string& a, const std::string& b) {
+// The first line where the text forms of two files differ; both text forms
+// are written beside the log.
+std::string TextDifference(TMonkey& m, const std::string& a, const std::string& b) {
     std::string ta, tb;
     try {
         ta = RefJson::Dump(a);
@@ -112,6 +114,8 @@ std::string TextDifference(const std::string& a, const std::string& b) {
     } catch (const std::exception& e) {
         return std::string("the second does not dump: ") + e.what();
     }
+    std::ofstream(m.Options().log + ".first.json") << ta;
+    std::ofstream(m.Options().log + ".second.json") << tb;
     std::istringstream la(ta), lb(tb);
     std::string x, y;
     for (int line = 1;; ++line) {
@@ -139,11 +143,17 @@ struct TReloadWorld {
     bool typesLoaded = false;
 };
 
-void RoundTrip(TMonkey& m, TReloadWorld& world, TGlobals& live, const TSettings& settings,
-               const TKindFile& k, const TImage& image) {
-    ++m.CheckRuns["round trip"];
+TReloadWorld& World() {
+    static std::unique_ptr<TReloadWorld> world;
+    if (!world)
+        world = std::make_unique<TReloadWorld>();
+    return *world;
+}
+
+// Reads the image into the second model, with the model's types.
+void ReadInto(TMonkey& m, TReloadWorld& world, TGlobals& live, const TSettings& settings,
+              const TKindFile& k, const TImage& image, const char* what) {
     try {
-        // The kinds are read with the types of the model.
         if (k.what != TFileKind::Types && !world.typesLoaded) {
             TKindFile types{"types", TFileKind::Types, ttHTML, TRefFile::Types};
             const TImage t = MemoryImage(m, live, settings, types);
@@ -167,23 +177,28 @@ void RoundTrip(TMonkey& m, TReloadWorld& world, TGlobals& live, const TSettings&
         }
         }
     } catch (const std::exception& e) {
-        m.Fail("a saved " + k.name + " does not load again", e.what());
+        m.Fail(std::string("a ") + what + " " + k.name + " does not load again", e.what());
     }
-    TSettings same = settings;
-    const TImage again = MemoryImage(m, world.g, same, k);
+}
+
+// Reads the image into the second model and writes it again: the same files
+// come out.
+void RoundTrip(TMonkey& m, TReloadWorld& world, TGlobals& live, const TSettings& settings,
+               const TKindFile& k, const TImage& image) {
+    ++m.CheckRuns["round trip"];
+    ReadInto(m, world, live, settings, k, image, "saved");
+    const TImage again = MemoryImage(m, world.g, settings, k);
     for (std::size_t i = 0; i < image.size() && i < again.size(); ++i)
         if (image[i].second != again[i].second)
             m.Fail("a saved " + k.name + " reloads to another file (" + image[i].first + ")",
-                   TextDifference(image[i].second, again[i].second));
+                   TextDifference(m, image[i].second, again[i].second));
 }
 
 // Each kind changed since its last check (every kind when `all`) saves to
 // memory and reloads to the very same file.
 void CheckKinds(TMonkey& m, bool all) {
-    static std::unique_ptr<TReloadWorld> world;
     TGlobals& g = m.Globals();
-    if (!world)
-        world = std::make_unique<TReloadWorld>();
+    TReloadWorld* world = &World();
     world->typesLoaded = false;
     // The types first: the kinds are read with them.
     std::vector<TKindFile> kinds = KindFiles();
@@ -201,24 +216,49 @@ void CheckKinds(TMonkey& m, bool all) {
     }
 }
 
-// Every unmodified kind's files on disk are what the model would write.
+// Every unmodified kind's files on disk load and are what the model would
+// write. A file that names a type the types file lacks (the types were saved
+// without it, the kind was not) loads with no type there, as the model does:
+// such a file is compared as it loads.
 void CheckDisk(TMonkey& m) {
     TGlobals& g = m.Globals();
     ++m.CheckRuns["disk"];
+    TReloadWorld& world = World();
+    world.typesLoaded = false;
     for (const TKindFile& k : KindFiles()) {
         if (Modified(g, k))
             continue;
         const std::string& path = m.Settings->Path(k.file);
         if (!Files::FileExists(path))
             m.Fail("the file of an unchanged " + k.name + " is missing", path);
-        for (const auto& [file, bytes] : MemoryImage(m, g, *m.Settings, k)) {
-            auto disk = Files::ReadWholeFile(file);
-            if (!disk)
+        const TImage image = MemoryImage(m, g, *m.Settings, k);
+        TImage disk;
+        bool same = true;
+        for (const auto& [file, bytes] : image) {
+            auto read = Files::ReadWholeFile(file);
+            if (!read)
                 continue;  // an index file not written yet
-            if (*disk != bytes)
-                m.Fail("the " + k.name + " on disk differs from the unchanged model (" + file + ")",
-                       TextDifference(*disk, bytes));
+            same = same && *read == bytes;
+            disk.emplace_back(file, *read);
         }
+        if (same)
+            continue;
+        if (k.what == TFileKind::Language && disk[0].first == path) {
+            // As it loads: the file read with the model's types.
+            ReadInto(m, world, g, *m.Settings, k, disk, "file on disk of an unchanged");
+            const TImage loaded = MemoryImage(m, world.g, *m.Settings, k);
+            for (std::size_t i = 0; i < loaded.size() && i < image.size(); ++i)
+                if (loaded[i].second != image[i].second)
+                    m.Fail("the " + k.name + " on disk differs from the unchanged model (" +
+                               image[i].first + ")",
+                           TextDifference(m, loaded[i].second, image[i].second));
+            continue;
+        }
+        for (std::size_t i = 0; i < disk.size(); ++i)
+            if (disk[i].second != image[i].second)
+                m.Fail("the " + k.name + " on disk differs from the unchanged model (" +
+                           disk[i].first + ")",
+                       TextDifference(m, disk[i].second, image[i].second));
     }
 }
 
@@ -350,7 +390,7 @@ void MonkeyCheckFileChanges(TMonkey& m, const TWatchedFiles& before, const TWatc
             const TWatchedFile* was = find(before, base);
             if (!was || was->bytes != a->bytes)
                 m.Fail("a copy is not the file it was made of", path);
-            if (EndsWith(path, ".org") && (b || (a->mode & 0222) != 0))
+            if (EndsWith(path, ".org") && (b || ((a->mode & 0222) != 0 && !m.FaultStruck)))
                 m.Fail("a first-time copy was made twice, or is not read-only", path);
             if (EndsWith(path, ".bak") && !find(before, base + ".org"))
                 m.Fail("a backup copy was made before the first-time copy", path);
