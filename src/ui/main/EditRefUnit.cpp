@@ -620,9 +620,13 @@ void TfrmEditRef::gridReferenceChangeNode(const QModelIndex& node) {
         kind = kindValue.IsNull() ? -1 : kindValue.AsInteger();
     }
 
+    // Loading puts "!DOCTYPE" and "?xml" back into every tag kind: deleted,
+    // they would come back at the next start.
+    const bool builtInTag =
+        Collation::SameText(tag, DoctypeTag) || Collation::SameText(tag, XmlDeclTag);
     actnDelete->setEnabled(attributeRow ||
                            (tagRow && tag.find(DirectivesTag) == std::string::npos &&
-                            !StartsWith(tag, Texts::PropertiesTag)));
+                            !StartsWith(tag, Texts::PropertiesTag) && !builtInTag));
 
     // The tag and operator pages are written when their row is left; a
     // refusal (Cancel in a rename question) ends the change of selection
