@@ -337,6 +337,7 @@ void TMonkey::Step() {
         FilesChanged = true;
         Before = std::move(now);
     }
+    BeforePaths.assign(Settings->ReferencePath.begin(), Settings->ReferencePath.end());
     FaultStruck = false;
     if (depth_ == 0) {
         if (!window_->isVisible()) {  // the program ended
@@ -407,6 +408,7 @@ int TMonkey::Session() {
         window.show();
         QApplication::setActiveWindow(&window);
         Before = Watch();
+        BeforePaths.assign(settings.ReferencePath.begin(), settings.ReferencePath.end());
         window_ = &window;
         QEventLoop loop;
         loop_ = &loop;

@@ -130,6 +130,9 @@ public:
 
     // What the checks compare with: the files as they were before the action.
     TWatchedFiles Before;
+    // The kinds' paths as they were then: opening a file may save the kind
+    // before its path changes.
+    std::vector<std::string> BeforePaths;
     TWatchedFiles Watch() const;
     // The windows reached so far, by the names of the window table.
     std::set<std::string> Reached;

@@ -356,10 +356,12 @@ void MonkeyRunChecks(TMonkey& m, bool all) {
 
 void MonkeyCheckFileChanges(TMonkey& m, const TWatchedFiles& before, const TWatchedFiles& after) {
     ++m.CheckRuns["file changes"];
+    std::vector<std::string> kindPaths = m.BeforePaths;
+    if (m.Settings)
+        kindPaths.insert(kindPaths.end(), m.Settings->ReferencePath.begin(),
+                         m.Settings->ReferencePath.end());
     auto current = [&](const std::string& path) {
-        if (!m.Settings)
-            return false;
-        for (const std::string& p : m.Settings->ReferencePath)
+        for (const std::string& p : kindPaths)
             if (p == path || Files::ChangeFileExt(p, ".ndx") == path ||
                 Files::ChangeFileExt(p, ".ndo") == path)
                 return true;
@@ -381,8 +383,13 @@ void MonkeyCheckFileChanges(TMonkey& m, const TWatchedFiles& before, const TWatc
             continue;
         if (!a)
             m.Fail("a file was removed", path);
-        if (EndsWith(path, ".tmp"))
+        // The old backup set aside during a save is removed once the save
+        // has succeeded; when that removal fails, it stays (nothing is lost).
+        const bool oldBackup = path.find(".bak") != std::string::npos && !b && m.FaultStruck;
+        if (EndsWith(path, ".tmp") && !oldBackup)
             m.Fail("a temporary file was left", path);
+        if (EndsWith(path, ".tmp"))
+            continue;
         if (path.rfind(m.LockedDir, 0) == 0)
             m.Fail("a file of the folder nobody may write changed", path);
         if (EndsWith(path, ".org") || EndsWith(path, ".bak")) {
