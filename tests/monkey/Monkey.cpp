@@ -245,12 +245,20 @@ TWatchedFiles TMonkey::Watch() const {
     return files;
 }
 
+// A submenu closed with its menu may stay the "active popup" while hidden
+// (on the offscreen platform): only a shown popup counts.
+static QWidget* ShownPopup() {
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup && popup->isVisible() ? popup : nullptr;
+}
+
 QWidget* TMonkey::ActiveWindow() const {
-    if (QWidget* popup = QApplication::activePopupWidget())
+    if (QWidget* popup = ShownPopup())
         return popup;
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
-    if (QWidget* active = QApplication::activeWindow())
+    // A window that closed may stay the active one for the platform.
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
         return active;
     return window_;
 }
@@ -278,7 +286,7 @@ bool TMonkey::Over() const {
 // The main window is at rest when no modal window or popup is open, no cell
 // editor is open and no row is in editing.
 bool TMonkey::AtRest() const {
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+    if (QApplication::activeModalWidget() || ShownPopup())
         return false;
     return MonkeyWindowAtRest(*window_);
 }
@@ -340,6 +348,9 @@ void TMonkey::Step() {
     BeforePaths.assign(Settings->ReferencePath.begin(), Settings->ReferencePath.end());
     FaultStruck = false;
     if (depth_ == 0) {
+        if (QWidget* active = QApplication::activeWindow();
+            active && !active->isVisible() && window_->isVisible())
+            QApplication::setActiveWindow(window_);
         if (!window_->isVisible()) {  // the program ended
             done_ = true;
             loop_->quit();
@@ -347,6 +358,12 @@ void TMonkey::Step() {
         }
         if (AtRest())
             RunChecks(false);
+        // A popup of the main window is left after a while, as a dialog is.
+        if (ActiveWindow() != window_ && ++inDialog_ > 60) {
+            inDialog_ = 0;
+            MonkeyCloseActive(*this);
+            return;
+        }
         if (finishing_ || Over()) {
             finishing_ = true;
             if (!AtRest()) {
@@ -369,7 +386,7 @@ void TMonkey::Step() {
             return;
         }
     }
-    if (depth_ == 0)
+    if (depth_ == 0 && ActiveWindow() == window_)
         inDialog_ = 0;
     ++actions_;
     ++depth_;
