@@ -436,6 +436,12 @@ void MonkeyAct(TMonkey& m, QWidget* active, bool nested) {
     int total = 0;
     for (const TMonkeyAction& a : Actions)
         total += main ? a.mainWeight : a.otherWeight;
+    // Where the main window stands, for whoever reads the log.
+    const TRowSet& rows = m.Window()->Rows();
+    static const char* states[] = {"browse", "edit", "insert"};
+    m.Decide.Note(std::string("state ") + states[static_cast<int>(rows.State())] + " row " +
+                  std::to_string(rows.CurrentIndex()) + " '" + m.Window()->SelectedTag() + "' '" +
+                  m.Window()->SelectedAttr() + "', focus " + Describe(QApplication::focusWidget()));
     int at = m.Decide.Pick(total, "action in " + Describe(active));
     for (const TMonkeyAction& a : Actions) {
         at -= main ? a.mainWeight : a.otherWeight;
