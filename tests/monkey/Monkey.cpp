@@ -29,17 +29,36 @@ namespace fs = std::filesystem;
 // ---- Decisions -------------------------------------------------------------------
 
 TDecisions::TDecisions(const TMonkeyOptions& options)
-    : rng_(options.seed), verbose_(options.verbose) {
+    : rng_(options.seed), drop_(options.drop), verbose_(options.verbose) {
     if (!options.replay.empty()) {
         std::ifstream in(options.replay);
         std::string line;
-        while (std::getline(in, line))
-            if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
-                replay_.push_back(std::stoi(line));
+        long step = 0;
+        while (std::getline(in, line)) {
+            if (line.rfind("# step ", 0) == 0) {
+                step = std::stol(line.substr(7));
+                lastStep_ = std::max(lastStep_, step);
+                if (line.find("left out") != std::string::npos)
+                    drop_.insert(step);
+            } else if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
+                replay_[step].push_back(std::stoi(line));
+        }
         replaying_ = true;
+        current_ = &replay_[0];
     }
     log_.open(options.log, std::ios::trunc);
     log_ << "# monkey seed " << options.seed << '\n';
+}
+
+bool TDecisions::BeginStep(long step) {
+    step_ = step;
+    const bool left = drop_.contains(step);
+    log_ << "# step " << step << (left ? " left out" : "") << '\n';
+    if (replaying_) {
+        current_ = &replay_[left ? -1 : step];
+        next_ = 0;
+    }
+    return !left;
 }
 
 int TDecisions::Pick(int range, const std::string& what) {
@@ -47,7 +66,7 @@ int TDecisions::Pick(int range, const std::string& what) {
         return 0;
     int value = 0;
     if (replaying_)
-        value = next_ < replay_.size() ? replay_[next_++] % range : 0;
+        value = next_ < current_->size() ? (*current_)[next_++] % range : 0;
     else
         value = static_cast<int>(std::uniform_int_distribution<int>(0, range - 1)(rng_));
     log_ << value << ' ' << range << ' ' << what << '\n' << std::flush;
@@ -57,7 +76,12 @@ int TDecisions::Pick(int range, const std::string& what) {
 }
 
 void TDecisions::Note(const std::string& text) {
-    log_ << "# " << text << '\n' << std::flush;
+    // Every line of a note is marked as one, so that no text reads as a choice.
+    std::string marked = text;
+    for (std::size_t at = marked.find('\n'); at != std::string::npos && at + 1 < marked.size();
+         at = marked.find('\n', at + 3))
+        marked.insert(at + 1, "# ");
+    log_ << "# " << marked << '\n' << std::flush;
     if (verbose_)
         std::cerr << "# " << text << '\n';
 }
@@ -389,6 +413,8 @@ void TMonkey::Step() {
     if (depth_ == 0 && ActiveWindow() == window_)
         inDialog_ = 0;
     ++actions_;
+    if (!Decide.BeginStep(actions_))
+        return;
     ++depth_;
     MonkeyAct(*this, ActiveWindow(), depth_ > 1);
     --depth_;

@@ -28,6 +28,7 @@ struct TMonkeyOptions {
     long actions = -1;     // stop after this many actions; -1: by time
     double minutes = 1;    // stop after this long when actions is -1
     std::string replay;    // a log to repeat decision by decision
+    std::set<long> drop;   // steps of the replayed log to leave out (shrinking)
     std::string log;       // where the log goes
     std::string config;    // the reference set to copy; the samples by default
     std::string scratch;   // the folder everything happens in
@@ -35,22 +36,31 @@ struct TMonkeyOptions {
 };
 
 // Every random choice of the run goes through here and into the log, one
-// line each ("VALUE RANGE what"), so that --replay repeats the run choice by
-// choice.
+// line each ("VALUE RANGE what"), grouped by the step that drew them ("#
+// step N"), so that --replay repeats the run choice by choice, and a replay
+// that leaves steps out gives each remaining step its own choices.
 class TDecisions {
 public:
     TDecisions(const TMonkeyOptions& options);
+    // The choices from here on are those of the step; false when the step
+    // is left out.
+    bool BeginStep(long step);
     int Pick(int range, const std::string& what);
     bool Chance(int percent, const std::string& what) { return Pick(100, what) < percent; }
     void Note(const std::string& text);
-    // A replayed log has no more choices.
-    bool Exhausted() const { return replaying_ && next_ >= replay_.size(); }
+    // A replayed log has no more steps.
+    bool Exhausted() const { return replaying_ && step_ >= lastStep_; }
 
 private:
     std::mt19937_64 rng_;
     std::ofstream log_;
-    std::vector<int> replay_;
+    // The replayed choices by step (0: those before the first step); a step
+    // left out has none.
+    std::map<long, std::vector<int>> replay_;
+    std::set<long> drop_;
+    const std::vector<int>* current_ = nullptr;
     std::size_t next_ = 0;
+    long step_ = 0, lastStep_ = 0;
     bool replaying_ = false;
     bool verbose_ = false;
 };

@@ -5,13 +5,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 namespace {
 
 void Usage() {
-    std::cerr << "usage: monkey [--minutes N | --actions N] [--seed S] [--replay LOG] [--log LOG]\n"
-                 "              [--config DIR] [--scratch DIR] [--verbose]\n";
+    std::cerr
+        << "usage: monkey [--minutes N | --actions N] [--seed S] [--replay LOG [--drop STEPS]]\n"
+           "              [--log LOG] [--config DIR] [--scratch DIR] [--verbose]\n";
 }
 
 // Messages of Qt; a broken model, as QAbstractItemModelTester reports it,
@@ -49,7 +51,18 @@ int main(int argc, char** argv) {
             options.seed = std::stoull(value());
         else if (arg == "--replay")
             options.replay = value();
-        else if (arg == "--log")
+        else if (arg == "--drop") {
+            // Steps left out of the replay: "3,10-20".
+            std::stringstream list(value());
+            std::string part;
+            while (std::getline(list, part, ',')) {
+                const auto dash = part.find('-');
+                const long from = std::stol(part.substr(0, dash));
+                const long to = dash == std::string::npos ? from : std::stol(part.substr(dash + 1));
+                for (long step = from; step <= to; ++step)
+                    options.drop.insert(step);
+            }
+        } else if (arg == "--log")
             options.log = value();
         else if (arg == "--config")
             options.config = value();
