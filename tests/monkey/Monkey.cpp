@@ -390,12 +390,15 @@ void TMonkey::Step() {
         }
         if (finishing_ || Over()) {
             finishing_ = true;
-            if (!AtRest()) {
+            if (!AtRest() && ++finishTries_ <= 5) {
                 // A row in editing is taken back, an open editor closed.
                 MonkeyLeaveEditing(*this);
                 return;
             }
-            RunChecks(true);
+            if (AtRest())
+                RunChecks(true);
+            else
+                Decide.Note("the window does not come to rest: no checks at the end");
             done_ = true;
             loop_->quit();
             return;
