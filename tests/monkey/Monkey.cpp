@@ -409,6 +409,8 @@ void TMonkey::Step() {
         // Nobody stays in a dialog for ever.
         if (finishing_ || ++inDialog_ > 60) {
             inDialog_ = 0;
+            if (finishing_ && ++closeTries_ > 50)
+                Fail("a window does not close", "Esc, then Cancel or the close button, 50 times");
             MonkeyCloseActive(*this);
             return;
         }

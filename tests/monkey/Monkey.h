@@ -176,7 +176,7 @@ private:
     long sessions_ = 0;
     // Actions done in the dialog that is open now, so that none is kept open forever.
     long inDialog_ = 0;
-    int finishTries_ = 0;
+    int finishTries_ = 0, closeTries_ = 0;
     bool finishing_ = false;
     bool done_ = false;
     std::chrono::steady_clock::time_point start_;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QWhatsThis>
@@ -473,6 +474,14 @@ void MonkeyLeaveEditing(TMonkey& m) {
 void MonkeyCloseActive(TMonkey& m) {
     QWidget* active = m.ActiveWindow();
     m.Decide.Note("closing " + Describe(active));
+    // Esc first: it drops the text of an open cell, which a dialog would
+    // otherwise try to store (and keep the dialog open when it cannot).
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == active) {
+        QPointer<QWidget> still = active;
+        QTest::keyClick(focus, Qt::Key_Escape);
+        if (!still || !still->isVisible())
+            return;
+    }
     if (auto* dialog = qobject_cast<QDialog*>(active))
         dialog->reject();
     else if (active && active != m.Window())
