@@ -92,6 +92,30 @@ inline constexpr const char* ProblemsColumnFile = "File";
 inline constexpr const char* ProblemsColumnPlace = "Place";
 inline constexpr const char* ProblemsColumnText = "Explanation";
 
+// The main window's history of changes
+inline constexpr const char* MenuUndo = "&Undo";
+inline constexpr const char* MenuRedo = "&Redo";
+inline constexpr const char* MenuUndoStep = "&Undo %s";
+inline constexpr const char* MenuRedoStep = "&Redo %s";
+inline constexpr const char* MenuShowUndoHistory = "Undo &History";
+inline constexpr const char* UndoHistoryCaption = "Undo history";
+inline constexpr const char* UndoHistoryStart = "<start>";
+// The names of the steps: what, and of which entry or attribute.
+inline constexpr const char* StepAdd = "Add %s \"%s\"";
+inline constexpr const char* StepDelete = "Delete %s \"%s\"";
+inline constexpr const char* StepRename = "Rename %s \"%s\"";
+inline constexpr const char* StepChange = "Change %s \"%s\"";
+inline constexpr const char* StepDefineMultipleTags = "Define multiple tags";
+inline constexpr const char* StepAutoDefine = "Auto define";
+inline constexpr const char* StepNounAttribute = "attribute";
+inline constexpr const char* StepNounStyle = "style property";
+inline constexpr const char* StepNounTag = "tag";
+inline constexpr const char* StepNounRule = "rule";
+inline constexpr const char* StepNounCommand = "command";
+inline constexpr const char* StepNounElement = "element";
+inline constexpr const char* StepNounOperator = "operator";
+inline constexpr const char* StepNounOperand = "operand";
+
 // Placeholders for windows that arrive later
 inline constexpr const char* NotAvailableYet = "This part of Marovane is not available yet.";
 

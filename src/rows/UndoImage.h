@@ -67,3 +67,39 @@ private:
     std::vector<TUndoUnit> units_;
     std::unique_ptr<TData> data_;
 };
+
+// Where the edits record their steps (the main window's history).
+class IUndoSteps {
+public:
+    virtual ~IUndoSteps() = default;
+    // A step in the making. The images of its units are taken now; a step
+    // begun inside another joins it (its units taken as they are then, and
+    // with `renamed` it gives the step its name). The step is recorded when
+    // the outermost ends, whatever way it ends, unless nothing changed.
+    virtual void Begin(const std::string& text, const std::vector<TUndoUnit>& units,
+                       bool renamed) = 0;
+    virtual void End() = 0;
+    // The step just recorded takes in the next one when that is begun for
+    // this entry (an added entry and its first attribute are one step).
+    virtual void JoinNext(TTagType kind, const std::string& tag) = 0;
+};
+
+// Begins a step for its lifetime; nothing without a history.
+class TUndoScope {
+public:
+    TUndoScope(IUndoSteps* steps, const std::string& text, const std::vector<TUndoUnit>& units,
+               bool renamed = false)
+        : steps_(steps) {
+        if (steps_)
+            steps_->Begin(text, units, renamed);
+    }
+    ~TUndoScope() {
+        if (steps_)
+            steps_->End();
+    }
+    TUndoScope(const TUndoScope&) = delete;
+    TUndoScope& operator=(const TUndoScope&) = delete;
+
+private:
+    IUndoSteps* steps_;
+};

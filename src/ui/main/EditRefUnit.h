@@ -34,6 +34,9 @@ class TReferenceEdits;
 class TPropertyPane;
 class THTMLReference;
 class TProblemsPanel;
+class TUndoHistory;
+class QDockWidget;
+struct TUndoRow;
 struct TModelChange;
 struct TProblem;
 struct TFileCommands;
@@ -102,6 +105,8 @@ public:
     TPaneRow CurrentPaneRow() const;
     // The problems panel docked below the grid.
     TProblemsPanel& ProblemsPanel() const { return *dockProblems; }
+    // The history of changes.
+    TUndoHistory& History() const { return *history_; }
 
     // The section colours, by display position among the section rows.
     static const std::array<QRgb, 9> SectionColors;
@@ -249,4 +254,22 @@ private:
     void FindAllProblems();
     void ProblemsChanged(const TModelChange& change);
     void GoToProblem(const TProblem& problem);
+
+    // ---- The history of changes ----
+    // Undo and redo go through the window, which stores the row and the
+    // pages first; the dock lists the steps.
+    QAction* actnUndo = nullptr;
+    QAction* actnRedo = nullptr;
+    QAction* actnShowUndoHistory = nullptr;
+    QDockWidget* dockUndoHistory = nullptr;
+    TUndoHistory* history_ = nullptr;
+
+    void CreateUndoCommands();
+    void CreateUndoHistory();
+    // Stores the row being edited and applies the pages, as moving off the
+    // row does; false when that was refused.
+    bool StorePending();
+    void UndoRedo(bool undo);
+    void AfterUndoRedo(const TUndoRow& row);
+    TUndoRow CurrentUndoRow() const;
 };
