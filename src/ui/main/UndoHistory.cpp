@@ -1,11 +1,37 @@
 #include "ui/main/UndoHistory.h"
 
+#include "base/Texts.h"
 #include "model/ReferenceModel.h"
+#include "platform/Collation.h"
 #include "platform/qt/QtText.h"
 
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <algorithm>
+
+namespace {
+
+// The row the window shows, unless it is not that of a unit (a page
+// applied on leaving its row): then the row of the first unit, or the last.
+TUndoRow RowOfUnits(TUndoRow row, const std::vector<TUndoUnit>& units, bool last) {
+    auto stands = [&](const TUndoUnit& u) {
+        if (u.What == TUndoUnit::TWhat::Style)
+            return row.Kind == ttCSS && row.Tag == Texts::PropertiesTag &&
+                   Collation::SameText(row.Attr, u.Name);
+        return u.What == TUndoUnit::TWhat::Entry && DataKind(row.Kind) == u.Kind &&
+               Collation::SameText(row.Tag, u.Name);
+    };
+    if (units.empty() || std::any_of(units.begin(), units.end(), stands))
+        return row;
+    const TUndoUnit& u = last ? units.back() : units.front();
+    if (u.What == TUndoUnit::TWhat::Style)
+        return {ttCSS, Texts::PropertiesTag, u.Name};
+    if (u.What == TUndoUnit::TWhat::Entry)
+        return {u.Kind, u.Name, {}};
+    return row;
+}
+
+}  // namespace
 
 class TUndoHistory::TStep : public QUndoCommand {
 public:
@@ -107,7 +133,7 @@ void TUndoHistory::Begin(const std::string& text, const std::vector<TUndoUnit>& 
         text_ = text;
         units_.clear();
         befores_.clear();
-        rowBefore_ = CurrentRow ? CurrentRow() : TUndoRow{};
+        rowBefore_ = RowOfUnits(CurrentRow ? CurrentRow() : TUndoRow{}, units, false);
     } else if (renamed) {
         text_ = text;
     }
@@ -137,7 +163,7 @@ void TUndoHistory::End() {
             joinNext_ = join;  // a step that changed nothing joins nothing
             return;
         }
-        const TUndoRow rowAfter = CurrentRow ? CurrentRow() : TUndoRow{};
+        const TUndoRow rowAfter = RowOfUnits(CurrentRow ? CurrentRow() : TUndoRow{}, units_, true);
         const int index = stack_->index();
         auto* top = index > 0 && index == stack_->count()
                         ? static_cast<TStep*>(const_cast<QUndoCommand*>(stack_->command(index - 1)))
