@@ -115,6 +115,7 @@ inline constexpr const char* StepNounCommand = "command";
 inline constexpr const char* StepNounElement = "element";
 inline constexpr const char* StepNounOperator = "operator";
 inline constexpr const char* StepNounOperand = "operand";
+inline constexpr const char* StepNounCompat = "compatibility";
 
 // Placeholders for windows that arrive later
 inline constexpr const char* NotAvailableYet = "This part of Marovane is not available yet.";

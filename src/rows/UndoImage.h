@@ -82,6 +82,9 @@ public:
     // The step just recorded takes in the next one when that is begun for
     // this entry (an added entry and its first attribute are one step).
     virtual void JoinNext(TTagType kind, const std::string& tag) = 0;
+    // The model was loaded anew under the steps (a file opened): none of
+    // them may write its images over what was loaded.
+    virtual void Reloaded() = 0;
 };
 
 // Begins a step for its lifetime; nothing without a history.

@@ -1,5 +1,6 @@
 #include "rows/UndoImage.h"
 
+#include "model/CompatRows.h"
 #include "model/ReferenceEntries.h"
 #include "model/SyntaxParser2.h"
 #include "platform/Stream.h"
@@ -11,6 +12,7 @@
 #include "support/ScriptedMessages.h"
 
 #include <functional>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -186,6 +188,19 @@ std::vector<TStep> Steps() {
         {"delete a PHP operator with operands",
          {U::Entry(ttPHP, "Standard\\array_push")},
          [](UndoImageTest& t) { t.Ref().DeleteTag("Standard\\array_push", ttPHP); }},
+        {"the compatibility editor renames a key",
+         {U::CompatKey("TABLE.border"), U::CompatKey("TABLE.frame")},
+         [](UndoImageTest& t) {
+             ASSERT_TRUE(StoreCompatRow(t.Ref(), {false, "TABLE", "border", ""},
+                                        {false, "TABLE", "frame", ""}, 4));
+         }},
+        {"the compatibility editor deletes a key of code 6",
+         {U::CompatKey("HTML.xmlns")},
+         [](UndoImageTest& t) {
+             ASSERT_EQ(t.Ref().GetCompatibility("HTML.xmlns"), 6);
+             ASSERT_TRUE(DeleteCompatRow(t.Ref(), {false, "HTML", "xmlns", ""},
+                                         {false, "HTML", "xmlns", ""}));
+         }},
         {"a general compatibility key in the editor",
          {U::CompatKey(".align")},
          [](UndoImageTest& t) { t.Ref().SetCompatibility(".align", 6); }},
@@ -223,12 +238,22 @@ TEST_F(UndoImageTest, TenRandomStepsUndoneInTurnGiveTheStart) {
     std::vector<const TStep*> done;
     while (done.size() < 10) {
         const TStep& step = steps[random() % steps.size()];
-        // A step that needs what an earlier one took away is skipped.
+        // A step that needs what an earlier one took away (its checks fail)
+        // is taken back and skipped.
         TUndoImage before = TUndoImage::Take(Ref(), step.units);
         const TFileSet was = Save();
-        step.apply(*this);
-        if (HasFailure())
-            return;
+        ::testing::TestPartResultArray checks;
+        {
+            ::testing::ScopedFakeTestPartResultReporter quiet(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                &checks);
+            step.apply(*this);
+        }
+        if (checks.size() > 0) {
+            before.Restore(Ref());
+            ASSERT_EQ(Changed(was, Save()), TNames{});
+            continue;
+        }
         if (Changed(was, Save()).empty())
             continue;
         befores.push_back(std::move(before));

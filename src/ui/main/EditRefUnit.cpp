@@ -892,8 +892,11 @@ void TfrmEditRef::OpenCompatibility(const std::string& selectedKey) {
                               context_.Dialogs, RealFileSystem()};
         compat.Selected = selectedKey;
         compat.Windows = &context_.Windows;
-        if (context_.Windows.Compatibility(compat)) {
-            history_->Clear();
+        compat.Steps = history_;
+        const bool changed = context_.Windows.Compatibility(compat);
+        // The editor may have saved the list.
+        history_->Saved();
+        if (changed) {
             FillGrid();
             FindAllProblems();
         }

@@ -38,6 +38,7 @@ public:
     void Begin(const std::string& text, const std::vector<TUndoUnit>& units, bool renamed) override;
     void End() override;
     void JoinNext(TTagType kind, const std::string& tag) override;
+    void Reloaded() override { Clear(); }
 
     // After a reload (Revert, Open, a window that replaced what the images
     // point at): no step is left.
