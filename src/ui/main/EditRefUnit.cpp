@@ -617,6 +617,8 @@ void TfrmEditRef::showEvent(QShowEvent* event) {
 }
 
 void TfrmEditRef::OnNodeChanged(const QModelIndex& node) {
+    if (refreshingRows_)
+        return;
     if (handledNode_.isValid() && node.siblingAtColumn(0) == handledNode_)
         return;
     gridReferenceChangeNode(node);
@@ -1189,7 +1191,9 @@ void TfrmEditRef::CreateUndoCommands() {
     namespace H = HelpContext;
     history_ = new TUndoHistory(*context_.Globals.HTMLRef, this);
     history_->CurrentRow = [this] { return CurrentUndoRow(); };
-    history_->Restored = [this](const TUndoRow& row) { AfterUndoRedo(row); };
+    history_->Restored = [this](const TUndoRow& row, const std::vector<TUndoUnit>& units) {
+        AfterUndoRedo(row, units);
+    };
     actnUndo = MakeCommand(this, "actnUndo", Texts::MenuUndo, H::Undo, QKeySequence("Ctrl+Z"));
     actnRedo = MakeCommand(this, "actnRedo", Texts::MenuRedo, H::Redo, QKeySequence("Ctrl+Y"));
     actnRedo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
@@ -1279,13 +1283,97 @@ TUndoRow TfrmEditRef::CurrentUndoRow() const {
             rs.AsString("ATTR")};
 }
 
-void TfrmEditRef::AfterUndoRedo(const TUndoRow& row) {
+void TfrmEditRef::AfterUndoRedo(const TUndoRow& row, const std::vector<TUndoUnit>& units) {
     // The pages showed the model as it was; the rules may name other
     // structural tags now.
     pnlProperties->DiscardChanges();
-    BuildStructuralTags();
-    FillGrid();
+    const bool tagRules = std::any_of(units.begin(), units.end(), [](const TUndoUnit& u) {
+        return u.What != TUndoUnit::TWhat::Style && u.What != TUndoUnit::TWhat::Compat &&
+               Kinds[u.Kind].rules == TRulesKind::Tags;
+    });
+    if (tagRules)
+        BuildStructuralTags();
+    bool refreshed = false;
+    try {
+        refreshed = RefreshRows(units);
+    } catch (...) {
+        refreshingRows_ = false;
+    }
+    if (!refreshed)
+        FillGrid();
     if (!row.Tag.empty() && !SelectRow(row.Kind, row.Tag, row.Attr))
         SelectRow(row.Kind, row.Tag, {});
-    FindAllProblems();
+    gridReferenceChangeNode(gridReference->currentIndex());
+    if (!refreshed) {
+        FindAllProblems();
+        return;
+    }
+    for (const TUndoUnit& u : units)
+        ProblemsChanged(u.What == TUndoUnit::TWhat::Style
+                            ? TModelChange::Style(u.Name, u.Name)
+                            : TModelChange::Entry(u.Kind, u.Name, u.Name));
+}
+
+bool TfrmEditRef::RefreshRows(const std::vector<TUndoUnit>& units) {
+    if (mdlReference->HasRowFilter())
+        return false;
+    std::vector<std::pair<TTagType, std::string>> entries;
+    std::vector<std::string> styles;
+    auto addEntry = [&](TTagType kind, const std::string& name) {
+        for (const auto& [k, n] : entries)
+            if (k == kind && Collation::SameText(n, name))
+                return;
+        entries.emplace_back(kind, name);
+    };
+    for (const TUndoUnit& u : units) {
+        switch (u.What) {
+        case TUndoUnit::TWhat::Kind:
+            return false;
+        case TUndoUnit::TWhat::Compat: {
+            // A general key (".align") speaks for the attribute under every tag.
+            const std::size_t dot = u.Name.find('.');
+            if (u.Name.empty() || dot == 0)
+                return false;
+            addEntry(ttHTML, u.Name.substr(0, dot));
+            addEntry(ttCSS, u.Name.substr(0, dot));
+            break;
+        }
+        case TUndoUnit::TWhat::Entry:
+            addEntry(u.Kind, u.Name);
+            break;
+        case TUndoUnit::TWhat::Style:
+            styles.push_back(u.Name);
+            break;
+        }
+    }
+    TRowSet& rs = *dsetHTMLRef;
+    std::vector<TRowKey> keys;
+    for (const auto& [kind, name] : entries)
+        for (int row :
+             mdlReference->RowsOfGroups({TFieldValue(KindNames(kind)), TFieldValue(name)}))
+            keys.push_back(rs.KeyAt(row));
+    if (!styles.empty())
+        for (int row : mdlReference->RowsOfGroups(
+                 {TFieldValue(KindNames(ttCSS)), TFieldValue(Texts::PropertiesTag)}))
+            for (const std::string& style : styles)
+                if (Collation::SameText(rs.Value(row, fldATTR).Text(), style))
+                    keys.push_back(rs.KeyAt(row));
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+
+    const THTMLReference& ref = *context_.Globals.HTMLRef;
+    // The rows follow the model here; nothing goes back into it.
+    TDetachedEvents detached(rs, {&TRowSet::OnNewRecord, &TRowSet::AfterPost, &TRowSet::AfterInsert,
+                                  &TRowSet::BeforeEdit, &TRowSet::BeforeDelete,
+                                  &TRowSet::BeforePost, &TRowSet::BeforeScroll});
+    refreshingRows_ = true;
+    for (TRowKey key : keys)
+        if (rs.LocateKey(key))
+            rs.Delete();
+    for (const auto& [kind, name] : entries)
+        AppendEntryRows(ref, kind, name, rs);
+    for (const std::string& style : styles)
+        AppendStyleRows(ref, style, rs);
+    refreshingRows_ = false;
+    return true;
 }

@@ -37,6 +37,7 @@ class TProblemsPanel;
 class TUndoHistory;
 class QDockWidget;
 struct TUndoRow;
+struct TUndoUnit;
 struct TModelChange;
 struct TProblem;
 struct TFileCommands;
@@ -270,6 +271,14 @@ private:
     // row does; false when that was refused.
     bool StorePending();
     void UndoRedo(bool undo);
-    void AfterUndoRedo(const TUndoRow& row);
+    void AfterUndoRedo(const TUndoRow& row, const std::vector<TUndoUnit>& units);
+    // Makes the rows of the entries and style properties of the units anew
+    // from the model, leaving the others; false when the units reach
+    // further (a whole kind, a general key) or the find bar hides rows, and
+    // the grid is to be filled again.
+    bool RefreshRows(const std::vector<TUndoUnit>& units);
+    // While RefreshRows replaces rows, the moves it makes are none of the
+    // user's.
+    bool refreshingRows_ = false;
     TUndoRow CurrentUndoRow() const;
 };

@@ -43,6 +43,7 @@ public:
         for (auto it = Befores.rbegin(); it != Befores.rend(); ++it)
             it->Restore(history_.ref_);
         history_.restored_ = RowBefore;
+        Ran();
     }
     void redo() override {
         // Pushed after it was done.
@@ -50,6 +51,7 @@ public:
             return;
         After.Restore(history_.ref_);
         history_.restored_ = RowAfter;
+        Ran();
     }
 
     std::vector<TUndoImage> Befores;
@@ -60,6 +62,10 @@ public:
     std::uint64_t Prev = 0, State = 0;
 
 private:
+    void Ran() {
+        const auto& units = After.Units();
+        history_.restoredUnits_.insert(history_.restoredUnits_.end(), units.begin(), units.end());
+    }
     TUndoHistory& history_;
     bool pushed_ = true;
 };
@@ -70,8 +76,9 @@ TUndoHistory::TUndoHistory(THTMLReference& ref, QObject* parent)
     // The stack moves its index after the steps have run (all of them, when
     // the history view jumps).
     connect(stack_, &QUndoStack::indexChanged, this, [this] {
+        std::vector<TUndoUnit> units = std::exchange(restoredUnits_, {});
         if (auto row = std::exchange(restored_, std::nullopt))
-            AfterRestore(*row);
+            AfterRestore(*row, units);
     });
     Clear();
 }
@@ -230,8 +237,8 @@ void TUndoHistory::UpdateFlags() {
     MarkCleanNow();
 }
 
-void TUndoHistory::AfterRestore(const TUndoRow& row) {
+void TUndoHistory::AfterRestore(const TUndoRow& row, const std::vector<TUndoUnit>& units) {
     UpdateFlags();
     if (Restored)
-        Restored(row);
+        Restored(row, units);
 }

@@ -51,8 +51,9 @@ public:
 
     // The row the window shows; asked when a step begins and ends.
     std::function<TUndoRow()> CurrentRow;
-    // Told after an undo or redo has put images back, with the row to show.
-    std::function<void(const TUndoRow&)> Restored;
+    // Told after an undo or redo has put images back, with the row to show
+    // and the units of every step that ran.
+    std::function<void(const TUndoRow&, const std::vector<TUndoUnit>&)> Restored;
 
 private:
     class TStep;
@@ -65,7 +66,7 @@ private:
     std::uint64_t CurrentState() const;
     void MarkCleanNow();
     void UpdateFlags();
-    void AfterRestore(const TUndoRow& row);
+    void AfterRestore(const TUndoRow& row, const std::vector<TUndoUnit>& units);
 
     THTMLReference& ref_;
     QUndoStack* stack_;
@@ -84,4 +85,5 @@ private:
     std::optional<TUndoRow> joinNext_;  // Attr unused
     // Set by a step that was undone or redone, until the stack has moved.
     std::optional<TUndoRow> restored_;
+    std::vector<TUndoUnit> restoredUnits_;
 };

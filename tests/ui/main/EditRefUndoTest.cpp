@@ -1,5 +1,6 @@
 #include "ui/main/EditRefWorld.h"
 
+#include "base/Texts.h"
 #include "model/SyntaxParser2.h"
 #include "platform/Files.h"
 #include "reffiles/RefSave.h"
@@ -15,6 +16,7 @@
 #include <QUndoView>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +52,28 @@ protected:
     void LeaveRow() {
         window->Grid().CommitEdit();
         window->Grid().setCurrentIndex(Model().index(0, 0));
+    }
+    // The grid as it shows the rows, node by node.
+    std::vector<std::string> Shown() {
+        std::vector<std::string> out;
+        std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent,
+                                                                int depth) {
+            for (int r = 0; r < Model().rowCount(parent); ++r) {
+                std::string line(static_cast<std::size_t>(depth), ' ');
+                for (int c = 0; c < Model().columnCount(parent); ++c)
+                    line += Model().index(r, c, parent).data().toString().toStdString() + "|";
+                out.push_back(line);
+                walk(Model().index(r, 0, parent), depth + 1);
+            }
+        };
+        walk({}, 0);
+        return out;
+    }
+    // The rows an undo or redo brought up to date are those a fill makes.
+    void ExpectFilledRows() {
+        const std::vector<std::string> shown = Shown();
+        window->FillGrid();
+        EXPECT_EQ(shown, Shown());
     }
     // Ctrl+Z and the redo keys where the user presses them: on the grid.
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
@@ -116,6 +140,7 @@ TEST_F(EditRefUndoSamples, DeletedTagComesBackWithCtrlZ) {
     EXPECT_EQ(w->Ref().GetCompatibility("COLGROUP"), 4);
     EXPECT_TRUE(GridNode(Model(), "HTML", "COLGROUP").isValid());
     EXPECT_EQ(window->SelectedTag(), "COLGROUP");
+    ExpectFilledRows();
     for (TTagType kind : {ttHTML, ttCSS})
         EXPECT_FALSE(w->Ref().Modified(kind)) << KindNames(kind);
     EXPECT_FALSE(w->Ref().CompatModified);
@@ -152,11 +177,13 @@ TEST_F(EditRefUndoSmall, RowStepsAreNamedAndUndoneInTurn) {
     undo->trigger();
     EXPECT_EQ(w->Ref().GetPathType("A", "name", ttHTML)->Name(), "Text");
     EXPECT_EQ(window->SelectedAttr(), "name");
+    ExpectFilledRows();
     EXPECT_EQ(undo->text(), "&Undo Rename attribute \"href\"");
     undo->trigger();
     EXPECT_TRUE(w->Ref().HasAttribute("A", "href", ttHTML));
     EXPECT_FALSE(w->Ref().HasAttribute("A", "src", ttHTML));
     EXPECT_EQ(window->SelectedAttr(), "href");
+    ExpectFilledRows();
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_FALSE(w->Ref().Modified(ttHTML));
 
@@ -203,6 +230,7 @@ TEST_F(EditRefUndoSmall, AddedEntryWithItsFirstAttributeIsOneStep) {
     Action(*window, "actnUndo")->trigger();
     EXPECT_FALSE(w->Ref().Tags(ttHTML).Contains("P"));
     EXPECT_FALSE(GridNode(Model(), "HTML", "P").isValid());
+    ExpectFilledRows();
 }
 
 // The modified flag follows the steps over a save, and so does the close
@@ -290,4 +318,24 @@ TEST_F(EditRefUndoSmall, HistoryDockGoesBackToAClickedStep) {
     EXPECT_EQ(Stack().count(), 3);  // the stored row is the third step
     show->trigger();
     EXPECT_TRUE(dock->isHidden());
+}
+
+// A style property renamed in its row comes back under its name.
+TEST_F(EditRefUndoSmall, StyleRowStepsComeBack) {
+    w->Style("color");
+    w->Style("margin");
+    w->Ref().SetModified(ttCSS, false);
+    window->FillGrid();
+    window->History().Clear();
+    ASSERT_TRUE(window->SelectRow(ttCSS, Texts::PropertiesTag, "color"));
+    Type(fldATTR, "colour");
+    LeaveRow();
+    ASSERT_TRUE(w->Ref().Styles.Contains("colour"));
+    EXPECT_EQ(Action(*window, "actnUndo")->text(), "&Undo Rename style property \"color\"");
+    Action(*window, "actnUndo")->trigger();
+    EXPECT_TRUE(w->Ref().Styles.Contains("color"));
+    EXPECT_FALSE(w->Ref().Styles.Contains("colour"));
+    EXPECT_EQ(window->SelectedAttr(), "color");
+    EXPECT_FALSE(w->Ref().Modified(ttCSS));
+    ExpectFilledRows();
 }
