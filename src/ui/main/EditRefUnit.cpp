@@ -1088,8 +1088,21 @@ bool TfrmEditRef::SelectRow(TTagType kind, const std::string& tag, const std::st
                    (!shownOnly || mdlReference->IsShown(r));
         });
     };
+    // The rows of the tag's group first, found without a walk over all
+    // rows; a row the find bar hides has no group.
+    int row = -1;
+    for (int r : mdlReference->RowsOfGroups({TFieldValue(KindNames(kind)), TFieldValue(tag)})) {
+        const TFieldValue& k = rs.Value(r, fldTAGTYPE);
+        if (k.IsInteger() && k.AsInteger() == static_cast<int>(kind) &&
+            rs.Value(r, fldTAG).Text() == tag &&
+            (attr.empty() || rs.Value(r, fldATTR).Text() == attr)) {
+            row = r;
+            break;
+        }
+    }
     // A tag row is there as long as any of its rows is shown.
-    int row = attr.empty() ? find(true) : -1;
+    if (row < 0 && attr.empty())
+        row = find(true);
     if (row < 0)
         row = find(false);
     if (row < 0)
@@ -1347,33 +1360,63 @@ bool TfrmEditRef::RefreshRows(const std::vector<TUndoUnit>& units) {
         }
     }
     TRowSet& rs = *dsetHTMLRef;
-    std::vector<TRowKey> keys;
+    // The rows there now, and the rows the model gives the same entries.
+    std::vector<int> old;
     for (const auto& [kind, name] : entries)
         for (int row :
              mdlReference->RowsOfGroups({TFieldValue(KindNames(kind)), TFieldValue(name)}))
-            keys.push_back(rs.KeyAt(row));
+            old.push_back(row);
     if (!styles.empty())
         for (int row : mdlReference->RowsOfGroups(
                  {TFieldValue(KindNames(ttCSS)), TFieldValue(Texts::PropertiesTag)}))
             for (const std::string& style : styles)
                 if (Collation::SameText(rs.Value(row, fldATTR).Text(), style))
-                    keys.push_back(rs.KeyAt(row));
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-
+                    old.push_back(row);
+    std::sort(old.begin(), old.end());
+    old.erase(std::unique(old.begin(), old.end()), old.end());
     const THTMLReference& ref = *context_.Globals.HTMLRef;
+    TRowSet fresh;
+    DefineReferenceFields(fresh);
+    for (const auto& [kind, name] : entries)
+        AppendEntryRows(ref, kind, name, fresh);
+    for (const std::string& style : styles)
+        AppendStyleRows(ref, style, fresh);
+
+    // Rows that stay rows of their tags take the new values in place, so
+    // that no other row moves; rows that come or go (an entry deleted or
+    // added) change the rows after them, and so does the grid's fill.
+    constexpr int Stored[] = {fldTAGTYPE, fldTAG, fldATTR, fldTYPE, fldCOMPAT};
+    bool inPlace = static_cast<int>(old.size()) == fresh.RowCount();
+    for (std::size_t i = 0; inPlace && i < old.size(); ++i)
+        inPlace = rs.Value(old[i], fldTAG) == fresh.Value(static_cast<int>(i), fldTAG);
     // The rows follow the model here; nothing goes back into it.
     TDetachedEvents detached(rs, {&TRowSet::OnNewRecord, &TRowSet::AfterPost, &TRowSet::AfterInsert,
                                   &TRowSet::BeforeEdit, &TRowSet::BeforeDelete,
                                   &TRowSet::BeforePost, &TRowSet::BeforeScroll});
     refreshingRows_ = true;
-    for (TRowKey key : keys)
-        if (rs.LocateKey(key))
-            rs.Delete();
-    for (const auto& [kind, name] : entries)
-        AppendEntryRows(ref, kind, name, rs);
-    for (const std::string& style : styles)
-        AppendStyleRows(ref, style, rs);
+    if (inPlace) {
+        for (std::size_t i = 0; i < old.size(); ++i) {
+            rs.MoveTo(old[i]);
+            for (int f : Stored)
+                if (!(rs.Value(old[i], f) == fresh.Value(static_cast<int>(i), f)))
+                    rs.SetValue(f, fresh.Value(static_cast<int>(i), f));
+            rs.Post();
+        }
+    } else {
+        std::vector<TRowKey> keys;
+        for (int row : old)
+            keys.push_back(rs.KeyAt(row));
+        for (TRowKey key : keys)
+            if (rs.LocateKey(key))
+                rs.Delete();
+        for (int i = 0; i < fresh.RowCount(); ++i) {
+            std::vector<std::pair<int, TFieldValue>> row;
+            for (int f : Stored)
+                if (!fresh.Value(i, f).IsNull())
+                    row.emplace_back(f, fresh.Value(i, f));
+            rs.AppendRecord(row);
+        }
+    }
     refreshingRows_ = false;
     return true;
 }
