@@ -11,7 +11,9 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QTest>
+#include <QToolBar>
 #include <QUndoStack>
 #include <QUndoView>
 #include <gtest/gtest.h>
@@ -167,6 +169,7 @@ TEST_F(EditRefUndoSmall, RowStepsAreNamedAndUndoneInTurn) {
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_FALSE(redo->isEnabled());
     EXPECT_EQ(undo->text(), "&Undo");
+    EXPECT_TRUE(window->findChild<QToolBar*>("barStandard")->actions().contains(undo));
     Rename("href", "src");
     Select("A", "name");
     Type(fldTYPE, "URL");
@@ -211,6 +214,25 @@ TEST_F(EditRefUndoSmall, PendingRowIsStoredFirst) {
     EXPECT_EQ(w->messages.Shown().back().text, "Type \"NoSuchType\" does not exist.");
     EXPECT_TRUE(w->Ref().HasAttribute("A", "src", ttHTML));
     window->Rows().Cancel();
+}
+
+// In an open cell editor Ctrl+Z undoes the typing there, not a step.
+TEST_F(EditRefUndoSmall, CtrlZInACellEditorUndoesTheTyping) {
+    Rename("href", "src");
+    Select("A", "name");
+    const QModelIndex cell =
+        Model().IndexOfKey(window->Rows().CurrentKey(), Model().ColumnOfField(fldATTR));
+    window->Grid().setCurrentIndex(cell);
+    window->Grid().setFocus();
+    QTest::keyClick(&window->Grid(), Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(window->Grid().indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "x");
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), "name");
+    EXPECT_TRUE(w->Ref().HasAttribute("A", "src", ttHTML));
+    EXPECT_EQ(Stack().index(), 1);
+    QTest::keyClick(editor, Qt::Key_Escape);
 }
 
 // An added entry and its first attribute are one step.
