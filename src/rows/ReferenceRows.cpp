@@ -103,8 +103,9 @@ public:
             list = ref_.Tags(kind).FindObject(name);
         if (list != nullptr)
             for (const TAttr& a : *list) {
-                increasing = increasing && (attrs_.empty() ||
-                                            Collation::CompareText(attrs_.back().first, a.Name) < 0);
+                increasing =
+                    increasing &&
+                    (attrs_.empty() || Collation::CompareText(attrs_.back().first, a.Name) < 0);
                 attrs_.emplace_back(a.Name, a.Type);
             }
         // Lists mostly come in name order and are taken as they are; the
@@ -132,9 +133,9 @@ public:
             // in increasing order none is).
             const bool plain =
                 !attribute.empty() && attribute.find('.') == std::string_view::npos &&
-                (increasing || (!(j > 0 && Collation::SameText(attrs_[j - 1].first, attribute)) &&
-                                !(j + 1 < attrs_.size() &&
-                                  Collation::SameText(attrs_[j + 1].first, attribute))));
+                (increasing ||
+                 (!(j > 0 && Collation::SameText(attrs_[j - 1].first, attribute)) &&
+                  !(j + 1 < attrs_.size() && Collation::SameText(attrs_[j + 1].first, attribute))));
             const TType* type = plain ? attrs_[j].second : ref_.GetPathType(name, attribute, kind);
             if (plain && type == nullptr)
                 type = CaptionType();
@@ -213,8 +214,7 @@ void AppendReferenceRows(const THTMLReference& ref, TRowSet& rs) {
         maker.Style(names[i]);
 }
 
-void AppendEntryRows(const THTMLReference& ref, TTagType kind, std::string_view name,
-                     TRowSet& rs) {
+void AppendEntryRows(const THTMLReference& ref, TTagType kind, std::string_view name, TRowSet& rs) {
     TRowMaker maker(ref, rs);
     const auto entries = ref.Tags(kind).FindAll(name);
     for (const auto* entry : entries)
