@@ -83,7 +83,12 @@ TUndoHistory::TUndoHistory(THTMLReference& ref, QObject* parent)
     Clear();
 }
 
-TUndoHistory::~TUndoHistory() = default;
+TUndoHistory::~TUndoHistory() {
+    // The stack tells of its steps going; this part of the history is gone by
+    // the time the children would be freed.
+    disconnect(stack_, nullptr, this, nullptr);
+    delete stack_;
+}
 
 bool TUndoHistory::FileModified(std::size_t file) const {
     return file == CompatFile ? ref_.CompatModified : ref_.Modified(static_cast<TTagType>(file));
