@@ -1,8 +1,8 @@
 #include "base/Texts.h"
-#include "platform/Files.h"
 #include "platform/qt/QtMessages.h"
 #include "platform/qt/QtSystemInfo.h"
 #include "shell/Globals.h"
+#include "shell/Locations.h"
 #include "shell/Program.h"
 #include "shell/Settings.h"
 #include "shell/qt/loadingdb.h"
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     TQtFileDialogs dialogs;
     TQtWindows windows;
     TSettings settings;
-    settings.ProgramDir = Files::ProgramDir();
+    UseLocations(settings, ProgramLocations());
     std::vector<std::string> args(argv + 1, argv + argc);
 
     TGlobals globals;
