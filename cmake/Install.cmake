@@ -3,7 +3,7 @@
 # (GNUInstallDirs), and the Debian package (cpack -G DEB, scripts/package).
 include(GNUInstallDirs)
 
-set(MAROVANE_APP_ID org.marovane.Marovane)  # desktop entry, icon and metainfo
+set(MAROVANE_APP_ID org.marovane.editor)  # desktop entry, icon and metainfo
 set(MAROVANE_DATA_DIR ${CMAKE_INSTALL_DATADIR}/marovane)
 
 # The project's version is the one place the version is kept: the package
@@ -27,6 +27,15 @@ file(RELATIVE_PATH data_from_program ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_FULL_DATADIR}/marovane)
 set_property(SOURCE src/shell/Locations.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              MAROVANE_DATA_FROM_PROGRAM="${data_from_program}")
+
+# The windows show the icon of the desktop entry, which Wayland finds by the
+# entry's name; built in, so that a build folder shows it too.
+if(TARGET marovane)
+  qt_add_resources(marovane icon PREFIX /icons BASE packaging/icons
+                   FILES packaging/icons/marovane-48.png packaging/icons/marovane-256.png)
+  set_property(SOURCE src/app/main.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+               MAROVANE_APP_ID="${MAROVANE_APP_ID}")
+endif()
 
 # Files that carry the version are made from templates.
 set(MAROVANE_RELEASE_DATE 2027-01-05)  # of the version above, for the metainfo
@@ -64,12 +73,24 @@ set(CPACK_PACKAGE_NAME marovane)
 set(CPACK_PACKAGE_VENDOR "Marovane")
 set(CPACK_PACKAGE_CONTACT "Marovane <marovane@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Editor for the binary reference files of a web-page editor")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Marovane loads every reference file of a web-page editor (tags, attributes and syntax rules of HTML, WML and XML, CSS, SSI, ASP, JavaScript and PHP, value types, browser compatibility), edits them in one grouped grid and writes each file back byte-exactly. The marovane-ref tool turns the files into JSON text and back, and checks them.")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Marovane loads every reference file of a web-page editor: the tags,"
+  "attributes and syntax rules of HTML, WML and XML, CSS, SSI, ASP, JavaScript"
+  "and PHP, the value types and the browser compatibility table. It edits them"
+  "in one grouped grid and writes each file back byte-exactly, with a first-time"
+  "copy and a backup of every file it overwrites. The marovane-ref tool turns"
+  "the files into JSON text and back, and checks them.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)  # Qt draws no text without a font
 set(CPACK_STRIP_FILES ON)
 include(CPack)
+
+# What a user gets from `cmake --install`, checked in a temporary DESTDIR.
+if(MAROVANE_TESTS AND TARGET marovane)
+  add_test(NAME install COMMAND ${PROJECT_SOURCE_DIR}/tests/install/check-install
+           ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${MAROVANE_APP_ID})
+endif()

@@ -10,11 +10,16 @@
 #include "ui/main/EditRefUnit.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <memory>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);  // takes away the arguments that belong to Qt
     QApplication::setApplicationName(Texts::AppTitle);
+    QApplication::setDesktopFileName(MAROVANE_APP_ID);
+    QIcon icon(":/icons/marovane-256.png");
+    icon.addFile(":/icons/marovane-48.png");
+    QApplication::setWindowIcon(icon);
 
     TQtMessages messages;
     TQtFileDialogs dialogs;
