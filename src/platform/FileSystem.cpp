@@ -5,9 +5,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+
 #include <fcntl.h>
 #include <unistd.h>
-#include <filesystem>
 
 namespace fs = std::filesystem;
 

@@ -110,7 +110,8 @@ bool PrepareFirstStart(const TSettings& settings, IFileSystem& fs, IMessages& me
         if (copied && !fs.Exists(target + name))
             copied = CopyNew(settings.SampleDir + name, target + name, fs);
     if (!copied)
-        messages.Show(Texts::CaptionError, Format(Texts::SamplesNotCopied, {CodePage::ShownPath(target)}),
+        messages.Show(Texts::CaptionError,
+                      Format(Texts::SamplesNotCopied, {CodePage::ShownPath(target)}),
                       TMsgIcon::Error, TMsgButtons::OK);
     return true;
 }

@@ -197,7 +197,8 @@ TEST(RefToolProblems, InstalledTheUsersSettingsAndCopiedSet) {
     EXPECT_EQ(Lines(run.out), SampleProblems(refs.Path()));
 
     elsewhere.Write("compat.ref", CompatWith({"NOSUCHTAG"}));
-    config.Write("Quorble.ini", "[References]\nCompatibility=" + elsewhere.File("compat.ref") + "\n");
+    config.Write("Quorble.ini",
+                 "[References]\nCompatibility=" + elsewhere.File("compat.ref") + "\n");
     run = Direct("", where);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(Lines(run.out).back().rfind(elsewhere.File("compat.ref") + ": NOSUCHTAG: ", 0), 0u)
