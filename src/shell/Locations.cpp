@@ -106,9 +106,10 @@ bool PrepareFirstStart(const TSettings& settings, IFileSystem& fs, IMessages& me
     // The folder of a settings file written at exit; "/i:" names one that exists.
     fs.CreateDirectories(Files::ExtractFilePath(settings.SettingsFileName()));
     bool copied = fs.CreateDirectories(target);
-    for (const std::string& name : Files::FilesIn(settings.SampleDir, ""))
-        if (copied && !fs.Exists(target + name))
-            copied = CopyNew(settings.SampleDir + name, target + name, fs);
+    if (copied)
+        for (const std::string& name : Files::FilesIn(settings.SampleDir, ""))
+            if (!fs.Exists(target + name) && !CopyNew(settings.SampleDir + name, target + name, fs))
+                copied = false;
     if (!copied)
         messages.Show(Texts::CaptionError,
                       Format(Texts::SamplesNotCopied, {CodePage::ShownPath(target)}),

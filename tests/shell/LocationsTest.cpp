@@ -192,12 +192,13 @@ TEST_F(LocationsTest, TheBuildFolderKeepsEverythingInTheProgramFolder) {
 }
 
 // A copy that fails leaves no part of a file that a later start would take
-// for the user's, and says so.
+// for the user's, says so, and the other files are still copied.
 TEST_F(LocationsTest, ACopyThatFailsIsReportedAndLeavesNothingHalfWritten) {
     TSettings s;
     UseLocations(s, Find());
     TFaultyFileSystem faulty;
-    faulty.FailAfterBytes = 0;
+    // The two folders, then NOTICE's temporary file and its flush, with its bytes written.
+    faulty.FailAtCall = 4;
     TScriptedMessages messages;
     messages.Answer(TMsgAnswer::OK);
     EXPECT_TRUE(PrepareFirstStart(s, faulty, messages));
@@ -205,7 +206,9 @@ TEST_F(LocationsTest, ACopyThatFailsIsReportedAndLeavesNothingHalfWritten) {
     EXPECT_EQ(messages.Shown()[0].caption, "Error");
     EXPECT_EQ(messages.Shown()[0].text,
               "The sample references could not be copied to " + userRefs + ".");
-    EXPECT_EQ(Files::FilesIn(userRefs, ""), std::vector<std::string>{});
+    EXPECT_EQ(messages.Shown()[0].icon, TMsgIcon::Error);
+    EXPECT_EQ(Files::FilesIn(userRefs, ""), (std::vector<std::string>{"html40.ref", "types.ref"}));
+    EXPECT_EQ(Read(userRefs + "types.ref"), "sample types");
 }
 
 }  // namespace
