@@ -21,6 +21,11 @@ set(marker ${CMAKE_BINARY_DIR}/marovane-build-folder)
 add_custom_command(OUTPUT ${marker} COMMAND ${CMAKE_COMMAND} -E touch ${marker}
                    COMMENT "Marking the build folder")
 add_custom_target(build_marker ALL DEPENDS ${marker})
+foreach(program marovane marovane-ref)  # also when only they are built, as scripts/run does
+  if(TARGET ${program})
+    add_dependencies(${program} build_marker)
+  endif()
+endforeach()
 
 # An installed program finds its data folder from its own folder.
 file(RELATIVE_PATH data_from_program ${CMAKE_INSTALL_FULL_BINDIR}
