@@ -42,9 +42,10 @@ if(TARGET marovane)
                MAROVANE_APP_ID="${MAROVANE_APP_ID}")
 endif()
 
-# Files that carry the version are made from templates.
-set(MAROVANE_RELEASE_DATE 2027-01-05)  # of the version above, for the metainfo
+# Files that carry the version or the id are made from templates.
+set(MAROVANE_RELEASE_DATE 2027-01-05)  # of the project's version
 set(generated ${CMAKE_BINARY_DIR}/packaging)
+configure_file(packaging/marovane.desktop.in ${generated}/${MAROVANE_APP_ID}.desktop @ONLY)
 configure_file(packaging/marovane.metainfo.xml.in ${generated}/${MAROVANE_APP_ID}.metainfo.xml
                @ONLY)
 foreach(page marovane marovane-ref)
@@ -58,8 +59,8 @@ install(TARGETS marovane-ref RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${HELP_SOURCES} DESTINATION ${MAROVANE_DATA_DIR}/help)
 install(FILES ${MAROVANE_SAMPLE_REFS} data/sample/NOTICE
         DESTINATION ${MAROVANE_DATA_DIR}/references)
-install(FILES packaging/marovane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
-        RENAME ${MAROVANE_APP_ID}.desktop)
+install(FILES ${generated}/${MAROVANE_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${generated}/${MAROVANE_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
