@@ -672,6 +672,8 @@ inline constexpr const char* ImportLineRetyped = "%s: %s (was %s)";
 inline constexpr const char* ImportLineRefused = "%s: %s";
 inline constexpr const char* ImportSaved = "%s: saved";
 inline constexpr const char* ImportDryRun = "Nothing was changed; --apply applies the plan.";
+inline constexpr const char* ImportNoSettings =
+    "%s: cannot be opened; import --config needs an existing settings file";
 inline constexpr const char* ImportStopped = "marovane-ref import: nothing was written";
 inline constexpr const char* RefToolImportHelp =
     "Plan the changes that importing the web's reference data brings (and make them with --apply)";

@@ -232,13 +232,16 @@ private:
                            bool listOnly) {
         TTypeChoice choice;
         choice.definite = true;
+        std::unordered_set<std::string> seen;
         for (const TWebValue& v : values) {
             std::string text, reason;
             if (!Storable(v.Name, text, reason)) {
                 choice.refused = Format(Texts::ImportRefusedValue, {v.Name, reason});
                 return choice;
             }
-            choice.values.push_back(std::move(text));
+            // Sources repeat a value now and then; a list holds it once.
+            if (seen.insert(Folded(text)).second)
+                choice.values.push_back(std::move(text));
         }
         choice.signature = Signature(choice.values);
         if (auto it = lists_.find(choice.signature); it != lists_.end()) {

@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "reffiles/RefJson.h"
 #include "support/FaultyFileSystem.h"
+#include "support/SampleConfig.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,35 +23,15 @@ struct TRun {
     std::string out, err;
 };
 
-// The settings keys with the sample file each names.
-const std::pair<const char*, const char*> SampleFiles[] = {
-    {"Types", "types.ref"}, {"HTML", "html40.ref"},
-    {"CSS", "css20.ref"},   {"SSI", "ssi.ref"},
-    {"ASP", "asp.ref"},     {"XML", "xml.ref"},
-    {"WML", "wml.ref"},     {"JavaScript", "javascript.ref"},
-    {"PHP", "php.ref"},     {"Compatibility", "compat.ref"},
-};
 const char* const LanguageFiles[] = {"html40.ref", "css20.ref", "asp.ref",        "ssi.ref",
                                      "xml.ref",    "wml.ref",   "javascript.ref", "php.ref"};
 const char* const IndexedFiles[] = {"html40", "wml", "xml"};
 
-std::string SampleDir() {
-    const char* dir = std::getenv("MAROVANE_SAMPLE_DIR");
-    return dir ? dir : "";
-}
-
-// Fills a configuration folder with copies of the built samples and a
-// settings file that names every one of them by its full path, so that
-// nothing falls back on the files of the program's folder.
+// Copies of the samples with a settings file that names them.
 void Prepare(const TTempDir& config, std::map<std::string, std::string>& original) {
-    std::string ini = "[References]\n";
-    for (auto [key, file] : SampleFiles) {
-        std::filesystem::copy_file(std::filesystem::path(SampleDir()) / file, config.File(file));
-        ini += std::string(key) + "=" + config.File(file) + "\n";
-        original[file] = config.Read(file);
+    WriteSampleConfig(config, original);
+    for (auto [key, file] : SampleFiles)
         ASSERT_FALSE(original[file].empty()) << file;
-    }
-    config.Write("Quorble.ini", ini);
 }
 
 // Through the command line, as a maintainer runs it.

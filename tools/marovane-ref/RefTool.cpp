@@ -1,6 +1,7 @@
 #include "marovane-ref/RefTool.h"
 
 #include "marovane-ref/CheckProblems.h"
+#include "marovane-ref/Import.h"
 #include "marovane-ref/Resave.h"
 
 #include "base/Format.h"
@@ -202,6 +203,19 @@ int RunRefTool(int argc, const char* const* argv, std::istream& in, std::ostream
         ->type_name("DIR");
     resave->add_option("KIND", kinds, Texts::RefToolKindsArg)->type_name("KIND");
 
+    TImportRequest import;
+    auto* importCmd = app.add_subcommand("import", Texts::RefToolImportHelp);
+    importCmd->add_option("--config", import.ConfigDir, Texts::RefToolConfigArg)->type_name("DIR");
+    importCmd->add_option("SOURCE", import.Sources, Texts::RefToolImportSources)
+        ->required()
+        ->type_name("SOURCE");
+    importCmd->add_flag("--apply", import.Apply, Texts::RefToolApplyHelp);
+    importCmd->add_flag("--retype", import.Options.Retype, Texts::RefToolRetypeHelp);
+    importCmd->add_flag("--overwrite-compat", import.Options.OverwriteCompat,
+                        Texts::RefToolOverwriteCompatHelp);
+    importCmd->add_flag("--globals", import.Options.GlobalAttributes, Texts::RefToolGlobalsHelp);
+    importCmd->add_flag("--json", import.Json, Texts::RefToolJsonHelp);
+
     if (argc > 1 && argv[1][0] != '-') {
         bool known = false;
         for (const auto* sub : app.get_subcommands({}))
@@ -234,6 +248,8 @@ int RunRefTool(int argc, const char* const* argv, std::istream& in, std::ostream
                                   RunCheckProblems(checkConfigDir, Files::ProgramDir(), out, err));
             return status;
         }
+        if (importCmd->parsed())
+            return RunImport(import, Files::ProgramDir(), RealFileSystem(), out, err);
         if (resave->parsed())
             return RunResave(configDir, kinds, Files::ProgramDir(), RealFileSystem(), out, err);
     } catch (const std::exception& e) {
