@@ -690,6 +690,21 @@ inline constexpr const char* RefToolJsonHelp = "print the plan as JSON";
 inline constexpr const char* RefToolExportHelp =
     "Write html-data.json and css-data.json in the custom-data format from the references";
 inline constexpr const char* RefToolVscodeArg = "folder to write the custom-data files into";
+inline constexpr const char* MenuImport = "&Import...";
+inline constexpr const char* ImportOpenTitle = "Import";
+inline constexpr const char* ImportFilter =
+    "Custom data and browser compatibility data (*.json)|*.json|All files (*.*)|*.*";
+inline constexpr const char* ImportCaption = "Import";
+inline constexpr const char* ImportSourcesLabel = "&Sources:";
+inline constexpr const char* ImportAddSource = "A&dd Source...";
+inline constexpr const char* ImportPlanLabel = "&Changes:";
+inline constexpr const char* ImportColumns[] = {"Change", "Description"};
+inline constexpr const char* ImportGlobalsOption = "&Global attributes on every tag";
+inline constexpr const char* ImportRetypeOption = "&Retype existing entries";
+inline constexpr const char* ImportOverwriteOption = "&Overwrite compatibility codes";
+inline constexpr const char* ImportApply = "&Apply";
+inline constexpr const char* ImportReading = "Reading %s...";
+inline constexpr const char* ImportChecked = "To apply: %s";
 inline constexpr const char* ExportWritten = "%s: written";
 inline constexpr const char* ExportNotAFolder = "%s: not a folder";
 

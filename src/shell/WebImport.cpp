@@ -603,6 +603,15 @@ void TImportPlan::SetChecked(const std::vector<std::size_t>& changes, bool check
             if (c.Checked && std::any_of(c.Needs.begin(), c.Needs.end(),
                                          [&](std::size_t n) { return !Changes[n].Checked; }))
                 c.Checked = false;
+        // A new type that nothing checked takes any more would only be an unused type.
+        std::vector<bool> used(Changes.size());
+        for (const TImportChange& c : Changes)
+            if (c.Checked)
+                for (std::size_t n : c.Needs)
+                    used[n] = true;
+        for (std::size_t i = 0; i < Changes.size(); ++i)
+            if (Changes[i].Group == TImportGroup::Types && !used[i])
+                Changes[i].Checked = false;
     }
 }
 

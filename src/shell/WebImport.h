@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+class IFileDialogs;
 class IFileSystem;
+class IMessages;
 class THTMLReference;
 class TTypes;
 struct TGlobals;
@@ -69,8 +71,9 @@ public:
     std::vector<TImportChange> Changes;
 
     // Checks or unchecks changes with what hangs on them: an unchecked
-    // change unchecks the changes that need it, a checked one checks what
-    // it needs. A refused change stays unchecked.
+    // change unchecks the changes that need it (and a new type that no
+    // checked change takes any more), a checked one checks what it needs. A
+    // refused change stays unchecked.
     void SetChecked(const std::vector<std::size_t>& changes, bool checked);
     std::size_t Count(TImportGroup group, bool checkedOnly = false) const;
     // Whether any change could be applied (refused ones cannot).
@@ -99,6 +102,15 @@ struct TImportApplied {
 // the model's and the type builders' own operations (a new tag gets its
 // rules set as "&HTML Tag" makes it), and marks what changed modified.
 TImportApplied ApplyImport(const TImportPlan& plan, THTMLReference& ref, TTypes& types);
+
+// What the import window works on: the loaded set, and the sources the user
+// picked before it opened (it may add more).
+struct TImportContext {
+    TGlobals& Globals;
+    IMessages& Messages;
+    IFileDialogs& Dialogs;
+    std::vector<std::string> Sources;
+};
 
 // Saves everything `applied` names in one save: the types, the HTML
 // reference with its indexes, the CSS reference and the compatibility

@@ -199,6 +199,10 @@ TEST(ImportPlan, AChangeGoesWithWhatItNeeds) {
     EXPECT_EQ(checked(), "0000");
     plan.SetChecked({2}, true);
     EXPECT_EQ(checked(), "1110");
+    // A type that its last user leaves goes with it.
+    plan.SetChecked({2}, false);
+    EXPECT_EQ(checked(), "1000");
+    plan.SetChecked({2}, true);
     EXPECT_EQ(plan.Summary(true), "1 tag, 1 attribute, 1 type");
     EXPECT_EQ(plan.Summary(), "1 tag, 1 attribute, 1 type, 1 compatibility code");
 }
