@@ -285,9 +285,8 @@ private:
         choice.existing = caption_;
         std::string mapped;
         for (const std::string& term : terms) {
-            auto it = std::find_if(std::begin(SyntaxTypes), std::end(SyntaxTypes),
-                                   [&](const TSyntaxType& s) { return term == s.syntax; });
-            const TType* t = it != std::end(SyntaxTypes) ? types_.Find(it->type) : nullptr;
+            const std::string typeName = TypeOfSyntaxTerm(term);
+            const TType* t = typeName.empty() ? nullptr : types_.Find(typeName);
             if (!t || (!mapped.empty() && mapped != t->Name()))
                 return choice;
             mapped = t->Name();
@@ -331,10 +330,12 @@ private:
             return false;
         if (now == nullptr)
             return true;
-        if (!choice.existing.empty())
-            return !Collation::SameText(now->Name(), choice.existing);
-        const TListType* list = OwnList(now);
-        return !list || Signature(ValueNames(*list)) != choice.signature;
+        // Two list types may hold the same values; the entry's own one is as good.
+        if (!choice.signature.empty())
+            if (const TListType* list = OwnList(now))
+                if (Signature(ValueNames(*list)) == choice.signature)
+                    return false;
+        return choice.existing.empty() || !Collation::SameText(now->Name(), choice.existing);
     }
 
     void PlanTag(const TWebTag& tag) {
@@ -587,6 +588,20 @@ std::string CodeText(std::uint8_t code) {
 }
 
 }  // namespace
+
+std::string TypeOfSyntaxTerm(const std::string& term) {
+    for (const TSyntaxType& s : SyntaxTypes)
+        if (term == s.syntax)
+            return s.type;
+    return {};
+}
+
+std::string SyntaxTermOfType(const std::string& typeName) {
+    for (const TSyntaxType& s : SyntaxTypes)
+        if (Collation::SameText(typeName, s.type))
+            return s.syntax;
+    return {};
+}
 
 void TImportPlan::SetChecked(const std::vector<std::size_t>& changes, bool checked) {
     for (std::size_t i : changes)

@@ -82,6 +82,11 @@ public:
     std::string Summary(bool checkedOnly = false) const;
 };
 
+// The type a CSS value syntax term names ("length" -> "Length"), and the
+// term of a type, through the one small table of both; empty for none.
+std::string TypeOfSyntaxTerm(const std::string& term);
+std::string SyntaxTermOfType(const std::string& typeName);
+
 // The line a change is shown as (UTF-8), without its group.
 std::string ImportLine(const TImportChange& change);
 

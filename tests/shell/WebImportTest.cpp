@@ -6,10 +6,12 @@
 #include "platform/FileSystem.h"
 #include "reffiles/RefWorld.h"
 #include "shell/WebData.h"
+#include "shell/WebExport.h"
 #include "support/FaultyFileSystem.h"
 #include "types/TypeBuilders.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -268,6 +270,30 @@ TEST(ImportSave, WritesEveryTouchedFileOrNone) {
     EXPECT_FALSE(world.Ref().Modified(ttHTML) || world.Ref().Modified(ttCSS));
     EXPECT_FALSE(world.Types().Modified || world.Ref().CompatModified);
     EXPECT_NE(world.dir.Read(RefFileInfo(TRefFile::CSS).defaultFile), "old");
+}
+
+TEST(WebExport, WritesWhatTheImportReadsBackAsTheSameSet) {
+    TImportWorld world;
+    world.Entry(ttHTML, "!DOCTYPE");
+    world.Ref().Styles.Add("zoom", FindType(world.Types(), "Length"));
+    TStringList values{"fixed=Fixed layout", "auto"};
+    SetStyleType(
+        world.Ref(), "table-layout",
+        DefineListTypeFromStrings(world.Types(), "TableLayout", "", values, true, false, false)
+            ->Name());
+    world.Ref().Compatibility.Add(".!zoom", CompatCode::Obsolete);
+    world.Ref().Compatibility.Add("TD.align", CompatCode::InternetExplorer);
+    const TWebExport files = ExportWebData(world.Ref());
+    EXPECT_EQ(nlohmann::json::parse(files.HTML), nlohmann::json::parse(R"({"version": 1.1,
+      "tags": [{"name": "input", "attributes": [{"name": "name"}]},
+               {"name": "td", "attributes": [{"name": "align", "valueSet": "Align", "browsers": ["IE"]}]}],
+      "valueSets": [{"name": "Align", "values": [{"name": "left"}, {"name": "center"}, {"name": "right"}]}]})"));
+    EXPECT_EQ(nlohmann::json::parse(files.CSS), nlohmann::json::parse(R"({"version": 1.1,
+      "properties": [{"name": "color", "syntax": "<color>"},
+                     {"name": "table-layout", "values": [{"name": "fixed", "description": "Fixed layout"},
+                                                         {"name": "auto"}]},
+                     {"name": "zoom", "syntax": "<length>", "status": "obsolete"}]})"));
+    EXPECT_TRUE(world.Plan({files.HTML, files.CSS}, {.Retype = true}).Changes.empty());
 }
 
 TEST(WebSource, ToldByContentAndRefusedWithTheReason) {
