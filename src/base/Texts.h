@@ -649,6 +649,9 @@ inline constexpr const char* ImportNoCompatFolder =
 inline constexpr const char* ImportTypeDescription = "Values of %s";
 inline constexpr const char* ImportRefusedCodePage = "holds %s, which the code page lacks";
 inline constexpr const char* ImportRefusedTooLong = "is longer than %s characters";
+inline constexpr const char* ImportRefusedName = "cannot be a name in the references (it is empty, "
+                                                 "begins with \"!\", or holds \".\" or a blank)";
+inline constexpr const char* ImportRefusedEquals = "holds \"=\", which a list value cannot";
 inline constexpr const char* ImportRefusedValue = "its value \"%s\" %s";
 inline constexpr const char* ImportRefusedTypeName = "no name is left for its type";
 // In the order of TImportGroup.

@@ -122,6 +122,11 @@ std::vector<std::string> Strings(const json& j, const char* key) {
     return out;
 }
 
+bool Flag(const json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_boolean() && it->get<bool>();
+}
+
 const json* Array(const json& j, const char* key) {
     auto it = j.find(key);
     return it != j.end() && it->is_array() ? &*it : nullptr;
@@ -176,7 +181,7 @@ void ReadHTMLData(const json& j, TWebSource& source) {
             TWebTag tag;
             tag.Name = Text(t, "name");
             tag.Description = Text(t, "description");
-            tag.Void = t.value("void", false) == true;
+            tag.Void = Flag(t, "void");
             tag.Compat = CustomStatus(t);
             if (const json* attrs = Array(t, "attributes"))
                 for (const json& a : *attrs)
@@ -237,7 +242,7 @@ bool CompatStatus(const json& feature, TWebStatus& out) {
     if (!compat)
         return false;
     if (const json* status = Object(*compat, "status"))
-        if (status->value("deprecated", false) == true)
+        if (Flag(*status, "deprecated"))
             out.Status = "deprecated";
     if (const json* support = Object(*compat, "support"))
         for (auto it = support->begin(); it != support->end(); ++it)

@@ -51,6 +51,20 @@ bool Storable(const std::string& utf8, std::string& text, std::string& reason) {
     return true;
 }
 
+// A name of an entry: the model reads "!" in front as a style property and
+// "." as the step to a sub-property, and a blank ends a name in markup.
+bool StorableName(const std::string& utf8, std::string& text, std::string& reason) {
+    if (!Storable(utf8, text, reason))
+        return false;
+    const bool bad =
+        text.empty() || text.front() == '!' || std::any_of(text.begin(), text.end(), [](char c) {
+            return c == '.' || static_cast<unsigned char>(c) <= ' ';
+        });
+    if (bad)
+        reason = Texts::ImportRefusedName;
+    return !bad;
+}
+
 // "accept-charset" -> "AcceptCharset".
 std::string Camel(std::string_view name) {
     std::string out;
@@ -235,7 +249,10 @@ private:
         std::unordered_set<std::string> seen;
         for (const TWebValue& v : values) {
             std::string text, reason;
-            if (!Storable(v.Name, text, reason)) {
+            // A list value's "=" would begin its description.
+            if (Storable(v.Name, text, reason) && text.find('=') != std::string::npos)
+                reason = Texts::ImportRefusedEquals;
+            if (!reason.empty()) {
                 choice.refused = Format(Texts::ImportRefusedValue, {v.Name, reason});
                 return choice;
             }
@@ -340,7 +357,7 @@ private:
 
     void PlanTag(const TWebTag& tag) {
         std::string name, reason;
-        if (!Storable(tag.Name, name, reason)) {
+        if (!StorableName(tag.Name, name, reason)) {
             Refuse(tag.Name, reason, tag.Description);
             return;
         }
@@ -385,7 +402,7 @@ private:
 
     void PlanAttribute(const TPlannedTag& tag, const TWebAttribute& a) {
         std::string name, reason;
-        if (!Storable(a.Name, name, reason)) {
+        if (!StorableName(a.Name, name, reason)) {
             Refuse(CodePage::ToUtf8(tag.name) + "." + a.Name, reason, a.Description);
             return;
         }
@@ -435,7 +452,7 @@ private:
 
     void PlanGlobal(const TWebAttribute& a) {
         std::string name, reason;
-        if (!Storable(a.Name, name, reason)) {
+        if (!StorableName(a.Name, name, reason)) {
             Refuse(a.Name, reason, a.Description);
             return;
         }
@@ -473,7 +490,7 @@ private:
 
     void PlanProperty(const TWebProperty& p) {
         std::string name, reason;
-        if (!Storable(p.Name, name, reason)) {
+        if (!StorableName(p.Name, name, reason)) {
             Refuse("!" + p.Name, reason, p.Description);
             return;
         }
@@ -506,7 +523,9 @@ private:
 
     void PlanFeature(const TWebFeature& f) {
         std::string tag, name, reason;
-        if (!Storable(f.Tag, tag, reason) || !Storable(f.Name, name, reason))
+        if ((f.What != TWebFeature::GlobalAttribute && f.What != TWebFeature::Property &&
+             !StorableName(f.Tag, tag, reason)) ||
+            (f.What != TWebFeature::Element && !StorableName(f.Name, name, reason)))
             return;  // an entry the set cannot hold has no code to take
         const std::uint8_t code = MappedCompatCode(f.Compat);
         if (code == CompatCode::None)
