@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/Texts.h"
 #include "encoding/StorableText.h"
+#include "model/EntryDialogs.h"
 #include "model/ReferenceEntries.h"
 #include "model/ReferenceModel.h"
 #include "platform/CodePage.h"
@@ -368,7 +369,9 @@ private:
             TImportChange c;
             c.Group = TImportGroup::Tags;
             c.Name = name;
-            c.EndTag = tag.Void ? 2 : 0;
+            c.EndTag = static_cast<std::uint8_t>(EntryDialogs::EndTagCode(
+                tag.Void ? EntryDialogs::TEndTag::Forbidden : EntryDialogs::TEndTag::Required,
+                false));
             c.Description = tag.Description;
             const std::size_t made = Push(std::move(c));
             known = &(newTags_[Folded(name)] = TPlannedTag{name, made});
