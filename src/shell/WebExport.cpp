@@ -19,13 +19,6 @@ std::string Utf8(const std::string& text) {
     return CodePage::ToUtf8(text);
 }
 
-const TListType* OwnList(const TType* t) {
-    if (!t || &t->Class() != &TListType::StaticClass())
-        return nullptr;
-    auto* list = static_cast<const TListType*>(t);
-    return list->Values && list->SystemList == 0 ? list : nullptr;
-}
-
 // A list's values as the format writes them: "name=description" splits in two.
 TJson Values(const TListType& list) {
     TJson values = TJson::array();
@@ -76,7 +69,7 @@ TWebExport ExportWebData(const THTMLReference& ref) {
             for (const TAttr& a : *list) {
                 TJson attribute;
                 attribute["name"] = Utf8(a.Name);
-                if (const TListType* values = OwnList(a.Type)) {
+                if (const TListType* values = OwnListType(a.Type)) {
                     attribute["valueSet"] = Utf8(values->Name());
                     if (written.insert(values).second)
                         valueSets.push_back(
@@ -96,7 +89,7 @@ TWebExport ExportWebData(const THTMLReference& ref) {
     for (const auto& [name, type] : ref.Styles) {
         TJson property;
         property["name"] = Utf8(name);
-        if (const TListType* values = OwnList(type))
+        if (const TListType* values = OwnListType(type))
             property["values"] = Values(*values);
         else if (const std::string term = type ? SyntaxTermOfType(type->Name()) : ""; !term.empty())
             property["syntax"] = "<" + term + ">";

@@ -112,13 +112,6 @@ std::vector<std::string> ValueNames(const TListType& t) {
     return names;
 }
 
-const TListType* OwnList(const TType* t) {
-    if (!t || &t->Class() != &TListType::StaticClass())
-        return nullptr;
-    auto* list = static_cast<const TListType*>(t);
-    return list->Values && list->SystemList == 0 ? list : nullptr;
-}
-
 // The CSS value types that a syntax names, and ours they map to.
 struct TSyntaxType {
     const char* syntax;
@@ -183,7 +176,7 @@ public:
         caption_ = types.Find("Caption") ? "Caption" : " Caption";
         for (int i = 0; i < types.Count(); ++i) {
             const TType* t = types.Items(i);
-            const TListType* list = OwnList(t);
+            const TListType* list = OwnListType(t);
             if (list && !t->Name().empty() && t->Name().front() != ' ')
                 lists_.emplace(Signature(ValueNames(*list)), TKnownType{t->Name(), NoChange});
         }
@@ -350,7 +343,7 @@ private:
             return true;
         // Two list types may hold the same values; the entry's own one is as good.
         if (!choice.signature.empty())
-            if (const TListType* list = OwnList(now))
+            if (const TListType* list = OwnListType(now))
                 if (Signature(ValueNames(*list)) == choice.signature)
                     return false;
         return choice.existing.empty() || !Collation::SameText(now->Name(), choice.existing);
@@ -610,6 +603,13 @@ std::string CodeText(std::uint8_t code) {
 }
 
 }  // namespace
+
+const TListType* OwnListType(const TType* t) {
+    if (!t || &t->Class() != &TListType::StaticClass())
+        return nullptr;
+    auto* list = static_cast<const TListType*>(t);
+    return list->Values && list->SystemList == 0 ? list : nullptr;
+}
 
 std::string TypeOfSyntaxTerm(const std::string& term) {
     for (const TSyntaxType& s : SyntaxTypes)

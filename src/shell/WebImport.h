@@ -15,6 +15,8 @@ class IFileDialogs;
 class IFileSystem;
 class IMessages;
 class THTMLReference;
+class TListType;
+class TType;
 class TTypes;
 struct TGlobals;
 struct TSettings;
@@ -81,6 +83,10 @@ public:
     // "12 tags, 340 attributes, 7 types": every group that has changes.
     std::string Summary(bool checkedOnly = false) const;
 };
+
+// The type as a list of values of its own (not a system list, an object
+// reference or a time zone), or null.
+const TListType* OwnListType(const TType* type);
 
 // The type a CSS value syntax term names ("length" -> "Length"), and the
 // term of a type, through the one small table of both; empty for none.

@@ -1,4 +1,4 @@
-#include "marovane-ref/RefTool.h"
+#include "reffiles/RefToolRun.h"
 #include "support/FaultyFileSystem.h"
 #include "support/SampleConfig.h"
 #include "support/TempDir.h"
@@ -14,21 +14,6 @@
 #include <vector>
 
 namespace {
-
-struct TRun {
-    int status;
-    std::string out, err;
-};
-
-TRun Tool(std::vector<std::string> args) {
-    std::vector<const char*> argv{"marovane-ref"};
-    for (const auto& a : args)
-        argv.push_back(a.c_str());
-    std::istringstream in;
-    std::ostringstream out, err;
-    int status = RunRefTool(static_cast<int>(argv.size()), argv.data(), in, out, err);
-    return {status, out.str(), err.str()};
-}
 
 // Sources shaped like the packages' files, small enough to read.
 const char* const HTMLData = R"({"version": 1.1,
