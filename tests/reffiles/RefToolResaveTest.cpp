@@ -1,7 +1,7 @@
-#include "marovane-ref/RefTool.h"
 #include "marovane-ref/Resave.h"
 #include "platform/FileSystem.h"
 #include "reffiles/RefJson.h"
+#include "reffiles/RefToolRun.h"
 #include "support/FaultyFileSystem.h"
 #include "support/SampleConfig.h"
 #include "support/TempDir.h"
@@ -18,11 +18,6 @@
 
 namespace {
 
-struct TRun {
-    int status;
-    std::string out, err;
-};
-
 const char* const LanguageFiles[] = {"html40.ref", "css20.ref", "asp.ref",        "ssi.ref",
                                      "xml.ref",    "wml.ref",   "javascript.ref", "php.ref"};
 const char* const IndexedFiles[] = {"html40", "wml", "xml"};
@@ -35,15 +30,9 @@ void Prepare(const TTempDir& config, std::map<std::string, std::string>& origina
 }
 
 // Through the command line, as a maintainer runs it.
-TRun Tool(const TTempDir& config, std::vector<std::string> args) {
-    std::vector<const char*> argv{"marovane-ref", "resave", "--config"};
-    argv.push_back(config.Path().c_str());
-    for (const auto& a : args)
-        argv.push_back(a.c_str());
-    std::istringstream in;
-    std::ostringstream out, err;
-    int status = RunRefTool(static_cast<int>(argv.size()), argv.data(), in, out, err);
-    return {status, out.str(), err.str()};
+TRun Resave(const TTempDir& config, std::vector<std::string> args) {
+    args.insert(args.begin(), {"resave", "--config", config.Path()});
+    return Tool(args);
 }
 
 class RefToolResave : public ::testing::Test {
@@ -55,7 +44,7 @@ protected:
         Prepare(config, original);
     }
 
-    TRun Tool(std::vector<std::string> args) { return ::Tool(config, std::move(args)); }
+    TRun Tool(std::vector<std::string> args) { return Resave(config, std::move(args)); }
 
     // With an empty program folder, so that a missing file is missing.
     TRun Direct(const TTempDir& dir, std::vector<std::string> kinds, IFileSystem& fs) {
