@@ -6,13 +6,14 @@
 #include "base/Texts.h"
 #include "platform/CodePage.h"
 #include "rows/Problems.h"
+#include "shell/Locations.h"
 
 #include <ostream>
 
-int RunCheckProblems(const std::string& configDir, const std::string& programDir, std::ostream& out,
+int RunCheckProblems(const std::string& configDir, const TLocations& where, std::ostream& out,
                      std::ostream& err) {
     TToolReferences set(err);
-    if (int status = set.Load(configDir, programDir, Texts::ProblemsNoSettings); status != ExitOk)
+    if (int status = set.Load(configDir, where, Texts::ProblemsNoSettings); status != ExitOk)
         return status;
 
     TProblems problems(*set.Globals.HTMLRef);

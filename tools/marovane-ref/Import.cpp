@@ -89,7 +89,7 @@ void PrintJson(const TImportPlan& plan, const std::vector<std::string>& written,
 
 }  // namespace
 
-int RunImport(const TImportRequest& request, const std::string& programDir, IFileSystem& fs,
+int RunImport(const TImportRequest& request, const TLocations& where, IFileSystem& fs,
               std::ostream& out, std::ostream& err) {
     std::vector<TWebSource> sources;
     for (const std::string& path : request.Sources) {
@@ -105,8 +105,7 @@ int RunImport(const TImportRequest& request, const std::string& programDir, IFil
         }
     }
     TToolReferences set(err);
-    if (int status = set.Load(request.ConfigDir, programDir, Texts::ImportNoSettings);
-        status != ExitOk)
+    if (int status = set.Load(request.ConfigDir, where, Texts::ImportNoSettings); status != ExitOk)
         return status;
     TGlobals& globals = set.Globals;
     TImportPlan plan = PlanImport(sources, *globals.HTMLRef, *globals.HTMLTypes, request.Options);

@@ -6,6 +6,7 @@
 #include <vector>
 
 class IFileSystem;
+struct TLocations;
 
 struct TImportRequest {
     std::string ConfigDir;  // empty: the program's folder, as the editor without /i:
@@ -22,5 +23,5 @@ struct TImportRequest {
 // written. Returns 0, 1 (a source or a reference is damaged, or the model
 // cannot be stored) or 2 (usage, or a file that cannot be opened or
 // written).
-int RunImport(const TImportRequest& request, const std::string& programDir, IFileSystem& fs,
+int RunImport(const TImportRequest& request, const TLocations& where, IFileSystem& fs,
               std::ostream& out, std::ostream& err);

@@ -13,6 +13,7 @@
 #include "platform/Files.h"
 #include "platform/Stream.h"
 #include "reffiles/RefJson.h"
+#include "shell/Locations.h"
 #include "shell/WebExport.h"
 
 #include <CLI/CLI.hpp>
@@ -176,7 +177,7 @@ int ExportCommand(const std::string& outDir, const std::string& configDir, std::
         return ExitUsage;
     }
     TToolReferences set(err);
-    if (int status = set.Load(configDir, Files::ProgramDir(), Texts::ImportNoSettings);
+    if (int status = set.Load(configDir, ProgramLocations(), Texts::ImportNoSettings);
         status != ExitOk)
         return status;
     const TWebExport files = ExportWebData(*set.Globals.HTMLRef);
@@ -279,15 +280,15 @@ int RunRefTool(int argc, const char* const* argv, std::istream& in, std::ostream
                 checkPaths.empty() ? ExitOk : CheckCommand(checkPaths, typesPath, out, err);
             if (problems)
                 status = std::max(status,
-                                  RunCheckProblems(checkConfigDir, Files::ProgramDir(), out, err));
+                                  RunCheckProblems(checkConfigDir, ProgramLocations(), out, err));
             return status;
         }
         if (exportCmd->parsed())
             return ExportCommand(exportDir, exportConfig, out, err);
         if (importCmd->parsed())
-            return RunImport(import, Files::ProgramDir(), RealFileSystem(), out, err);
+            return RunImport(import, ProgramLocations(), RealFileSystem(), out, err);
         if (resave->parsed())
-            return RunResave(configDir, kinds, Files::ProgramDir(), RealFileSystem(), out, err);
+            return RunResave(configDir, kinds, ProgramLocations(), RealFileSystem(), out, err);
     } catch (const std::exception& e) {
         // Out of memory on a huge input, or the like: still a message and a status.
         err << "marovane-ref: " << e.what() << '\n';

@@ -207,11 +207,11 @@ int TToolReferences::Load() {
     return ExitOk;
 }
 
-int TToolReferences::Load(const std::string& configDir, const std::string& programDir,
+int TToolReferences::Load(const std::string& configDir, const TLocations& where,
                           const char* noSettings) {
-    Settings.ProgramDir = programDir;
+    UseLocations(Settings, where);
     if (configDir.empty()) {
-        Settings.ConfigDir = programDir;
+        Settings.ConfigDir = Settings.DefaultConfigDir();
     } else {
         if (!Files::DirectoryExists(configDir)) {
             err_ << Format(Texts::ResaveNotAFolder, {configDir}) << '\n';
@@ -227,8 +227,7 @@ int TToolReferences::Load(const std::string& configDir, const std::string& progr
 }
 
 int RunResave(const std::string& configDir, const std::vector<std::string>& kindNames,
-              const std::string& programDir, IFileSystem& fs, std::ostream& out,
-              std::ostream& err) {
+              const TLocations& where, IFileSystem& fs, std::ostream& out, std::ostream& err) {
     auto kinds = ParseKinds(kindNames, err);
     if (!kinds)
         return ExitUsage;
@@ -239,8 +238,8 @@ int RunResave(const std::string& configDir, const std::vector<std::string>& kind
     TToolReferences set(err);
     TSettings& settings = set.Settings;
     TGlobals& globals = set.Globals;
+    UseLocations(settings, where);
     settings.ConfigDir = Files::IncludeTrailingDelimiter(configDir);
-    settings.ProgramDir = programDir;
     // Without its settings file the editor falls back on the files of its own
     // folder; a mistyped folder must not make the tool rewrite those.
     if (!Files::FileExists(settings.SettingsFileName())) {
