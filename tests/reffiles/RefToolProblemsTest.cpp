@@ -1,9 +1,10 @@
 #include "marovane-ref/CheckProblems.h"
-#include "marovane-ref/RefTool.h"
 #include "model/ReferenceModel.h"
 #include "platform/Files.h"
 #include "platform/Stream.h"
+#include "reffiles/RefToolRun.h"
 #include "reffiles/RefWorld.h"
+#include "shell/Locations.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,25 +16,14 @@
 
 namespace {
 
-struct TRun {
-    int status;
-    std::string out, err;
-};
-
-TRun Tool(std::vector<std::string> args) {
-    std::vector<const char*> argv{"marovane-ref"};
-    for (const auto& a : args)
-        argv.push_back(a.c_str());
-    std::istringstream in;
+TRun Direct(const std::string& configDir, const TLocations& where) {
     std::ostringstream out, err;
-    int status = RunRefTool(static_cast<int>(argv.size()), argv.data(), in, out, err);
+    int status = RunCheckProblems(configDir, where, out, err);
     return {status, out.str(), err.str()};
 }
 
 TRun Direct(const std::string& configDir, const std::string& programDir) {
-    std::ostringstream out, err;
-    int status = RunCheckProblems(configDir, programDir, out, err);
-    return {status, out.str(), err.str()};
+    return Direct(configDir, BuildFolderLocations(programDir));
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -174,4 +164,28 @@ TEST(RefToolProblems, RefusesWhatItCannotRunFrom) {
         EXPECT_EQ(run.status, 2) << c.err;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
     }
+}
+
+// Without a configuration folder an installed tool reads the settings the
+// installed editor reads, and the user's copied set for what they do not name.
+TEST(RefToolProblems, InstalledTheUsersSettingsAndCopiedSet) {
+    TTempDir program, config, refs, elsewhere;
+    TRefWorld::InstallSamples(program);  // never to be read when installed
+    program.Write("compat.ref", CompatWith({"FROMPROGRAM"}));
+    TRefWorld::InstallSamples(refs);
+    TLocations where = BuildFolderLocations(program.Path());
+    where.Installed = true;
+    where.ConfigDir = config.Path();
+    where.ReferenceDir = refs.Path();
+    TRun run = Direct("", where);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Lines(run.out), SampleProblems(refs.Path()));
+
+    elsewhere.Write("compat.ref", CompatWith({"NOSUCHTAG"}));
+    config.Write("Quorble.ini",
+                 "[References]\nCompatibility=" + elsewhere.File("compat.ref") + "\n");
+    run = Direct("", where);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(Lines(run.out).back().rfind(elsewhere.File("compat.ref") + ": NOSUCHTAG: ", 0), 0u)
+        << run.out;
 }

@@ -5,31 +5,15 @@
 #include "base/Format.h"
 #include "base/Texts.h"
 #include "platform/CodePage.h"
-#include "platform/Files.h"
 #include "rows/Problems.h"
+#include "shell/Locations.h"
 
 #include <ostream>
 
-int RunCheckProblems(const std::string& configDir, const std::string& programDir, std::ostream& out,
+int RunCheckProblems(const std::string& configDir, const TLocations& where, std::ostream& out,
                      std::ostream& err) {
     TToolReferences set(err);
-    set.Settings.ProgramDir = programDir;
-    if (configDir.empty()) {
-        set.Settings.ConfigDir = programDir;
-    } else {
-        if (!Files::DirectoryExists(configDir)) {
-            err << Format(Texts::ResaveNotAFolder, {configDir}) << '\n';
-            return ExitUsage;
-        }
-        set.Settings.ConfigDir = Files::IncludeTrailingDelimiter(configDir);
-        // A folder named on purpose must hold its settings: falling back on
-        // the program's own files would check other files than meant.
-        if (!Files::FileExists(set.Settings.SettingsFileName())) {
-            err << Format(Texts::ProblemsNoSettings, {set.Settings.SettingsFileName()}) << '\n';
-            return ExitUsage;
-        }
-    }
-    if (int status = set.Load(); status != ExitOk)
+    if (int status = set.Load(configDir, where, Texts::ProblemsNoSettings); status != ExitOk)
         return status;
 
     TProblems problems(*set.Globals.HTMLRef);
