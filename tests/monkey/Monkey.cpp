@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QMenu>
+#include <QThread>
 #include <QTimer>
 #include <QWhatsThis>
 #include <cstdlib>
@@ -371,7 +372,11 @@ void TMonkey::Step() {
     }
     BeforePaths.assign(Settings->ReferencePath.begin(), Settings->ReferencePath.end());
     FaultStruck = false;
-    if (depth_ == 0) {
+    // At the top: no action under way and no window's event loop running (a
+    // command run from a queued call opens its dialog outside any step, and
+    // a closed dialog's loop may still run a step before its command goes on).
+    const bool top = depth_ == 0 && QThread::currentThread()->loopLevel() <= baseLoopLevel_;
+    if (top) {
         if (QWidget* active = QApplication::activeWindow();
             active && !active->isVisible() && window_->isVisible())
             QApplication::setActiveWindow(window_);
@@ -415,15 +420,15 @@ void TMonkey::Step() {
             return;
         }
     }
-    if (depth_ == 0 && ActiveWindow() == window_)
+    if (top && ActiveWindow() == window_)
         inDialog_ = 0;
     ++actions_;
     if (!Decide.BeginStep(actions_))
         return;
     ++depth_;
-    MonkeyAct(*this, ActiveWindow(), depth_ > 1);
+    MonkeyAct(*this, ActiveWindow(), !top);
     --depth_;
-    if (depth_ == 0) {
+    if (top) {
         // A fault armed for the action does not outlive it.
         FaultStruck = (FileSystem.FailAtCall >= 0 && FileSystem.Calls >= FileSystem.FailAtCall) ||
                       (FileSystem.FailAfterBytes >= 0 &&
@@ -460,6 +465,7 @@ int TMonkey::Session() {
         window_ = &window;
         QEventLoop loop;
         loop_ = &loop;
+        baseLoopLevel_ = QThread::currentThread()->loopLevel() + 1;
         done_ = false;
         QTimer::singleShot(0, this, [this] { Step(); });
         loop.exec();

@@ -172,6 +172,7 @@ private:
     TGlobals* globals_ = nullptr;
     QEventLoop* loop_ = nullptr;
     int depth_ = 0;
+    int baseLoopLevel_ = 1;
     long actions_ = 0;
     long sessions_ = 0;
     // Actions done in the dialog that is open now, so that none is kept open forever.
