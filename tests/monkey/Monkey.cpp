@@ -171,9 +171,13 @@ bool IsCurrentFile(const TSettings* settings, const std::string& path) {
 
 bool TMonkeyFileDialogs::OpenFile(const TFileDialogRequest& request, std::string& chosen) {
     std::vector<std::string> choices{""};
+    // A dialog whose filter names the files it wants gets mostly those, as a
+    // user picks them; the others stay among the choices.
+    const bool json = request.filter.find("*.json") != std::string::npos;
     for (const std::string& dir : {monkey_.ConfigDir, monkey_.OtherDir, monkey_.LockedDir})
         for (const std::string& f : FilesIn(dir))
-            choices.push_back(f);
+            for (int n = json && fs::path(f).extension() == ".json" ? 8 : 1; n > 0; --n)
+                choices.push_back(f);
     choices.push_back(monkey_.OtherDir + "missing.ref");
     const int at = monkey_.Decide.Pick(static_cast<int>(choices.size()),
                                        "open dialog '" + request.title + "'");
@@ -251,6 +255,11 @@ bool TMonkey::Prepare() {
         fs::permissions(OtherDir + "readonly.ref",
                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     }
+    // Sources for the import window: the web catalogues of the fuzz corpus.
+    const fs::path corpus =
+        fs::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz/corpus/web_data";
+    for (const char* source : {"html-data", "css-data", "compat-data"})
+        fs::copy_file(corpus / source, OtherDir + source + ".json", ec);
     std::ofstream(OtherDir + "empty.ref");
     std::ofstream(OtherDir + "notes.txt") << "not a reference\n";
     return true;

@@ -35,6 +35,8 @@ const std::vector<TMonkeyWindow>& MonkeyWindows() {
         {"compatibility editor", "TfrmCompatEditor", "actnCompatibility"},
         {"about box", "TAboutFrm", "actnAbout"},
         {"help window", "THelpWindow", "actnHelpContents"},
+        {"undo history", "QUndoView", "actnShowUndoHistory"},
+        {"import window", "TfrmImport", "actnImport"},
     };
     return windows;
 }
