@@ -29,6 +29,7 @@
 #include "types/PropTypeSupport.h"
 #include "ui/BusyCursor.h"
 #include "ui/Commands.h"
+#include "ui/Icons.h"
 #include "ui/grid/GridDelegates.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
@@ -48,7 +49,6 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -166,22 +166,17 @@ void TfrmEditRef::CreateActions() {
     actnWhatsThis = MakeCommand(this, "actnWhatsThis", Texts::MenuWhatsThis, H::WhatsThis);
     actnAbout = MakeCommand(this, "actnAbout", Texts::MenuAbout, H::About);
 
-    auto* st = style();
-    // The style decodes its images anew for every icon it is asked for (at
-    // every size it has); the open and save commands of all files share one.
-    const QIcon open = st->standardIcon(QStyle::SP_DialogOpenButton);
-    const QIcon save = st->standardIcon(QStyle::SP_DialogSaveButton);
     for (auto* a : actnOpen)
-        a->setIcon(open);
+        a->setIcon(CommandIcon(TIconKind::Open));
     for (auto* a : actnSave)
-        a->setIcon(save);
-    actnSaveAll->setIcon(save);
-    actnDelete->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
-    actnAddAttribute->setIcon(st->standardIcon(QStyle::SP_FileDialogNewFolder));
-    actnShowProperties->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
-    actnEditType->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
-    actnNewType->setIcon(st->standardIcon(QStyle::SP_FileIcon));
-    actnShowTypes->setIcon(st->standardIcon(QStyle::SP_FileDialogListView));
+        a->setIcon(CommandIcon(TIconKind::Save));
+    actnSaveAll->setIcon(CommandIcon(TIconKind::Save));
+    actnDelete->setIcon(CommandIcon(TIconKind::Delete));
+    actnAddAttribute->setIcon(CommandIcon(TIconKind::AddAttribute));
+    actnShowProperties->setIcon(CommandIcon(TIconKind::ShowProperties));
+    actnEditType->setIcon(CommandIcon(TIconKind::EditType));
+    actnNewType->setIcon(CommandIcon(TIconKind::NewType));
+    actnShowTypes->setIcon(CommandIcon(TIconKind::ShowTypes));
 
     connect(actnExit, &QAction::triggered, this, &QWidget::close);
     connect(actnShowProperties, &QAction::toggled, this,
