@@ -597,7 +597,7 @@ void TfrmEditRef::OnNodeChanged(const QModelIndex& node) {
 void TfrmEditRef::gridReferenceChangeNode(const QModelIndex& node) {
     handledNode_ = node.isValid() ? node.siblingAtColumn(0) : QModelIndex();
     gridReference->CommitEdit();
-    pnlProperties->AttributePage()->HideMultipleTags();
+    pnlProperties->HideMultipleTags();
 
     const int level = mdlReference->Level(node);
     const bool sectionRow = level == 0;
