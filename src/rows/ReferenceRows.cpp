@@ -7,6 +7,7 @@
 #include "rows/RowSet.h"
 #include "types/PropTypeSupport.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -61,6 +62,25 @@ std::uint8_t CompatibilityOf(const THTMLReference& ref, std::string_view key, st
     return htmlPathType ? CompatCode::HTMLStandard : CompatCode::None;
 }
 
+// A tag's attribute names with their types.
+using TNamedTypes = std::vector<std::pair<std::string_view, TType*>>;
+
+// Sorts the names as the string list sorts them, without copying them into
+// one, when no two are equal but for case (the only names whose order is the
+// string list's own); otherwise leaves them as they were (false).
+bool SortDistinctNames(TNamedTypes& names, TNamedTypes& scratch) {
+    scratch = names;
+    auto less = [](const auto& a, const auto& b) {
+        return Collation::CompareText(a.first, b.first) < 0;
+    };
+    std::sort(scratch.begin(), scratch.end(), less);
+    for (std::size_t i = 1; i < scratch.size(); ++i)
+        if (!less(scratch[i - 1], scratch[i]))
+            return false;
+    names.swap(scratch);
+    return true;
+}
+
 }  // namespace
 
 void DefineReferenceFields(TRowSet& rows) {
@@ -82,7 +102,8 @@ void AppendReferenceRows(const THTMLReference& ref, TRowSet& rs) {
     };
     TStringList names;
     TStringList attributes;
-    std::vector<std::pair<std::string_view, TType*>> attrs;  // one tag's, in name order
+    TNamedTypes attrs;  // one tag's, in name order
+    TNamedTypes sorted;
     std::string key;
     // The type GetPathType falls back on; the types do not change during a fill.
     std::optional<const TType*> caption;
@@ -120,10 +141,10 @@ void AppendReferenceRows(const THTMLReference& ref, TRowSet& rs) {
                         (attrs.empty() || Collation::CompareText(attrs.back().first, a.Name) < 0);
                     attrs.emplace_back(a.Name, a.Type);
                 }
-            // Lists mostly come in name order and are taken as they are; the
-            // others are sorted as the string list sorts, which also decides
-            // the order of names that differ only in case.
-            if (!increasing) {
+            // Lists in name order are taken as they are; the others are
+            // sorted as the string list sorts, which also decides the order
+            // of names that differ only in case.
+            if (!increasing && !SortDistinctNames(attrs, sorted)) {
                 attributes.Clear();
                 for (const auto& [attribute, type] : attrs)
                     attributes.AddObject(std::string(attribute), type);
