@@ -29,6 +29,11 @@ inline constexpr int About = 2446;
 inline constexpr int ShowProblems = 4902;
 inline constexpr int ProblemsList = 4912;
 
+// The main window's history of changes
+inline constexpr int Undo = 4922;
+inline constexpr int Redo = 4932;
+inline constexpr int UndoHistory = 4942;
+
 // The first topic "&Help Contents" shows, by window
 inline constexpr int MainContents = 190;
 inline constexpr int TypesListContents = 550;

@@ -11,6 +11,8 @@ inline constexpr const char* CaptionConfirm = "Confirm";
 inline constexpr const char* Usage = "marovane [/i:[drive:][\\\"folder\"]]             \r\n\r\n\r\n"
                                      "   /i:path  Path to configuration files\r\n";
 inline constexpr const char* InvalidConfigDir = "The path to setting files is not valid";
+// The first start of an installed program
+inline constexpr const char* SamplesNotCopied = "The sample references could not be copied to %s.";
 
 // Missing reference files at start-up
 inline constexpr const char* MissingTypes = "Types reference file is missing.";
@@ -92,6 +94,31 @@ inline constexpr const char* ProblemsColumnFile = "File";
 inline constexpr const char* ProblemsColumnPlace = "Place";
 inline constexpr const char* ProblemsColumnText = "Explanation";
 
+// The main window's history of changes
+inline constexpr const char* MenuUndo = "&Undo";
+inline constexpr const char* MenuRedo = "&Redo";
+inline constexpr const char* MenuUndoStep = "&Undo %s";
+inline constexpr const char* MenuRedoStep = "&Redo %s";
+inline constexpr const char* MenuShowUndoHistory = "Undo &History";
+inline constexpr const char* UndoHistoryCaption = "Undo history";
+inline constexpr const char* UndoHistoryStart = "<start>";
+// The names of the steps: what, and of which entry or attribute.
+inline constexpr const char* StepAdd = "Add %s \"%s\"";
+inline constexpr const char* StepDelete = "Delete %s \"%s\"";
+inline constexpr const char* StepRename = "Rename %s \"%s\"";
+inline constexpr const char* StepChange = "Change %s \"%s\"";
+inline constexpr const char* StepDefineMultipleTags = "Define multiple tags";
+inline constexpr const char* StepAutoDefine = "Auto define";
+inline constexpr const char* StepNounAttribute = "attribute";
+inline constexpr const char* StepNounStyle = "style property";
+inline constexpr const char* StepNounTag = "tag";
+inline constexpr const char* StepNounRule = "rule";
+inline constexpr const char* StepNounCommand = "command";
+inline constexpr const char* StepNounElement = "element";
+inline constexpr const char* StepNounOperator = "operator";
+inline constexpr const char* StepNounOperand = "operand";
+inline constexpr const char* StepNounCompat = "compatibility";
+
 // Placeholders for windows that arrive later
 inline constexpr const char* NotAvailableYet = "This part of Marovane is not available yet.";
 
@@ -99,8 +126,9 @@ inline constexpr const char* NotAvailableYet = "This part of Marovane is not ava
 inline constexpr const char* LoadingDatabase = "Loading Database...";
 inline constexpr const char* AboutCaption = "About Marovane";
 inline constexpr const char* AboutProduct = "Marovane for Windows";
-inline constexpr const char* AboutVersion = "Version 5.00 - ";  // the program file's date follows
-inline constexpr const char* AboutVersionUndated = "Version 5.00";
+// MAROVANE_VERSION comes from the project's version in the build ("5.00").
+inline constexpr const char* AboutVersion = "Version " MAROVANE_VERSION " - ";  // the date follows
+inline constexpr const char* AboutVersionUndated = "Version " MAROVANE_VERSION;
 inline constexpr const char* AboutDescription =
     "Editor of the tag, style, script and value-type references";
 inline constexpr const char* AboutCredit =

@@ -71,6 +71,9 @@ TEST(EditRefFrame, MenusInOrderWithShortcutsAndHelpContexts) {
         int help;
     } cases[] = {
         {Action(w, "actnRevert"), "Ctrl+Shift+R", 4562},
+        {Action(w, "actnUndo"), "Ctrl+Z", 4922},
+        {Action(w, "actnRedo"), "Ctrl+Y", 4932},
+        {Action(w, "actnShowUndoHistory"), "", 4942},
         {Action(w, "actnSaveAll"), "Ctrl+Shift+T", 655},
         {Action(w, "actnExit"), "Alt+F4", 4582},
         {Action(w, "actnAddAttribute"), "Ctrl+Shift+A", 656},
