@@ -170,6 +170,23 @@ void ShowTypesPicture(QPainter& p) {  // a list
     }
 }
 
+void UndoPicture(QPainter& p) {  // an arrow turning back to the left
+    p.setPen(Line(Blue, 2.2));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath turn(QPointF(13.5, 14));
+    turn.cubicTo(QPointF(13.5, 8), QPointF(11, 5), QPointF(6, 5));
+    p.drawPath(turn);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Blue);
+    p.drawPolygon(QPolygonF{{1.5, 5}, {6.5, 1}, {6.5, 9}});
+}
+
+void RedoPicture(QPainter& p) {  // the same arrow turning to the right
+    p.translate(16, 0);
+    p.scale(-1, 1);
+    UndoPicture(p);
+}
+
 struct TCommandPicture {
     TIconKind kind;
     void (*draw)(QPainter&);
@@ -185,6 +202,8 @@ constexpr TCommandPicture Pictures[] = {
     {TIconKind::EditType, EditTypePicture},
     {TIconKind::NewType, NewTypePicture},
     {TIconKind::ShowTypes, ShowTypesPicture},
+    {TIconKind::Undo, UndoPicture},
+    {TIconKind::Redo, RedoPicture},
 };
 constexpr int PictureCount = static_cast<int>(std::size(Pictures));
 

@@ -16,6 +16,8 @@ enum class TIconKind {
     EditType,
     NewType,
     ShowTypes,
+    Undo,
+    Redo,
 };
 
 // One icon per kind, shared by every command that shows it.

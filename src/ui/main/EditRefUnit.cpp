@@ -1205,8 +1205,8 @@ void TfrmEditRef::CreateUndoCommands() {
     actnUndo = MakeCommand(this, "actnUndo", Texts::MenuUndo, H::Undo, QKeySequence("Ctrl+Z"));
     actnRedo = MakeCommand(this, "actnRedo", Texts::MenuRedo, H::Redo, QKeySequence("Ctrl+Y"));
     actnRedo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
-    actnUndo->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    actnRedo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    actnUndo->setIcon(CommandIcon(TIconKind::Undo));
+    actnRedo->setIcon(CommandIcon(TIconKind::Redo));
     actnUndo->setEnabled(false);
     actnRedo->setEnabled(false);
 
