@@ -125,4 +125,10 @@ inline constexpr int FindText = 7602;
 inline constexpr int FindColumn = 7603;
 inline constexpr int FindHideOthers = 7604;
 
+// Importing the web's reference data
+inline constexpr int Import = 7701;
+inline constexpr int ImportSources = 7702;
+inline constexpr int ImportPlan = 7703;
+inline constexpr int ImportOptions = 7704;
+
 }  // namespace HelpContext

@@ -43,19 +43,6 @@ std::string CompatKey(bool style, const std::string& tag, const std::string& att
     return style ? ".!" + attr : tag + "." + attr;
 }
 
-// The end-tag rule of the tag kinds whose new entries get a rules set: the
-// embracing tag every new entry starts with, and whether it is structural.
-struct TNewTagRules {
-    TTagType kind;
-    const char* embracing;
-    std::uint8_t structural;
-};
-constexpr TNewTagRules NewTagRules[] = {
-    {ttHTML, "body", 0},
-    {ttXML, "Schema", 1},
-    {ttWML, "WML", 1},
-};
-
 }  // namespace
 
 TReferenceEdits::TReferenceEdits(TRowSet& rows, THTMLReference& ref, IMessages& messages,
@@ -364,22 +351,10 @@ bool TReferenceEdits::AddEntry(const TNewEntry& entry) {
     {
         const TUndoScope step(Steps, Format(Texts::StepAdd, {StepNoun(entry.Kind), name}),
                               {TUndoUnit::Entry(entry.Kind, name)});
-        if (script) {
+        if (script)
             AddOperator(ref_, name, entry.Description, entry.Template, entry.Kind);
-        } else {
-            EnsureTag(ref_, name, entry.Kind);
-            for (const TNewTagRules& r : NewTagRules) {
-                TRefRules* rules =
-                    r.kind == entry.Kind && ref_.Syntax ? ref_.Syntax->GetRules(r.kind) : nullptr;
-                if (rules == nullptr)
-                    continue;
-                auto* set = static_cast<TTagRulesSet*>(rules->AddRulesSet(name));
-                set->EndTag = static_cast<std::uint8_t>(r.kind == ttHTML ? entry.EndTagCode : 0);
-                set->Structural = r.structural;
-                set->DontInterpret = 0;
-                set->AddRule(r.embracing, rkEmbracing);
-            }
-        }
+        else
+            AddTag(ref_, name, entry.Kind, entry.EndTagCode);
         ref_.SetModified(entry.Kind, true);
         Tell(TModelChange::Entry(entry.Kind, name, name));
         AppendEntryRow(entry.Kind, name);

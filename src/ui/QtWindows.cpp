@@ -11,6 +11,7 @@
 #include "ui/dialogs/EditOperatorUnit.h"
 #include "ui/dialogs/InputLineUnit.h"
 #include "ui/dialogs/SyntaxEditTag.h"
+#include "ui/import/ImportUnit.h"
 #include "ui/types/TypeEditor.h"
 #include "ui/types/TypeWizard.h"
 #include "ui/types/TypesList.h"
@@ -117,6 +118,16 @@ bool TQtWindows::Compatibility(TCompatContext& context) {
     InstallWhatsThis(&editor, Topics());
     editor.exec();
     return editor.Changed();
+}
+
+bool TQtWindows::Import(TImportContext& context) {
+    TfrmImport window(context, QApplication::activeWindow());
+    PrepareDialog(window);
+    // Nothing to show when no source could be read (the user has been told why).
+    if (!window.ReadSources())
+        return false;
+    window.exec();
+    return window.Applied();
 }
 
 bool TQtWindows::NewType(TTypesContext& context, std::string& name) {

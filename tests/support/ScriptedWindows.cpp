@@ -1,6 +1,7 @@
 #include "support/ScriptedWindows.h"
 
 #include "shell/CompatFiles.h"
+#include "shell/WebImport.h"
 #include "types/PropTypeSupport.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,11 @@ bool TScriptedWindows::AddOperator(const THTMLReference& ref, EntryDialogs::TNew
 bool TScriptedWindows::Compatibility(TCompatContext& context) {
     CompatKey = context.Selected;
     return Open("Compatibility");
+}
+
+bool TScriptedWindows::Import(TImportContext& context) {
+    ImportSources = context.Sources;
+    return Open("Import");
 }
 
 void TScriptedWindows::Help(int topic) {

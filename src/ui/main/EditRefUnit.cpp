@@ -12,6 +12,7 @@
 #include "model/SyntaxParser2.h"
 #include "platform/Collation.h"
 #include "platform/Errors.h"
+#include "platform/FileDialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/Messages.h"
 #include "platform/qt/QtText.h"
@@ -24,6 +25,7 @@
 #include "shell/Globals.h"
 #include "shell/LoadAll.h"
 #include "shell/Loading.h"
+#include "shell/WebImport.h"
 #include "shell/Windows.h"
 #include "shell/qt/loadingdb.h"
 #include "types/CSSList.h"
@@ -149,6 +151,7 @@ void TfrmEditRef::CreateActions() {
         MakeCommand(this, "actnRevert", Texts::MenuRevert, H::Revert, QKeySequence("Ctrl+Shift+R"));
     actnSaveAll = MakeCommand(this, "actnSaveAll", Texts::MenuSaveAll, H::SaveAll,
                               QKeySequence("Ctrl+Shift+T"));
+    actnImport = MakeCommand(this, "actnImport", Texts::MenuImport, H::Import);
     actnExit = MakeCommand(this, "actnExit", Texts::MenuExit, H::Exit, QKeySequence("Alt+F4"));
     actnAddHTMLTag = MakeCommand(this, "actnAddHTMLTag", Texts::MenuAddHTMLTag, H::None);
     actnAddCSSRule = MakeCommand(this, "actnAddCSSRule", Texts::MenuAddCSSRule, H::None);
@@ -199,6 +202,7 @@ void TfrmEditRef::CreateActions() {
             [this] { gridReference->viewport()->update(); });
     connect(actnAbout, &QAction::triggered, this, [this] { context_.Windows.About(); });
     connect(actnCompatibility, &QAction::triggered, this, [this] { OpenCompatibility(); });
+    connect(actnImport, &QAction::triggered, this, [this] { ImportData(); });
 
     connect(actnNewType, &QAction::triggered, this, [this] { NewType(); });
     connect(actnEditType, &QAction::triggered, this, [this] { EditRowType(); });
@@ -227,6 +231,8 @@ void TfrmEditRef::CreateMenus() {
     for (auto* a : actnSaveAs)
         saveAs->addAction(a);
     file->addAction(actnSaveAll);
+    file->addSeparator();
+    file->addAction(actnImport);
     file->addSeparator();
     file->addAction(actnExit);
 
@@ -897,6 +903,22 @@ void TfrmEditRef::OpenCompatibility(const std::string& selectedKey) {
             FillGrid();
             FindAllProblems();
         }
+    });
+}
+
+void TfrmEditRef::ImportData() {
+    Run([this] {
+        if (!PostRow() || !pnlProperties->ApplyLeaving(CurrentPaneRow()))
+            return;
+        TFileDialogRequest request;
+        request.title = Texts::ImportOpenTitle;
+        request.filter = Texts::ImportFilter;
+        std::string path;
+        if (!context_.Dialogs.OpenFile(request, path))
+            return;
+        TImportContext import{context_.Globals, context_.Messages, context_.Dialogs, {path}};
+        if (context_.Windows.Import(import))
+            Refill();
     });
 }
 

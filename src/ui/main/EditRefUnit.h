@@ -137,6 +137,7 @@ private:
     std::array<QAction*, MenuKindCount> actnOpen{}, actnSave{}, actnSaveAs{};
     QAction* actnRevert = nullptr;
     QAction* actnSaveAll = nullptr;
+    QAction* actnImport = nullptr;
     QAction* actnExit = nullptr;
     QAction* actnAddHTMLTag = nullptr;
     QAction* actnAddCSSRule = nullptr;
@@ -211,6 +212,8 @@ private:
     // The types list, with a type focused in it when one is named.
     void ShowTypes(const std::string& selected = {});
     void OpenCompatibility(const std::string& selectedKey = {});
+    // "&Import...": the first source from the open dialog, then the import window.
+    void ImportData();
 
     TEditRefContext context_;
     QMenu* openMenu_ = nullptr;
