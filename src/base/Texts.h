@@ -287,7 +287,14 @@ inline constexpr const char* DiscardAllChanges = "Are you sure you want to disca
 inline constexpr const char* TypesModifiedClose =
     "Types reference was modified.\rDo you want to save changes?";
 inline constexpr const char* ReferencesNotSaved =
-    "References were not saved. Do you want to save changes?";
+    "References were not saved: %s.\rDo you want to save changes?";
+// The status bar after a save: what it wrote, and what a failure left unsaved.
+inline constexpr const char* SavedFiles = "Saved %s";
+inline constexpr const char* NotSavedFiles = "Not saved: %s";
+inline constexpr const char* SavedFilesNotAll = "Saved %s; not saved: %s";
+inline constexpr const char* ListSeparator = ", ";
+// After the caption of a section whose kind has unsaved changes.
+inline constexpr const char* ModifiedMark = " *";
 inline constexpr const char* OpenReferenceTitle = "Open reference";
 inline constexpr const char* SaveReferenceTitle = "Save reference as";
 
@@ -638,5 +645,8 @@ inline constexpr const char* FindFieldTip =
 inline constexpr const char* FindBadExpression = "Not a valid regular expression: %s";
 inline constexpr const char* FindNoRegex = "Regular expressions cannot be used here.";
 inline constexpr const char* FindCount = "%s of %s rows";
+// The status bar's count while every row is shown.
+inline constexpr const char* RowCount = "%s rows";
+inline constexpr const char* RowCountOne = "1 row";
 
 }  // namespace Texts

@@ -16,7 +16,9 @@
 
 namespace {
 
-const char* ReferencesQuestion = "References were not saved. Do you want to save changes?";
+// The closing question names the files it is about.
+const char* ReferencesQuestion =
+    "References were not saved: wml.ref.\rDo you want to save changes?";
 const char* TypesQuestion = "Types reference was modified.\rDo you want to save changes?";
 
 // Every sample reference, loaded as at start-up.
@@ -365,7 +367,8 @@ TEST_F(FileCommandsTest, CompatibilityChangesCountAmongTheUnsavedReferences) {
     messages.Answer(TMsgAnswer::Cancel);
     TFileCommands c = Commands();
     EXPECT_FALSE(QueryClose(c));
-    EXPECT_EQ(Texts(), std::vector<std::string>{ReferencesQuestion});
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           "References were not saved: compat.ref.\rDo you want to save changes?"});
 }
 
 TEST_F(FileCommandsTest, RevertAsksAndReadsEverythingAgain) {
@@ -386,4 +389,36 @@ TEST_F(FileCommandsTest, RevertAsksAndReadsEverythingAgain) {
         EXPECT_EQ(m.icon, TMsgIcon::None);
         EXPECT_EQ(m.buttons, TMsgButtons::YesNo);
     }
+}
+
+// What is unsaved comes in the order "&Save All" writes it; the status line
+// after a save names what was written and what was not.
+TEST_F(FileCommandsTest, UnsavedFilesAndTheSaveReport) {
+    EXPECT_TRUE(UnsavedFiles(globals).empty());
+    Types().Modified = true;
+    Ref().SetModified(ttPHP, true);
+    Ref().SetModified(ttASPLang, true);  // the ASP language lives in the ASP file
+    Ref().CompatModified = true;
+    const std::vector<TRefFile> unsaved = UnsavedFiles(globals);
+    EXPECT_EQ(unsaved, (std::vector<TRefFile>{TRefFile::Types, TRefFile::ASP, TRefFile::PHP,
+                                              TRefFile::Compat}));
+    settings.Path(TRefFile::PHP) = dir.File("sub") + "/mine.ref";
+
+    using F = TRefFile;
+    struct TCase {
+        std::vector<F> before, after;
+        const char* report;
+    } cases[] = {
+        {{}, {}, ""},
+        {unsaved, {}, "Saved types.ref, asp.ref, mine.ref, compat.ref"},
+        {{F::ASP}, {F::ASP}, "Not saved: asp.ref"},
+        {unsaved, {F::PHP, F::Compat}, "Saved types.ref, asp.ref; not saved: mine.ref, compat.ref"},
+        // Changes made meanwhile elsewhere are unsaved all the same.
+        {{F::ASP}, {F::CSS}, "Saved asp.ref; not saved: css20.ref"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(SaveReport(settings, c.before, c.after), c.report);
+    Types().Modified = Ref().CompatModified = false;
+    Ref().SetModified(ttPHP, false);
+    Ref().SetModified(ttASP, false);
 }

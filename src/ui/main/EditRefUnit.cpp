@@ -2,6 +2,7 @@
 
 #include "rows/ModelChange.h"
 #include "ui/main/ProblemsPanel.h"
+#include "ui/main/UnsavedMarks.h"
 
 #include "base/Format.h"
 #include "base/HelpContexts.h"
@@ -59,7 +60,8 @@
 TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context) {
     setObjectName(QStringLiteral("frmEditRef"));
-    setWindowTitle(ToQString(Texts::AppTitle));
+    // The title shows the desktop's mark while anything is unsaved.
+    setWindowTitle(ToQString(Texts::AppTitle) + QStringLiteral("[*]"));
     CreateActions();
     CreateFindCommands();
     CreateProblemsPanel();
@@ -67,7 +69,8 @@ TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
     CreateBars();
     CreateGrid();
     CreateFindBar();
-    statusBar();  // present; the find bar counts its rows there
+    unsaved_ = new TUnsavedMarks(context_.Globals, context_.Settings, *this,
+                                 *gridReference->viewport(), *statusBar());
 
     resize(1000, 700);
     RestoreBarLayout();
@@ -83,6 +86,7 @@ TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
     FillGrid();
     problemsLoaded_ = true;
     FindAllProblems();
+    unsaved_->Update();
     if (context_.Loading != nullptr)
         context_.Loading->hide();
 }
@@ -409,7 +413,7 @@ void TfrmEditRef::CreateGrid() {
         const std::string section = path.front().Value.AsString();
         if (path.size() == 1)
             return dsetHTMLRef->Field(fldSECTION).DisplayName() + Texts::GroupCaptionSeparator +
-                   section;
+                   section + (unsaved_->SectionModified(section) ? Texts::ModifiedMark : "");
         return TagCaption(section, path.back().Value.Text());
     });
     mdlReference->SetGroupStyle([this](const TGroupPath& path, int role) -> QVariant {
@@ -677,14 +681,14 @@ void TfrmEditRef::ConnectCommands() {
         const TTagType kind = MenuKinds[k];
         connect(actnOpen[k], &QAction::triggered, this, [this, kind] { OpenKind(kind); });
         connect(actnSave[k], &QAction::triggered, this, [this, kind] {
-            Run([&] {
+            RunSave([&] {
                 TFileCommands commands = FileCommands();
                 if (PostRow())
                     SaveKind(commands, kind);
             });
         });
         connect(actnSaveAs[k], &QAction::triggered, this, [this, kind] {
-            Run([&] {
+            RunSave([&] {
                 TFileCommands commands = FileCommands();
                 if (ChooseKindPath(commands, kind) && PostRow())
                     SaveKind(commands, kind);
@@ -692,7 +696,7 @@ void TfrmEditRef::ConnectCommands() {
         });
     }
     connect(actnSaveAll, &QAction::triggered, this, [this] {
-        Run([&] {
+        RunSave([&] {
             TFileCommands commands = FileCommands();
             if (PostRow())
                 SaveAll(commands);
@@ -734,6 +738,24 @@ void TfrmEditRef::Run(const std::function<void()>& command) {
     } catch (const std::exception& e) {
         context_.Messages.Show(Texts::CaptionError, e.what(), TMsgIcon::Error, TMsgButtons::OK);
     }
+    // Whatever the command changed or saved shows in the marks.
+    if (unsaved_ != nullptr)
+        unsaved_->Update();
+}
+
+void TfrmEditRef::RunSave(const std::function<void()>& save) {
+    // A row stored by the save is among what it is to write.
+    std::vector<TRefFile> before;
+    bool posted = false;
+    Run([&] {
+        if (!PostRow())
+            return;
+        posted = true;
+        before = unsaved_->Unsaved();
+        save();
+    });
+    if (posted)
+        unsaved_->ReportSave(before);
 }
 
 TFileCommands TfrmEditRef::FileCommands() {
@@ -1003,9 +1025,10 @@ void TfrmEditRef::CreateFindBar() {
     setCentralWidget(central);
     QWidget::setTabOrder(barFind->LastControl(), gridReference);
 
+    // Permanent, so that a save's report beside it leaves the count shown.
     auto* count = new QLabel(statusBar());
     count->setObjectName(QStringLiteral("lblFindCount"));
-    statusBar()->addWidget(count);
+    statusBar()->addPermanentWidget(count);
 
     TGridFind::THooks hooks{
         .Run = [this](const std::function<void()>& step) { Run(step); },
@@ -1102,6 +1125,7 @@ void TfrmEditRef::FindAllProblems() {
     Run([&] { dockProblems->FindAll(*ref); });
 }
 
+// Every stored change comes here, so the marks follow it too.
 void TfrmEditRef::ProblemsChanged(const TModelChange& change) {
     Run([&] { dockProblems->Changed(change); });
 }

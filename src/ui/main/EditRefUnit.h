@@ -34,6 +34,7 @@ class TReferenceEdits;
 class TPropertyPane;
 class THTMLReference;
 class TProblemsPanel;
+class TUnsavedMarks;
 struct TModelChange;
 struct TProblem;
 struct TFileCommands;
@@ -205,6 +206,11 @@ private:
     // The types list, with a type focused in it when one is named.
     void ShowTypes(const std::string& selected = {});
     void OpenCompatibility(const std::string& selectedKey = {});
+
+    // ---- What is unsaved: the title's and the sections' marks ----
+    TUnsavedMarks* unsaved_ = nullptr;
+    // Runs a save command and reports in the status bar what it wrote.
+    void RunSave(const std::function<void()>& save);
 
     TEditRefContext context_;
     QMenu* openMenu_ = nullptr;

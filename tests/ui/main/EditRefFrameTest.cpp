@@ -56,7 +56,9 @@ void DragBar(QToolBar* bar, QPoint to) {
 TEST(EditRefFrame, MenusInOrderWithShortcutsAndHelpContexts) {
     TEditRefWorld env;
     TfrmEditRef w(env.Context());
-    EXPECT_EQ(w.windowTitle(), "Marovane");
+    // The desktop shows "Marovane*" while anything is unsaved.
+    EXPECT_EQ(w.windowTitle(), "Marovane[*]");
+    EXPECT_FALSE(w.isWindowModified());
     EXPECT_EQ(Captions(w.menuBar()->actions()),
               (QStringList{"&File", "&Edit", "&Types", "&Options", "&Help"}));
     auto* file = w.menuBar()->actions()[0]->menu();
