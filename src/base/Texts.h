@@ -180,6 +180,10 @@ inline constexpr const char* RefToolCheckHelp =
 inline constexpr const char* RefToolResaveHelp =
     "Load every reference as the editor does at start-up and save the named kinds";
 inline constexpr const char* RefToolFileArg = "reference or index file";
+inline constexpr const char* RefToolDiffHelp =
+    "List what differs from file A to file B, read in their JSON form (exit 1 when they differ)";
+inline constexpr const char* RefToolDiffBeforeArg = "the file before";
+inline constexpr const char* RefToolDiffAfterArg = "the file after";
 inline constexpr const char* RefToolJsonArg = "JSON form to build from (- reads standard input)";
 inline constexpr const char* RefToolOutputArg = "file to write";
 inline constexpr const char* RefToolFilesArg = "files to verify";
@@ -293,6 +297,31 @@ inline constexpr const char* SavedFiles = "Saved %s";
 inline constexpr const char* NotSavedFiles = "Not saved: %s";
 inline constexpr const char* SavedFilesNotAll = "Saved %s; not saved: %s";
 inline constexpr const char* ListSeparator = ", ";
+// The differences between a reference and its file ("Review Changes",
+// "marovane-ref diff"): "tag A, attribute href: retyped: URL -> Text".
+inline constexpr const char* DiffLine = "%s: %s";
+inline constexpr const char* DiffWhat = "%s %s";
+inline constexpr const char* DiffWhatMember = "%s, %s %s";
+inline constexpr const char* DiffTag = "tag";
+inline constexpr const char* DiffProperty = "style property";
+inline constexpr const char* DiffRule = "rule";
+inline constexpr const char* DiffCommand = "command";
+inline constexpr const char* DiffDirective = "directive";
+inline constexpr const char* DiffOperator = "operator";
+inline constexpr const char* DiffEntry = "compatibility";
+inline constexpr const char* DiffType = "type";
+inline constexpr const char* DiffAttribute = "attribute";
+inline constexpr const char* DiffDescriptor = "descriptor";
+inline constexpr const char* DiffParameter = "parameter";
+inline constexpr const char* DiffOperand = "operand";
+inline constexpr const char* DiffAdded = "added";
+inline constexpr const char* DiffAddedAs = "added as %s";
+inline constexpr const char* DiffRemoved = "removed";
+inline constexpr const char* DiffRenamed = "renamed to %s";
+inline constexpr const char* DiffRetyped = "retyped: %s -> %s";
+inline constexpr const char* DiffValue = "%s: %s -> %s";
+inline constexpr const char* DiffChanged = "%s changed";
+inline constexpr const char* DiffNone = "none";
 // After the caption of a section whose kind has unsaved changes.
 inline constexpr const char* ModifiedMark = " *";
 inline constexpr const char* OpenReferenceTitle = "Open reference";

@@ -1,4 +1,5 @@
 #include "reffiles/RefJson.h"
+#include "reffiles/RefJsonTree.h"
 
 #include "base/Format.h"
 #include "base/Texts.h"
@@ -777,9 +778,13 @@ private:
 
 }  // namespace
 
-std::string Dump(std::string_view bytes) {
+nlohmann::ordered_json ReadTree(std::string_view bytes) {
     TReader r(bytes);
-    return r.Run().dump(2) + "\n";
+    return r.Run();
+}
+
+std::string Dump(std::string_view bytes) {
+    return ReadTree(bytes).dump(2) + "\n";
 }
 
 std::string Build(std::string_view text) {
