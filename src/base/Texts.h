@@ -322,6 +322,10 @@ inline constexpr const char* DiffRetyped = "retyped: %s -> %s";
 inline constexpr const char* DiffValue = "%s: %s -> %s";
 inline constexpr const char* DiffChanged = "%s changed";
 inline constexpr const char* DiffNone = "none";
+// "Review Changes...": a file whose differences cannot be listed.
+inline constexpr const char* ReviewCannotWrite = "The reference cannot be written: %s";
+inline constexpr const char* ReviewCannotRead = "The file %s cannot be read.";
+inline constexpr const char* ReviewDamaged = "The file %s cannot be read: %s";
 // After the caption of a section whose kind has unsaved changes.
 inline constexpr const char* ModifiedMark = " *";
 inline constexpr const char* OpenReferenceTitle = "Open reference";
