@@ -326,6 +326,21 @@ inline constexpr const char* DiffNone = "none";
 inline constexpr const char* ReviewCannotWrite = "The reference cannot be written: %s";
 inline constexpr const char* ReviewCannotRead = "The file %s cannot be read.";
 inline constexpr const char* ReviewDamaged = "The file %s cannot be read: %s";
+inline constexpr const char* MenuReviewChanges = "&Review Changes...";
+inline constexpr const char* ReviewCaption = "Review Changes";
+inline constexpr const char* ReviewSummary =
+    "%s in %s with unsaved changes, against their files on disk. "
+    "Double-click a difference, or press Enter on it, to go to it.";
+inline constexpr const char* ReviewDifferences = "%s differences";
+inline constexpr const char* ReviewDifferenceOne = "1 difference";
+inline constexpr const char* ReviewFiles = "%s files";
+inline constexpr const char* ReviewFileOne = "1 file";
+inline constexpr const char* ReviewNothingUnsaved = "Nothing is unsaved.";
+inline constexpr const char* ReviewColumnItem = "Item";
+inline constexpr const char* ReviewColumnChange = "Change";
+inline constexpr const char* ReviewFileRow = "%s: %s (%s)";
+inline constexpr const char* ReviewNoDifferences = "No differences from the file on disk.";
+inline constexpr const char* ReviewClose = "Close";
 // After the caption of a section whose kind has unsaved changes.
 inline constexpr const char* ModifiedMark = " *";
 inline constexpr const char* OpenReferenceTitle = "Open reference";

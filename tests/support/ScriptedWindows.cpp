@@ -81,6 +81,16 @@ bool TScriptedWindows::Compatibility(TCompatContext& context) {
     return Open("Compatibility");
 }
 
+bool TScriptedWindows::ReviewChanges(const std::vector<TFileReview>& reviews,
+                                     TReviewPlace& chosen) {
+    Reviews = reviews;
+    ReviewChosen = {};
+    if (!Open("ReviewChanges"))
+        return false;
+    chosen = ReviewChosen;
+    return true;
+}
+
 void TScriptedWindows::Help(int topic) {
     HelpTopic = topic;
     Open("Help");

@@ -1,6 +1,7 @@
 #include "base/HelpContexts.h"
 #include "platform/FileSystem.h"
 #include "shell/CompatFiles.h"
+#include "shell/ReviewChanges.h"
 #include "types/PropTypeSupport.h"
 #include "ui/Help.h"
 #include "ui/QtWindows.h"
@@ -66,6 +67,12 @@ TEST(WindowFocusTest, TheFirstFieldHasTheFocusWhenAWindowOpens) {
          "lboxTextFormats", true},
         {"types list", [&] { windows.ShowTypes(types, "Text"); }, "tlTypes", false},
         {"compatibility editor", [&] { windows.Compatibility(compat); }, "gridCompat", false},
+        {"review of the changes",
+         [&] {
+             TReviewPlace place;
+             windows.ReviewChanges({TFileReview{TRefFile::HTML, "html40.ref", {}, {}}}, place);
+         },
+         "treeChanges", true},
     };
     for (const TCase& c : cases) {
         std::string focused = "<not opened>";

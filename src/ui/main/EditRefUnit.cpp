@@ -24,6 +24,7 @@
 #include "shell/Globals.h"
 #include "shell/LoadAll.h"
 #include "shell/Loading.h"
+#include "shell/ReviewChanges.h"
 #include "shell/Windows.h"
 #include "shell/qt/loadingdb.h"
 #include "types/CSSList.h"
@@ -140,6 +141,8 @@ void TfrmEditRef::CreateActions() {
     actnSaveAll = MakeCommand(this, "actnSaveAll", Texts::MenuSaveAll, H::SaveAll,
                               QKeySequence("Ctrl+Shift+T"));
     actnExit = MakeCommand(this, "actnExit", Texts::MenuExit, H::Exit, QKeySequence("Alt+F4"));
+    actnReviewChanges =
+        MakeCommand(this, "actnReviewChanges", Texts::MenuReviewChanges, H::ReviewChanges);
     actnAddHTMLTag = MakeCommand(this, "actnAddHTMLTag", Texts::MenuAddHTMLTag, H::None);
     actnAddCSSRule = MakeCommand(this, "actnAddCSSRule", Texts::MenuAddCSSRule, H::None);
     actnAddSSICommand = MakeCommand(this, "actnAddSSICommand", Texts::MenuAddSSICommand, H::None);
@@ -194,6 +197,7 @@ void TfrmEditRef::CreateActions() {
             [this] { gridReference->viewport()->update(); });
     connect(actnAbout, &QAction::triggered, this, [this] { context_.Windows.About(); });
     connect(actnCompatibility, &QAction::triggered, this, [this] { OpenCompatibility(); });
+    connect(actnReviewChanges, &QAction::triggered, this, [this] { ReviewChanges(); });
 
     connect(actnNewType, &QAction::triggered, this, [this] { NewType(); });
     connect(actnEditType, &QAction::triggered, this, [this] { EditRowType(); });
@@ -222,6 +226,7 @@ void TfrmEditRef::CreateMenus() {
     for (auto* a : actnSaveAs)
         saveAs->addAction(a);
     file->addAction(actnSaveAll);
+    file->addAction(actnReviewChanges);
     file->addSeparator();
     file->addAction(actnExit);
 
@@ -1130,21 +1135,58 @@ void TfrmEditRef::ProblemsChanged(const TModelChange& change) {
     Run([&] { dockProblems->Changed(change); });
 }
 
+void TfrmEditRef::GoToRow(TTagType kind, const std::string& tag, const std::string& attr) {
+    Run([&] {
+        if (PostRow() && SelectRow(kind, tag, attr)) {
+            ShowCurrentRow();
+            gridReference->setFocus();
+        }
+    });
+}
+
 void TfrmEditRef::GoToProblem(const TProblem& problem) {
     switch (problem.Target) {
     case TProblemTarget::Row:
-        Run([&] {
-            if (PostRow() && SelectRow(problem.RowKind, problem.Tag, problem.Attr)) {
-                ShowCurrentRow();
-                gridReference->setFocus();
-            }
-        });
+        GoToRow(problem.RowKind, problem.Tag, problem.Attr);
         break;
     case TProblemTarget::Type:
         ShowTypes(problem.TypeName);
         break;
     case TProblemTarget::Compat:
         OpenCompatibility(problem.CompatKey);
+        break;
+    }
+}
+
+// ---- Reviewing the unsaved changes -------------------------------------------------
+
+void TfrmEditRef::ReviewChanges() {
+    TReviewPlace place;
+    bool chosen = false;
+    Run([&] {
+        // What the row and the pages hold is part of what would be saved.
+        if (!PostRow() || !pnlProperties->ApplyLeaving(CurrentPaneRow()))
+            return;
+        std::vector<TFileReview> reviews;
+        {
+            TBusyCursor busy;
+            reviews = ::ReviewChanges(context_.Globals, context_.Settings);
+        }
+        chosen = context_.Windows.ReviewChanges(reviews, place);
+    });
+    if (!chosen)
+        return;
+    switch (place.Target) {
+    case TReviewPlace::Row:
+        GoToRow(place.Kind, place.Tag, place.Attr);
+        break;
+    case TReviewPlace::Type:
+        ShowTypes(place.Name);
+        break;
+    case TReviewPlace::Compat:
+        OpenCompatibility(place.Name);
+        break;
+    case TReviewPlace::None:
         break;
     }
 }

@@ -133,6 +133,7 @@ private:
     QAction* actnRevert = nullptr;
     QAction* actnSaveAll = nullptr;
     QAction* actnExit = nullptr;
+    QAction* actnReviewChanges = nullptr;
     QAction* actnAddHTMLTag = nullptr;
     QAction* actnAddCSSRule = nullptr;
     QAction* actnAddSSICommand = nullptr;
@@ -255,4 +256,8 @@ private:
     void FindAllProblems();
     void ProblemsChanged(const TModelChange& change);
     void GoToProblem(const TProblem& problem);
+    // Selects the row, stored first, and shows it.
+    void GoToRow(TTagType kind, const std::string& tag, const std::string& attr);
+    // "&Review Changes...": the review window, then the place chosen in it.
+    void ReviewChanges();
 };

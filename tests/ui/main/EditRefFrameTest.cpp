@@ -62,8 +62,9 @@ TEST(EditRefFrame, MenusInOrderWithShortcutsAndHelpContexts) {
     EXPECT_EQ(Captions(w.menuBar()->actions()),
               (QStringList{"&File", "&Edit", "&Types", "&Options", "&Help"}));
     auto* file = w.menuBar()->actions()[0]->menu();
-    EXPECT_EQ(Captions(file->actions()), (QStringList{"&Open...", "&Revert", "-", "&Save",
-                                                      "Save &As", "&Save All", "-", "E&xit"}));
+    EXPECT_EQ(Captions(file->actions()),
+              (QStringList{"&Open...", "&Revert", "-", "&Save", "Save &As", "&Save All",
+                           "&Review Changes...", "-", "E&xit"}));
     EXPECT_EQ(Captions(file->actions()[0]->menu()->actions()),
               (QStringList{"&HTML", "&CSS", "&ASP", "&SSI", "&XML", "&WML", "JavaScript", "PHP"}));
 
@@ -75,6 +76,7 @@ TEST(EditRefFrame, MenusInOrderWithShortcutsAndHelpContexts) {
         {Action(w, "actnRevert"), "Ctrl+Shift+R", 4562},
         {Action(w, "actnSaveAll"), "Ctrl+Shift+T", 655},
         {Action(w, "actnExit"), "Alt+F4", 4582},
+        {Action(w, "actnReviewChanges"), "", 7701},
         {Action(w, "actnAddAttribute"), "Ctrl+Shift+A", 656},
         {Action(w, "actnDelete"), "Ctrl+Shift+D", 657},
         {Action(w, "actnCompatibility"), "", 702},

@@ -1,7 +1,10 @@
 #include "ui/main/EditRefWorld.h"
 
 #include "model/ReferenceModel.h"
+#include "reffiles/RefDiff.h"
+#include "rows/ReferenceRows.h"
 #include "rows/RowSet.h"
+#include "shell/ReviewChanges.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
 
@@ -24,9 +27,13 @@ protected:
         w.Attr(ttHTML, "A", "href", "URL");
         w.Attr(ttHTML, "A", "name");
         w.Attr(ttCSS, "@page", "size");
-        w.Ref().SetModified(ttHTML, false);
-        w.Ref().SetModified(ttCSS, false);
+        // The files hold what the model holds.
+        w.Ref().SetModified(ttHTML, true);
+        w.Ref().SetModified(ttCSS, true);
         window->FillGrid();
+        Action(*window, "actnSaveAll")->trigger();
+        ASSERT_FALSE(w.Ref().Modified(ttHTML));
+        ASSERT_FALSE(w.Ref().Modified(ttCSS));
     }
     // The captions of the section rows, in grid order.
     std::vector<std::string> Sections() {
@@ -107,4 +114,35 @@ TEST_F(EditRefUnsaved, AFailedSaveSaysWhatItDidNotWrite) {
     EXPECT_EQ(Status(), "Saved html40.ref, css20.ref");
     EXPECT_FALSE(window->isWindowModified());
     EXPECT_FALSE(w.Ref().Modified(ttCSS));
+}
+
+// The review lists the kinds with changes, the row being edited stored
+// first; going to a difference selects its row.
+TEST_F(EditRefUnsaved, ReviewListsTheChangesAndGoesToTheRowChosen) {
+    DeleteName();
+    // A retype still in its cell.
+    ASSERT_TRUE(window->SelectRow(ttHTML, "A", "href"));
+    const QModelIndex type = window->GridModel().IndexOfKey(
+        window->Rows().CurrentKey(), window->GridModel().ColumnOfField(fldTYPE));
+    ASSERT_TRUE(window->GridModel().setData(type, "Text", Qt::EditRole));
+    ASSERT_TRUE(window->SelectRow(ttCSS, "@page", "size"));
+
+    w.windows.Expect("ReviewChanges", [&] {
+        EXPECT_EQ(w.windows.Reviews.size(), 1u);
+        if (w.windows.Reviews.size() != 1)
+            return false;
+        const TFileReview& html = w.windows.Reviews[0];
+        EXPECT_EQ(html.file, TRefFile::HTML);
+        std::vector<std::string> lines;
+        for (const auto& d : html.differences)
+            lines.push_back(RefJson::Line(d));
+        EXPECT_EQ(lines, (std::vector<std::string>{"tag A, attribute href: retyped: URL -> Text",
+                                                   "tag A, attribute name: removed"}));
+        w.windows.ReviewChosen = PlaceOf(html.file, html.differences.at(0));
+        return true;
+    });
+    Action(*window, "actnReviewChanges")->trigger();
+    EXPECT_EQ(window->SelectedTag(), "A");
+    EXPECT_EQ(window->SelectedAttr(), "href");
+    EXPECT_TRUE(w.Ref().Modified(ttHTML));
 }
