@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 
@@ -286,11 +287,57 @@ private:
 
 }  // namespace
 
-std::vector<TDifference> Diff(std::string_view before, std::string_view after) {
+std::vector<TDifference> DiffWhole(std::string_view before, std::string_view after) {
     const json a = ReadTree(before);
     const json b = ReadTree(after);
     std::vector<TDifference> out;
     TDiffer(out).Documents(a, b);
+    return out;
+}
+
+// A kind of 50,000 rows with a hundred changes would otherwise build two
+// documents of every record, to find most of them equal. Records of equal
+// bytes (their check values aside) have one text form, so each record of
+// `after` whose bytes some record of `before` has pairs with it and both are
+// left out of the documents; what remains is compared as a whole is. With
+// names unique in their list, that is the very list DiffWhole finds: a pair
+// of equal bytes has one name, which would match it, and it adds nothing.
+std::vector<TDifference> Diff(std::string_view before, std::string_view after) {
+    const TRecordSpans a = RecordSpans(before), b = RecordSpans(after);
+    // The records left out, by list.
+    std::unordered_map<std::string_view, std::vector<bool>> skipA, skipB;
+    for (const auto& [list, records] : b) {
+        const auto old =
+            std::find_if(a.begin(), a.end(), [&](const auto& l) { return l.first == list; });
+        if (old == a.end())
+            continue;
+        std::unordered_map<std::string_view, std::vector<std::size_t>> byBytes;
+        byBytes.reserve(old->second.size());
+        for (std::size_t i = old->second.size(); i-- > 0;)
+            byBytes[old->second[i]].push_back(i);
+        std::vector<bool>& skippedA = skipA[old->first];
+        std::vector<bool>& skippedB = skipB[list];
+        skippedA.assign(old->second.size(), false);
+        skippedB.assign(records.size(), false);
+        for (std::size_t j = 0; j < records.size(); ++j) {
+            const auto same = byBytes.find(records[j]);
+            if (same == byBytes.end() || same->second.empty())
+                continue;
+            skippedA[same->second.back()] = true;
+            skippedB[j] = true;
+            same->second.pop_back();
+        }
+    }
+    auto keep = [](const std::unordered_map<std::string_view, std::vector<bool>>& skip) {
+        return [&skip](std::string_view list, std::size_t index) {
+            const auto it = skip.find(list);
+            return it == skip.end() || index >= it->second.size() || !it->second[index];
+        };
+    };
+    const json da = ReadTree(before, keep(skipA));
+    const json db = ReadTree(after, keep(skipB));
+    std::vector<TDifference> out;
+    TDiffer(out).Documents(da, db);
     return out;
 }
 

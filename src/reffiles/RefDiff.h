@@ -31,6 +31,10 @@ struct TDifference {
 // Throws ERefJsonError when either cannot be dumped.
 std::vector<TDifference> Diff(std::string_view before, std::string_view after);
 
+// The same, from the documents of both files whole: the plain path that
+// Diff, which leaves out the records equal on both sides, is tested against.
+std::vector<TDifference> DiffWhole(std::string_view before, std::string_view after);
+
 // "what: change", the line `marovane-ref diff` prints.
 std::string Line(const TDifference& difference);
 

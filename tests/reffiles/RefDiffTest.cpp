@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,9 +47,14 @@ json Types() {
          "values": ["left", "right"]}]})");
 }
 
+// The lines of the differences; the records equal on both sides left out
+// (Diff) or not (DiffWhole), the list is the same.
 std::vector<std::string> Lines(const json& before, const json& after) {
+    const std::string a = RefJson::Build(before.dump()), b = RefJson::Build(after.dump());
+    const auto differences = RefJson::Diff(a, b);
+    EXPECT_EQ(differences, RefJson::DiffWhole(a, b));
     std::vector<std::string> lines;
-    for (const auto& d : RefJson::Diff(RefJson::Build(before.dump()), RefJson::Build(after.dump())))
+    for (const auto& d : differences)
         lines.push_back(RefJson::Line(d));
     return lines;
 }
@@ -157,6 +164,17 @@ TEST(RefDiff, EachKindOfChangeOnce) {
          {"type Text: maxLength: 255 -> 80", "type Align: values changed"}},
         {"type removed", Types, [](json& j) { j["types"].erase(0); }, {"type Text: removed"}},
         {"another layout", Html, [](json& j) { j = Css(); }, {"file: \"html\" -> \"css\""}},
+        // Records equal on both sides are left out of the comparison; those
+        // around them still pair by name.
+        {"among equal records",
+         Html,
+         [](json& j) {
+             json a = j["tags"][0];
+             j["tags"].insert(j["tags"].begin(), a);
+             j["tags"][0]["name"] = "ABBR";
+             j["tags"][2]["endTag"] = 0;
+         },
+         {"tag ABBR: added", "tag P: endTag: 1 -> 0"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,4 +214,39 @@ TEST(RefDiff, ADamagedFileIsAnError) {
     const std::string good = RefJson::Build(Html().dump());
     EXPECT_THROW(RefJson::Diff(good, good.substr(0, good.size() - 1)), RefJson::ERefJsonError);
     EXPECT_THROW(RefJson::Diff("", good), RefJson::ERefJsonError);
+}
+
+// On every sample, with records removed and changed all over it, leaving out
+// the equal records changes nothing of the list.
+TEST(RefDiff, LeavingOutTheEqualRecordsFindsWhatTheWholeDocumentsDo) {
+    const auto folder = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                        "data" / "sample";
+    for (const char* sample :
+         {"html40", "css20", "asp", "ssi", "xml", "wml", "javascript", "php", "types", "compat"}) {
+        SCOPED_TRACE(sample);
+        std::ifstream in(folder / (std::string(sample) + ".json"));
+        const json before = json::parse(in);
+        json after = before;
+        std::size_t changed = 0;
+        for (auto& [key, list] : after.items()) {
+            if (!list.is_array())
+                continue;
+            json kept = json::array();
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                json record = list[i];
+                if (i % 7 == 3)
+                    continue;  // removed
+                if (i % 5 == 1 && record.contains("name") && key != "types") {
+                    record["name"] = record["name"].get<std::string>() + "x";
+                    ++changed;
+                }
+                kept.push_back(std::move(record));
+            }
+            list = std::move(kept);
+        }
+        const std::string a = RefJson::Build(before.dump()), b = RefJson::Build(after.dump());
+        const auto differences = RefJson::Diff(a, b);
+        EXPECT_EQ(differences, RefJson::DiffWhole(a, b));
+        EXPECT_FALSE(differences.empty());
+    }
 }
