@@ -101,6 +101,8 @@ std::optional<std::string> ChooseReferenceFile(TFileCommands& c, TTagType menuKi
         if (MenuKinds[i] == menuKind)
             request.filterIndex = static_cast<int>(i) + 1;
     request.defaultExt = "ref";
+    // Where the kind's file is, not wherever the program was started.
+    request.initialDir = Files::ExtractFilePath(ReferenceFileName(c.Settings, menuKind));
     std::string chosen;
     if (!c.Dialogs.OpenFile(request, chosen))
         return std::nullopt;
@@ -170,6 +172,7 @@ bool ChooseKindPath(TFileCommands& c, TTagType kind) {
     request.title = Texts::SaveReferenceTitle;
     request.filter = Texts::SaveFilter;
     request.fileName = ReferenceFileName(c.Settings, kind);
+    request.initialDir = Files::ExtractFilePath(request.fileName);
     std::string chosen;
     if (!c.Dialogs.SaveFile(request, chosen))
         return false;

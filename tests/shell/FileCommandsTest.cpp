@@ -88,15 +88,26 @@ TEST(FileCommands, KindByFileCode) {
         EXPECT_EQ(KindOfFileCode(code), kind) << std::hex << code;
 }
 
-TEST_F(FileCommandsTest, EachOpenItemPreselectsItsFilter) {
+// Each open item preselects its filter; the open and save dialogs start in
+// the folder of the kind's file.
+TEST_F(FileCommandsTest, EachOpenItemPreselectsItsFilterInTheFolderOfItsFile) {
+    settings.Path(TRefFile::CSS) = dir.File("styles") + "/css20.ref";
     const int expected[] = {1, 2, 3, 4, 5, 6, 7, 8};
     for (std::size_t i = 0; i < std::size(MenuKinds); ++i) {
+        const std::string folder = Files::ExtractFilePath(Path(MenuKinds[i]));
         dialogs.Answer(std::nullopt);
         TFileCommands c = Commands();
         EXPECT_FALSE(ChooseReferenceFile(c, MenuKinds[i]));
         EXPECT_EQ(dialogs.Requests().back().filterIndex, expected[i]);
         EXPECT_EQ(dialogs.Requests().back().defaultExt, "ref");
+        EXPECT_EQ(dialogs.Requests().back().initialDir, folder);
+
+        dialogs.Answer(std::nullopt);
+        EXPECT_FALSE(ChooseKindPath(c, MenuKinds[i]));
+        EXPECT_EQ(dialogs.Requests().back().initialDir, folder);
+        EXPECT_EQ(dialogs.Requests().back().fileName, Path(MenuKinds[i]));
     }
+    EXPECT_EQ(Files::ExtractFilePath(Path(ttCSS)), dir.File("styles") + "/");
 }
 
 // The kind comes from the file, never from the menu item: an HTML file picked

@@ -3,6 +3,7 @@
 #include "rows/ModelChange.h"
 #include "ui/main/ProblemsPanel.h"
 #include "ui/main/UnsavedMarks.h"
+#include "ui/main/WindowMemory.h"
 
 #include "base/Format.h"
 #include "base/HelpContexts.h"
@@ -75,6 +76,8 @@ TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
 
     resize(1000, 700);
     RestoreBarLayout();
+    memory_ = new TWindowMemory(context_.Settings, *this, *splitMain, *gridReference);
+    memory_->Restore();
     actnShowProblems->setChecked(!dockProblems->isHidden());
     gridReference->setFocus();
     if (!LoadReferences())
@@ -340,6 +343,7 @@ void TfrmEditRef::closeEvent(QCloseEvent* event) {
         return;
     SaveBarLayout();
     barLayoutSaved_ = true;
+    memory_->Keep();
 }
 
 // ---- The reference grid ----------------------------------------------------------

@@ -35,6 +35,7 @@ class TPropertyPane;
 class THTMLReference;
 class TProblemsPanel;
 class TUnsavedMarks;
+class TWindowMemory;
 struct TModelChange;
 struct TProblem;
 struct TFileCommands;
@@ -210,6 +211,8 @@ private:
 
     // ---- What is unsaved: the title's and the sections' marks ----
     TUnsavedMarks* unsaved_ = nullptr;
+    // The window's place, splitter and column widths between runs.
+    TWindowMemory* memory_ = nullptr;
     // Runs a save command and reports in the status bar what it wrote.
     void RunSave(const std::function<void()>& save);
 
