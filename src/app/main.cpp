@@ -1,8 +1,8 @@
 #include "base/Texts.h"
-#include "platform/Files.h"
 #include "platform/qt/QtMessages.h"
 #include "platform/qt/QtSystemInfo.h"
 #include "shell/Globals.h"
+#include "shell/Locations.h"
 #include "shell/Program.h"
 #include "shell/Settings.h"
 #include "shell/qt/loadingdb.h"
@@ -10,17 +10,22 @@
 #include "ui/main/EditRefUnit.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <memory>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);  // takes away the arguments that belong to Qt
     QApplication::setApplicationName(Texts::AppTitle);
+    QApplication::setDesktopFileName(MAROVANE_APP_ID);
+    QIcon icon(":/icons/marovane-256.png");
+    icon.addFile(":/icons/marovane-48.png");
+    QApplication::setWindowIcon(icon);
 
     TQtMessages messages;
     TQtFileDialogs dialogs;
     TQtWindows windows;
     TSettings settings;
-    settings.ProgramDir = Files::ProgramDir();
+    UseLocations(settings, ProgramLocations());
     std::vector<std::string> args(argv + 1, argv + argc);
 
     TGlobals globals;

@@ -11,6 +11,8 @@ inline constexpr const char* CaptionConfirm = "Confirm";
 inline constexpr const char* Usage = "marovane [/i:[drive:][\\\"folder\"]]             \r\n\r\n\r\n"
                                      "   /i:path  Path to configuration files\r\n";
 inline constexpr const char* InvalidConfigDir = "The path to setting files is not valid";
+// The first start of an installed program
+inline constexpr const char* SamplesNotCopied = "The sample references could not be copied to %s.";
 
 // Missing reference files at start-up
 inline constexpr const char* MissingTypes = "Types reference file is missing.";
@@ -99,8 +101,9 @@ inline constexpr const char* NotAvailableYet = "This part of Marovane is not ava
 inline constexpr const char* LoadingDatabase = "Loading Database...";
 inline constexpr const char* AboutCaption = "About Marovane";
 inline constexpr const char* AboutProduct = "Marovane for Windows";
-inline constexpr const char* AboutVersion = "Version 5.00 - ";  // the program file's date follows
-inline constexpr const char* AboutVersionUndated = "Version 5.00";
+// MAROVANE_VERSION comes from the project's version in the build ("5.00").
+inline constexpr const char* AboutVersion = "Version " MAROVANE_VERSION " - ";  // the date follows
+inline constexpr const char* AboutVersionUndated = "Version " MAROVANE_VERSION;
 inline constexpr const char* AboutDescription =
     "Editor of the tag, style, script and value-type references";
 inline constexpr const char* AboutCredit =

@@ -3,8 +3,12 @@
 #include "platform/Files.h"
 #include "platform/Stream.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -28,6 +32,20 @@ public:
     }
     bool Rename(const std::string& from, const std::string& to) override {
         return std::rename(from.c_str(), to.c_str()) == 0;
+    }
+    bool RenameNew(const std::string& from, const std::string& to) override {
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EINVAL && errno != ENOSYS)
+            return false;
+        // A file system without the no-replace rename: a new link fails just
+        // as surely when the name is taken.
+        return ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+    }
+    bool CreateDirectories(const std::string& path) override {
+        std::error_code ec;
+        fs::create_directories(path, ec);
+        return fs::is_directory(path, ec);
     }
     bool Remove(const std::string& path) override { return std::remove(path.c_str()) == 0; }
     bool IsReadOnly(const std::string& path) override {

@@ -17,6 +17,10 @@ public:
     virtual bool Exists(const std::string& path) = 0;
     // Replaces `to` when it exists.
     virtual bool Rename(const std::string& from, const std::string& to) = 0;
+    // Fails, leaving both as they are, when `to` exists.
+    virtual bool RenameNew(const std::string& from, const std::string& to) = 0;
+    // The folder and every missing folder above it; true when it is there after.
+    virtual bool CreateDirectories(const std::string& path) = 0;
     virtual bool Remove(const std::string& path) = 0;
     virtual bool IsReadOnly(const std::string& path) = 0;
     virtual bool SetReadOnly(const std::string& path, bool readOnly) = 0;

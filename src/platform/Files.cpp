@@ -1,10 +1,14 @@
 #include "platform/Files.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -56,6 +60,24 @@ std::string ProgramFile() {
 std::string ProgramDir() {
     std::string dir = ExtractFilePath(ProgramFile());
     return dir.empty() ? IncludeTrailingDelimiter(fs::current_path().string()) : dir;
+}
+
+std::string EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string HomeDir() {
+    std::string home = EnvironmentValue("HOME");
+    if (!home.empty())
+        return home;
+    std::vector<char> buf(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found &&
+        found->pw_dir)
+        return found->pw_dir;
+    return {};
 }
 
 std::optional<std::int64_t> FileDate(const std::string& path) {

@@ -22,6 +22,11 @@ std::vector<std::string> FilesIn(const std::string& folder, const std::string& e
 // Folder of the running executable, ending with the separator.
 std::string ProgramDir();
 std::string ProgramFile();
+// An environment variable's value, empty when it is not set.
+std::string EnvironmentValue(const char* name);
+// The user's home folder: $HOME, else the one the user database names; no
+// trailing separator.
+std::string HomeDir();
 // Last-modified time of a file as seconds since the epoch, or nothing.
 std::optional<std::int64_t> FileDate(const std::string& path);
 

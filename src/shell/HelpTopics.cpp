@@ -1,6 +1,7 @@
 #include "shell/HelpTopics.h"
 
 #include "platform/Files.h"
+#include "shell/Locations.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,7 +48,7 @@ THelpTopics THelpTopics::Load(const std::string& folder) {
 }
 
 std::string THelpTopics::DefaultFolder() {
-    return Files::ProgramDir() + "help" + Files::PathDelim;
+    return ProgramLocations().HelpDir;
 }
 
 void THelpTopics::AddFile(const std::string& fileName, std::string_view html) {

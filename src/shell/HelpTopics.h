@@ -1,5 +1,5 @@
 #pragma once
-// The program's help: HTML files in a folder beside the program. A topic is a
+// The program's help: HTML files in a folder of their own. A topic is a
 // heading that holds an anchor named by the topic's number,
 //     <h2><a name="653"></a>Open</h2>
 // and it runs from that heading to the next heading (of any level) or to the
@@ -15,7 +15,8 @@ public:
     // Every ".html" file of `folder` (which ends with the separator); a
     // missing folder gives no topics.
     static THelpTopics Load(const std::string& folder);
-    // The folder "help" beside the program.
+    // The folder "help" of the program's data folder, or beside the program
+    // (ProgramLocations).
     static std::string DefaultFolder();
 
     // Adds the topics of one file. A number that is already a topic keeps

@@ -2,6 +2,7 @@
 
 #include "model/NodesUnit.h"
 #include "shell/Globals.h"
+#include "shell/Locations.h"
 #include "shell/Settings.h"
 
 int RunProgram(TProgramContext& context, const std::vector<std::string>& args,
@@ -15,7 +16,12 @@ int RunProgram(TProgramContext& context, const std::vector<std::string>& args,
     TNodesDefs nodesDefs;
     nodesDefs.ReadDefinitions(settings.SettingsFileName());
     CreateGlobals(globals, context.SystemInfo);
+    const bool firstStart =
+        !usageShown && PrepareFirstStart(settings, context.FileSystem, context.Messages);
     ReadSettings(settings);
+    // At once, so that the copied set is the user's even if this run ends badly.
+    if (firstStart)
+        WriteSettings(settings);
     auto exitSteps = [&] {
         FreeGlobals(globals);
         WriteSettings(settings);

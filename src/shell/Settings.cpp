@@ -27,7 +27,7 @@ constexpr const char* kOptions = "Options";
 }  // namespace
 
 std::string TSettings::SettingsFileName() const {
-    return (ConfigDir.empty() ? ProgramDir : ConfigDir) + SettingsFile;
+    return (ConfigDir.empty() ? DefaultConfigDir() : ConfigDir) + SettingsFile;
 }
 
 bool ReadCommandLine(TSettings& settings, const std::vector<std::string>& args, IMessages& messages,
@@ -61,7 +61,7 @@ bool ReadCommandLine(TSettings& settings, const std::vector<std::string>& args, 
         }
     }
     if (settings.ConfigDir.empty())
-        settings.ConfigDir = settings.ProgramDir;
+        settings.ConfigDir = settings.DefaultConfigDir();
     return false;
 }
 
@@ -73,7 +73,7 @@ void ReadSettings(TSettings& settings) {
         if (Files::FileExists(value) && !Files::ExtractFilePath(value).empty())
             settings.Path(f) = value;
         else
-            settings.Path(f) = settings.ProgramDir + info.defaultFile;
+            settings.Path(f) = settings.FallbackDir() + info.defaultFile;
     };
     for (TRefFile f : {TRefFile::Types, TRefFile::HTML, TRefFile::CSS, TRefFile::SSI, TRefFile::ASP,
                        TRefFile::XML, TRefFile::WML, TRefFile::JavaScript, TRefFile::PHP})

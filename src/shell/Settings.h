@@ -18,10 +18,22 @@ struct TSettings {
     std::uint8_t PropCase = 0;
     // Folder of the program file, ending with the separator; tests put their own.
     std::string ProgramDir;
+    // An installed program's own folders (UseLocations, shell/Locations.h).
+    // Empty in a build folder, where ProgramDir stands for each of them.
+    std::string UserConfigDir;  // the configuration folder when no "/i:" names one
+    std::string ReferenceDir;   // where the references the settings do not name are
+    std::string SampleDir;      // the samples a first start copies into ReferenceDir
+
+    const std::string& DefaultConfigDir() const {
+        return UserConfigDir.empty() ? ProgramDir : UserConfigDir;
+    }
+    const std::string& FallbackDir() const {
+        return ReferenceDir.empty() ? ProgramDir : ReferenceDir;
+    }
 
     std::string& Path(TRefFile f) { return ReferencePath[static_cast<std::size_t>(f)]; }
     const std::string& Path(TRefFile f) const { return ReferencePath[static_cast<std::size_t>(f)]; }
-    // The settings file; without a configuration folder it lies in the program folder.
+    // The settings file; without a configuration folder it lies in the default one.
     std::string SettingsFileName() const;
 };
 

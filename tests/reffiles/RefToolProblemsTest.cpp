@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Stream.h"
 #include "reffiles/RefWorld.h"
+#include "shell/Locations.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +31,14 @@ TRun Tool(std::vector<std::string> args) {
     return {status, out.str(), err.str()};
 }
 
-TRun Direct(const std::string& configDir, const std::string& programDir) {
+TRun Direct(const std::string& configDir, const TLocations& where) {
     std::ostringstream out, err;
-    int status = RunCheckProblems(configDir, programDir, out, err);
+    int status = RunCheckProblems(configDir, where, out, err);
     return {status, out.str(), err.str()};
+}
+
+TRun Direct(const std::string& configDir, const std::string& programDir) {
+    return Direct(configDir, BuildFolderLocations(programDir));
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -174,4 +179,28 @@ TEST(RefToolProblems, RefusesWhatItCannotRunFrom) {
         EXPECT_EQ(run.status, 2) << c.err;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
     }
+}
+
+// Without a configuration folder an installed tool reads the settings the
+// installed editor reads, and the user's copied set for what they do not name.
+TEST(RefToolProblems, InstalledTheUsersSettingsAndCopiedSet) {
+    TTempDir program, config, refs, elsewhere;
+    TRefWorld::InstallSamples(program);  // never to be read when installed
+    program.Write("compat.ref", CompatWith({"FROMPROGRAM"}));
+    TRefWorld::InstallSamples(refs);
+    TLocations where = BuildFolderLocations(program.Path());
+    where.Installed = true;
+    where.ConfigDir = config.Path();
+    where.ReferenceDir = refs.Path();
+    TRun run = Direct("", where);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Lines(run.out), SampleProblems(refs.Path()));
+
+    elsewhere.Write("compat.ref", CompatWith({"NOSUCHTAG"}));
+    config.Write("Quorble.ini",
+                 "[References]\nCompatibility=" + elsewhere.File("compat.ref") + "\n");
+    run = Direct("", where);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(Lines(run.out).back().rfind(elsewhere.File("compat.ref") + ": NOSUCHTAG: ", 0), 0u)
+        << run.out;
 }

@@ -79,7 +79,8 @@ protected:
     // With an empty program folder, so that a missing file is missing.
     TRun Direct(const TTempDir& dir, std::vector<std::string> kinds, IFileSystem& fs) {
         std::ostringstream out, err;
-        int status = RunResave(dir.Path(), kinds, programDir.Path(), fs, out, err);
+        int status =
+            RunResave(dir.Path(), kinds, BuildFolderLocations(programDir.Path()), fs, out, err);
         return {status, out.str(), err.str()};
     }
 

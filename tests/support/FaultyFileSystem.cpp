@@ -54,6 +54,14 @@ bool TFaultyFileSystem::Rename(const std::string& from, const std::string& to) {
     return !Fails() && RealFileSystem().Rename(from, to);
 }
 
+bool TFaultyFileSystem::RenameNew(const std::string& from, const std::string& to) {
+    return !Fails() && RealFileSystem().RenameNew(from, to);
+}
+
+bool TFaultyFileSystem::CreateDirectories(const std::string& path) {
+    return !Fails() && RealFileSystem().CreateDirectories(path);
+}
+
 bool TFaultyFileSystem::Remove(const std::string& path) {
     return !Fails() && RealFileSystem().Remove(path);
 }

@@ -7,10 +7,10 @@
 #include <string>
 
 // The real file system with faults on demand: the N-th operation that changes
-// something fails (CreateFile, Flush, Rename, Remove, SetReadOnly count), or
-// writing fails once a number of bytes has been written in total. SetMode
-// counts as well; everything else, permission bits included, is the real
-// file system's.
+// something fails (CreateFile, Flush, Rename, RenameNew, CreateDirectories,
+// Remove, SetReadOnly count), or writing fails once a number of bytes has been
+// written in total. SetMode counts as well; everything else, permission bits
+// included, is the real file system's.
 class TFaultyFileSystem : public IFileSystem {
 public:
     long FailAtCall = -1;           // 1-based; -1: never
@@ -22,6 +22,8 @@ public:
     void Flush(TStream& stream) override;
     bool Exists(const std::string& path) override { return RealFileSystem().Exists(path); }
     bool Rename(const std::string& from, const std::string& to) override;
+    bool RenameNew(const std::string& from, const std::string& to) override;
+    bool CreateDirectories(const std::string& path) override;
     bool Remove(const std::string& path) override;
     bool IsReadOnly(const std::string& path) override { return RealFileSystem().IsReadOnly(path); }
     bool SetReadOnly(const std::string& path, bool readOnly) override;

@@ -7,15 +7,16 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "rows/Problems.h"
+#include "shell/Locations.h"
 
 #include <ostream>
 
-int RunCheckProblems(const std::string& configDir, const std::string& programDir, std::ostream& out,
+int RunCheckProblems(const std::string& configDir, const TLocations& where, std::ostream& out,
                      std::ostream& err) {
     TToolReferences set(err);
-    set.Settings.ProgramDir = programDir;
+    UseLocations(set.Settings, where);
     if (configDir.empty()) {
-        set.Settings.ConfigDir = programDir;
+        set.Settings.ConfigDir = set.Settings.DefaultConfigDir();
     } else {
         if (!Files::DirectoryExists(configDir)) {
             err << Format(Texts::ResaveNotAFolder, {configDir}) << '\n';

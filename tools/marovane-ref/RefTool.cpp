@@ -13,6 +13,7 @@
 #include "platform/Stream.h"
 #include "reffiles/RefDiff.h"
 #include "reffiles/RefJson.h"
+#include "shell/Locations.h"
 
 #include <CLI/CLI.hpp>
 
@@ -265,11 +266,11 @@ int RunRefTool(int argc, const char* const* argv, std::istream& in, std::ostream
                 checkPaths.empty() ? ExitOk : CheckCommand(checkPaths, typesPath, out, err);
             if (problems)
                 status = std::max(status,
-                                  RunCheckProblems(checkConfigDir, Files::ProgramDir(), out, err));
+                                  RunCheckProblems(checkConfigDir, ProgramLocations(), out, err));
             return status;
         }
         if (resave->parsed())
-            return RunResave(configDir, kinds, Files::ProgramDir(), RealFileSystem(), out, err);
+            return RunResave(configDir, kinds, ProgramLocations(), RealFileSystem(), out, err);
     } catch (const std::exception& e) {
         // Out of memory on a huge input, or the like: still a message and a status.
         err << "marovane-ref: " << e.what() << '\n';

@@ -208,8 +208,7 @@ int TToolReferences::Load() {
 }
 
 int RunResave(const std::string& configDir, const std::vector<std::string>& kindNames,
-              const std::string& programDir, IFileSystem& fs, std::ostream& out,
-              std::ostream& err) {
+              const TLocations& where, IFileSystem& fs, std::ostream& out, std::ostream& err) {
     auto kinds = ParseKinds(kindNames, err);
     if (!kinds)
         return ExitUsage;
@@ -220,8 +219,8 @@ int RunResave(const std::string& configDir, const std::vector<std::string>& kind
     TToolReferences set(err);
     TSettings& settings = set.Settings;
     TGlobals& globals = set.Globals;
+    UseLocations(settings, where);
     settings.ConfigDir = Files::IncludeTrailingDelimiter(configDir);
-    settings.ProgramDir = programDir;
     // Without its settings file the editor falls back on the files of its own
     // folder; a mistyped folder must not make the tool rewrite those.
     if (!Files::FileExists(settings.SettingsFileName())) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/SystemInfo.h"
 #include "shell/Globals.h"
+#include "shell/Locations.h"
 #include "shell/Settings.h"
 
 #include <iosfwd>
@@ -26,7 +27,7 @@ public:
     TToolReferences(const TToolReferences&) = delete;
     TToolReferences& operator=(const TToolReferences&) = delete;
 
-    // Set ConfigDir and ProgramDir before loading.
+    // Set ConfigDir and the locations (UseLocations) before loading.
     TSettings Settings;
     TGlobals Globals;
 
@@ -47,14 +48,15 @@ private:
     std::unique_ptr<TUnattendedMessages> messages_;
 };
 
-// `marovane-ref resave`: loads every reference the way the editor does at
-// start-up, from the settings file `configDir`/Quorble.ini with `programDir`
-// as the program's folder, then saves the named kinds through the editor's
-// own save, unmodified or not. `kinds` are names as on the command line
-// (html, css, asp, ssi, xml, wml, javascript, php, types, compat); none
-// means the eight language kinds. Nothing is asked: the first message the
-// editor would show stops the run, with its text on `err`.
+// `marovane-ref resave`: loads every reference the way the editor at `where`
+// does at start-up, from the settings file `configDir`/Quorble.ini (and its
+// folder of references for the files the settings do not name), then saves
+// the named kinds through the editor's own save, unmodified or not. `kinds`
+// are names as on the command line (html, css, asp, ssi, xml, wml,
+// javascript, php, types, compat); none means the eight language kinds.
+// Nothing is asked: the first message the editor would show stops the run,
+// with its text on `err`.
 // Returns 0, 1 (a file is damaged or cannot be stored) or 2 (usage, or a file
 // that cannot be opened or written).
 int RunResave(const std::string& configDir, const std::vector<std::string>& kinds,
-              const std::string& programDir, IFileSystem& fs, std::ostream& out, std::ostream& err);
+              const TLocations& where, IFileSystem& fs, std::ostream& out, std::ostream& err);

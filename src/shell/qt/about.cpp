@@ -21,8 +21,8 @@ TAboutFrm::TAboutFrm(const std::string& programFile, QWidget* parent)
     setObjectName("AboutFrm");
     setWindowTitle(ToQString(Texts::AboutCaption));
 
-    // Until the program is given an icon of its own, a neutral one of the style
-    // stands in, one that the style draws large enough.
+    // The program's icon (main sets it); where none is set, as in the tests, a
+    // neutral one of the style stands in, one that the style draws large enough.
     QIcon icon = QApplication::windowIcon();
     if (icon.isNull())
         icon = style()->standardIcon(QStyle::SP_FileDialogInfoView);
