@@ -1,6 +1,8 @@
 #pragma once
 // The rows of the reference grid, made from the reference model: one row per
 // attribute, style property or operand, one for each entry that has none.
+#include <string>
+
 class TCalcRow;
 class THTMLReference;
 class TRowSet;
@@ -36,3 +38,19 @@ void CalcReferenceFields(TCalcRow& row);
 // each with its attributes sorted (the "!" entries of the styles aside), then
 // the style properties sorted under the tag "Properties".
 void AppendReferenceRows(const THTMLReference& ref, TRowSet& rows);
+
+// Where the user was among the rows before they were rebuilt: the row's
+// kind, tag and attribute, and its index.
+struct TRowPlace {
+    int Kind = -1;
+    std::string Tag, Attr;
+    int Index = -1;
+};
+TRowPlace PlaceOfRow(const TRowSet& rows, int row);
+
+// The row to make current once the rows are rebuilt, so that the view stays
+// with the user: the same row; else the first row of its entry (an attribute
+// deleted or renamed meanwhile); else the row now where it was, of its kind
+// where there is one (the neighbour of an entry deleted); else the first
+// HTML row, else the first row; -1 without rows.
+int RowAfterRebuild(const TRowSet& rows, const TRowPlace& place);

@@ -476,11 +476,23 @@ void TfrmEditRef::CreateGrid() {
 
     TPaneContext pane{*context_.Globals.HTMLRef, context_.Messages, StructuralTags,
                       [this] { FillGrid(); }, [this] { return CurrentPaneRow(); }};
-    pane.Changed = [this](const TModelChange& change) { ProblemsChanged(change); };
+    pane.Changed = [this](const TModelChange& change) {
+        // The rebuild that follows a rename finds the entry by its new name.
+        if (change.What == TModelChange::TWhat::Entry && change.OldName != change.NewName)
+            renamed_ = change;
+        ProblemsChanged(change);
+    };
     pnlProperties = new TPropertyPane(pane, splitMain);
     pnlProperties->setVisible(false);
     connect(pnlProperties, &TPropertyPane::Touched, this, [this] { Run([this] { TouchRow(); }); });
     edits_->Changed = [this](const TModelChange& change) { ProblemsChanged(change); };
+    // A row stored has been put in its sorted place by now, perhaps out of
+    // sight: it is brought into view.
+    connect(mdlReference, &TGroupedModel::RowSetStateChanged, this, [this] {
+        const QModelIndex current = gridReference->currentIndex();
+        if (dsetHTMLRef->State() == TRowSetState::Browse && current.isValid())
+            gridReference->scrollTo(current);
+    });
     // The pages that are written when their row is stored.
     edits_->ApplyPages = [this] {
         return pnlProperties->ApplyPosted(
@@ -528,12 +540,13 @@ void TfrmEditRef::BuildStructuralTags() {
 void TfrmEditRef::FillGrid() {
     ++fillCount_;
     TRowSet& rs = *dsetHTMLRef;
-    SavedTag.clear();
-    SavedAttr.clear();
-    if (rs.CurrentIndex() >= 0) {
-        SavedTag = rs.AsString("TAG");
-        SavedAttr = rs.AsString("ATTR");
-    }
+    saved_ = PlaceOfRow(rs, rs.CurrentIndex());
+    // On a tag's row the user stays on it, not on its first attribute.
+    const bool tagRow = mdlReference->Level(gridReference->currentIndex()) == 1;
+    // A rename applied from the pane: the entry is found under its new name.
+    if (renamed_ && renamed_->Kind == saved_.Kind && renamed_->OldName == saved_.Tag)
+        saved_.Tag = renamed_->NewName;
+    renamed_.reset();
     {
         // Without these, deleting and appending rows leaves the model alone.
         // The after-cancel and calculation steps stay. Leaving the
@@ -558,6 +571,12 @@ void TfrmEditRef::FillGrid() {
             std::rethrow_exception(failure);
     }
     find_->RowsRefilled();
+    // On a tag's row, the user is on its row again, or on its neighbour's.
+    if (tagRow && rs.CurrentIndex() >= 0) {
+        const QModelIndex tag = mdlReference->IndexOfKey(rs.CurrentKey()).parent();
+        if (tag.isValid() && mdlReference->Level(tag) == 1)
+            gridReference->setCurrentIndex(tag);
+    }
     // Scrolling needs the grid's final size, which a window not yet shown lacks.
     if (isVisible())
         ShowCurrentRow();
@@ -566,22 +585,12 @@ void TfrmEditRef::FillGrid() {
     gridReferenceChangeNode(gridReference->currentIndex());
 }
 
-// The row of the tag and attribute selected before the fill, or else the
-// first HTML row; the last row when neither is there.
+// The row selected before the fill, or where it was (RowAfterRebuild).
 void TfrmEditRef::SelectSavedRow() {
     TRowSet& rs = *dsetHTMLRef;
-    if (rs.RowCount() == 0)
-        return;
-    int target = -1;
-    if (!SavedTag.empty() && !SavedAttr.empty())
-        target = rs.FindRow([&](int row) {
-            return rs.Value(row, fldTAG).Text() == SavedTag &&
-                   rs.Value(row, fldATTR).Text() == SavedAttr;
-        });
-    else
-        target = rs.FindRow(
-            [&](int row) { return rs.Value(row, fldSECTION).Text() == KindNames(ttHTML); });
-    rs.MoveTo(target >= 0 ? target : rs.RowCount() - 1);
+    const int target = RowAfterRebuild(rs, saved_);
+    if (target >= 0)
+        rs.MoveTo(target);
 }
 
 // The focused row under its tag row, and its section row too when that

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Kinds.h"
+#include "rows/ModelChange.h"
 #include "rows/PaneRow.h"
 #include "rows/ReferenceRows.h"
 #include "rows/TagPane.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,6 @@ class THTMLReference;
 class TProblemsPanel;
 class TUnsavedMarks;
 class TWindowMemory;
-struct TModelChange;
 struct TProblem;
 struct TFileCommands;
 struct TTypesContext;
@@ -165,8 +166,10 @@ private:
     TPickListDelegate* pickType = nullptr;
     TCompatDelegate* pickCompat = nullptr;
 
-    // The row FillGrid selects again, and the focused row's tag and attribute.
-    std::string SavedTag, SavedAttr;
+    // The row FillGrid selects again, and a rename of its entry applied by
+    // the pane just before.
+    TRowPlace saved_;
+    std::optional<TModelChange> renamed_;
     // The row protocol; it keeps the focused row's CurrentTag and CurrentAttr.
     std::unique_ptr<TReferenceEdits> edits_;
     TStructuralTags StructuralTags;
