@@ -1,4 +1,5 @@
 #include "reffiles/RefDiff.h"
+#include "reffiles/DiffFiles.h"
 #include "reffiles/RefJson.h"
 
 #include <gtest/gtest.h>
@@ -13,39 +14,7 @@
 namespace {
 
 using json = nlohmann::ordered_json;
-
-// A small file of each layout the review meets, in its text form.
-json Html() {
-    return json::parse(R"({"file": "html", "tags": [
-        {"name": "A", "endTag": 0, "structural": 0, "dontInterpret": 0,
-         "attributes": [{"name": "href", "type": "URL"}, {"name": "name", "type": "Text"}],
-         "rules": [{"kind": 0, "name": "BODY"}]},
-        {"name": "P", "endTag": 1, "structural": 1, "dontInterpret": 0,
-         "attributes": [], "rules": []}]})");
-}
-json Css() {
-    return json::parse(R"({"file": "css",
-        "properties": [{"name": "color", "type": "Color", "tags": [], "subProperties": []}],
-        "rules": [{"name": "@page", "descriptors": [{"name": "size", "type": "Text"}]}]})");
-}
-json Operators() {
-    return json::parse(R"j({"file": "javascript", "operators": [
-        {"name": "Math\\abs", "description": "Absolute value", "template": "Math.abs({%x})",
-         "operands": [{"name": "x", "type": "Number", "optional": 0, "prefix": "",
-                       "suffix": "", "description": ""}]}]})j");
-}
-json Compat() {
-    return json::parse(
-        R"({"file": "compat", "entries": [{"key": "A.href", "code": 5}, {"key": "TABLE", "code": 2}]})");
-}
-json Types() {
-    return json::parse(R"({"file": "types", "types": [
-        {"class": "TTextType", "name": "Text", "description": "", "hasEditor": 0,
-         "format": -1, "maxLength": 255},
-        {"class": "TListType", "name": "Align", "description": "", "hasEditor": 0,
-         "listOnly": 1, "systemList": 0, "caseSensitive": 0, "logical": 0,
-         "values": ["left", "right"]}]})");
-}
+using namespace DiffFiles;
 
 // The lines of the differences; the records equal on both sides left out
 // (Diff) or not (DiffWhole), the list is the same.

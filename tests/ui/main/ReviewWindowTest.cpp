@@ -1,5 +1,6 @@
 #include "ui/main/ReviewWindow.h"
 
+#include "reffiles/DiffFiles.h"
 #include "reffiles/RefJson.h"
 #include "ui/MouseTesting.h"
 #include "ui/dialogs/DialogTesting.h"
@@ -18,15 +19,7 @@
 namespace {
 
 using json = nlohmann::ordered_json;
-
-json Html() {
-    return json::parse(R"({"file": "html", "tags": [
-        {"name": "A", "endTag": 0, "structural": 0, "dontInterpret": 0,
-         "attributes": [{"name": "href", "type": "URL"}, {"name": "name", "type": "Text"}],
-         "rules": [{"kind": 0, "name": "BODY"}]},
-        {"name": "P", "endTag": 1, "structural": 1, "dontInterpret": 0,
-         "attributes": [], "rules": []}]})");
-}
+using DiffFiles::Html;
 
 // The window's rows: a file's row, then one row per difference with its
 // two columns.
