@@ -26,11 +26,16 @@ inline constexpr int WhatsThis = 10;
 inline constexpr int About = 2446;
 
 // The review of the unsaved changes (File menu) and its window
-inline constexpr int ReviewChanges = 7701;
+inline constexpr int ReviewChanges = 7801;
 
 // The main window's problems panel
 inline constexpr int ShowProblems = 4902;
 inline constexpr int ProblemsList = 4912;
+
+// The main window's history of changes
+inline constexpr int Undo = 4922;
+inline constexpr int Redo = 4932;
+inline constexpr int UndoHistory = 4942;
 
 // The first topic "&Help Contents" shows, by window
 inline constexpr int MainContents = 190;
@@ -122,5 +127,11 @@ inline constexpr int Find = 7601;
 inline constexpr int FindText = 7602;
 inline constexpr int FindColumn = 7603;
 inline constexpr int FindHideOthers = 7604;
+
+// Importing the web's reference data
+inline constexpr int Import = 7701;
+inline constexpr int ImportSources = 7702;
+inline constexpr int ImportPlan = 7703;
+inline constexpr int ImportOptions = 7704;
 
 }  // namespace HelpContext

@@ -94,6 +94,31 @@ inline constexpr const char* ProblemsColumnFile = "File";
 inline constexpr const char* ProblemsColumnPlace = "Place";
 inline constexpr const char* ProblemsColumnText = "Explanation";
 
+// The main window's history of changes
+inline constexpr const char* MenuUndo = "&Undo";
+inline constexpr const char* MenuRedo = "&Redo";
+inline constexpr const char* MenuUndoStep = "&Undo %s";
+inline constexpr const char* MenuRedoStep = "&Redo %s";
+inline constexpr const char* MenuShowUndoHistory = "Undo &History";
+inline constexpr const char* UndoHistoryCaption = "Undo history";
+inline constexpr const char* UndoHistoryStart = "<start>";
+// The names of the steps: what, and of which entry or attribute.
+inline constexpr const char* StepAdd = "Add %s \"%s\"";
+inline constexpr const char* StepDelete = "Delete %s \"%s\"";
+inline constexpr const char* StepRename = "Rename %s \"%s\"";
+inline constexpr const char* StepChange = "Change %s \"%s\"";
+inline constexpr const char* StepDefineMultipleTags = "Define multiple tags";
+inline constexpr const char* StepAutoDefine = "Auto define";
+inline constexpr const char* StepNounAttribute = "attribute";
+inline constexpr const char* StepNounStyle = "style property";
+inline constexpr const char* StepNounTag = "tag";
+inline constexpr const char* StepNounRule = "rule";
+inline constexpr const char* StepNounCommand = "command";
+inline constexpr const char* StepNounElement = "element";
+inline constexpr const char* StepNounOperator = "operator";
+inline constexpr const char* StepNounOperand = "operand";
+inline constexpr const char* StepNounCompat = "compatibility";
+
 // Placeholders for windows that arrive later
 inline constexpr const char* NotAvailableYet = "This part of Marovane is not available yet.";
 
@@ -699,5 +724,77 @@ inline constexpr const char* FindCount = "%s of %s rows";
 // The status bar's count while every row is shown.
 inline constexpr const char* RowCount = "%s rows";
 inline constexpr const char* RowCountOne = "1 row";
+
+// Import from the web's reference catalogues, and export to them
+inline constexpr const char* ImportCannotRead = "%s: cannot be opened or read";
+inline constexpr const char* ImportNotJson = "%s: not JSON (%s)";
+inline constexpr const char* ImportUnknownSource =
+    "%s: neither custom data of HTML or CSS nor browser compatibility data";
+inline constexpr const char* ImportNoCompatFolder =
+    "%s: a folder without browser compatibility data (no data.json, no html or css folder)";
+inline constexpr const char* ImportTypeDescription = "Values of %s";
+inline constexpr const char* ImportRefusedCodePage = "holds %s, which the code page lacks";
+inline constexpr const char* ImportRefusedTooLong = "is longer than %s characters";
+inline constexpr const char* ImportRefusedName = "cannot be a name in the references (it is empty, "
+                                                 "begins with \"!\", or holds \".\" or a blank)";
+inline constexpr const char* ImportRefusedEquals = "holds \"=\", which a list value cannot";
+inline constexpr const char* ImportRefusedValue = "its value \"%s\" %s";
+inline constexpr const char* ImportRefusedTypeName = "no name is left for its type";
+// In the order of TImportGroup.
+inline constexpr const char* ImportGroups[] = {
+    "HTML tags", "HTML attributes",     "Global attributes", "CSS properties",
+    "Types",     "Compatibility codes", "Retyped entries",   "Refused"};
+inline constexpr const char* ImportCountsOne[] = {
+    "%s tag",  "%s attribute",          "%s global attribute", "%s property",
+    "%s type", "%s compatibility code", "%s retyped",          "%s refused"};
+inline constexpr const char* ImportCountsMany[] = {
+    "%s tags",  "%s attributes",          "%s global attributes", "%s properties",
+    "%s types", "%s compatibility codes", "%s retyped",           "%s refused"};
+inline constexpr const char* ImportNothing = "Nothing to import";
+inline constexpr const char* ImportLineTag = "%s";
+inline constexpr const char* ImportLineAttribute = "%s.%s: %s";
+inline constexpr const char* ImportLineGlobal = "%s: %s, on %s tags";
+inline constexpr const char* ImportLineProperty = "%s: %s";
+inline constexpr const char* ImportLineType = "%s: %s";
+inline constexpr const char* ImportLineCompat = "%s: %s (was %s)";
+inline constexpr const char* ImportLineRetyped = "%s: %s (was %s)";
+inline constexpr const char* ImportLineRefused = "%s: %s";
+inline constexpr const char* ImportSaved = "%s: saved";
+inline constexpr const char* ImportDryRun = "Nothing was changed; --apply applies the plan.";
+inline constexpr const char* ImportNoSettings =
+    "%s: cannot be opened; import --config needs an existing settings file";
+inline constexpr const char* ImportStopped = "marovane-ref import: nothing was written";
+inline constexpr const char* RefToolImportHelp =
+    "Plan the changes that importing the web's reference data brings (and make them with --apply)";
+inline constexpr const char* RefToolImportSources =
+    "custom-data files of HTML or CSS, or browser compatibility data (its folder or data.json)";
+inline constexpr const char* RefToolApplyHelp = "apply the plan and save the changed references";
+inline constexpr const char* RefToolRetypeHelp =
+    "give existing attributes and properties the type the source gives them";
+inline constexpr const char* RefToolOverwriteCompatHelp =
+    "write compatibility codes also where the key has a code of its own";
+inline constexpr const char* RefToolGlobalsHelp =
+    "add the global attributes to every tag that lacks them";
+inline constexpr const char* RefToolJsonHelp = "print the plan as JSON";
+inline constexpr const char* RefToolExportHelp =
+    "Write html-data.json and css-data.json in the custom-data format from the references";
+inline constexpr const char* RefToolVscodeArg = "folder to write the custom-data files into";
+inline constexpr const char* MenuImport = "&Import...";
+inline constexpr const char* ImportOpenTitle = "Import";
+inline constexpr const char* ImportFilter =
+    "Custom data and browser compatibility data (*.json)|*.json|All files (*.*)|*.*";
+inline constexpr const char* ImportCaption = "Import";
+inline constexpr const char* ImportSourcesLabel = "&Sources:";
+inline constexpr const char* ImportAddSource = "A&dd Source...";
+inline constexpr const char* ImportPlanLabel = "&Changes:";
+inline constexpr const char* ImportColumns[] = {"Change", "Description"};
+inline constexpr const char* ImportGlobalsOption = "&Global attributes on every tag";
+inline constexpr const char* ImportRetypeOption = "&Retype existing entries";
+inline constexpr const char* ImportOverwriteOption = "&Overwrite compatibility codes";
+inline constexpr const char* ImportApply = "&Apply";
+inline constexpr const char* ImportReading = "Reading %s...";
+inline constexpr const char* ImportChecked = "To apply: %s";
+inline constexpr const char* ExportWritten = "%s: written";
+inline constexpr const char* ExportNotAFolder = "%s: not a folder";
 
 }  // namespace Texts

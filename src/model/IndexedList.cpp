@@ -122,6 +122,23 @@ TIndexedItem* TIndexedList::Append(std::unique_ptr<TIndexedItem> item, std::stri
     return p;
 }
 
+TIndexedItem* TIndexedList::Insert(std::size_t index, std::unique_ptr<TIndexedItem> item,
+                                   std::string name) {
+    if (index >= live_)
+        return Append(std::move(item), std::move(name));
+    if (live_ != slots_.size())
+        Compact();
+    TIndexedItem* p = item.get();
+    p->name_ = std::move(name);
+    slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
+    for (std::size_t i = index; i < slots_.size(); ++i)
+        slots_[i]->slot_ = i;
+    ++live_;
+    RebuildTree();
+    IndexInsert(p);
+    return p;
+}
+
 void TIndexedList::Rename(TIndexedItem* item, std::string name) {
     IndexErase(item);
     item->name_ = std::move(name);
@@ -147,6 +164,12 @@ void TIndexedList::Compact() {
             slots_[n++] = std::move(s);
         }
     slots_.resize(n);
+    RebuildTree();
+}
+
+// Every slot is live.
+void TIndexedList::RebuildTree() {
+    const std::size_t n = slots_.size();
     tree_.assign(n + 1, 0);
     for (std::size_t i = 1; i <= n; ++i) {
         tree_[i] += 1;

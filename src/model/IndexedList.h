@@ -57,6 +57,10 @@ public:
     std::vector<TIndexedItem*> FindAll(std::string_view name) const;
 
     TIndexedItem* Append(std::unique_ptr<TIndexedItem> item, std::string name);
+    // Puts the item at a position in list order (the end when past it). In
+    // the middle this moves every later slot: it is for taking a step back
+    // (an entry deleted coming back to its place), not for filling a list.
+    TIndexedItem* Insert(std::size_t index, std::unique_ptr<TIndexedItem> item, std::string name);
     void Rename(TIndexedItem* item, std::string name);
     // Takes the item out of the list and hands it to the caller.
     std::unique_ptr<TIndexedItem> Extract(TIndexedItem* item);
@@ -103,6 +107,7 @@ private:
     void TreeAdd(std::size_t slot, int delta);
     std::size_t Prefix(std::size_t count) const;  // live items among the first `count` slots
     void Compact();
+    void RebuildTree();
 
     std::vector<std::unique_ptr<TIndexedItem>> slots_;
     std::vector<std::int32_t> tree_;  // 1-based Fenwick tree, 1 per live slot
@@ -146,6 +151,12 @@ public:
         auto entry = std::make_unique<TEntry>();
         entry->Object = std::move(object);
         return static_cast<TEntry*>(list_.Append(std::move(entry), std::move(name)));
+    }
+    // Put at a position in list order; see TIndexedList::Insert.
+    TEntry* Insert(std::size_t index, std::string name, std::unique_ptr<TObject> object) {
+        auto entry = std::make_unique<TEntry>();
+        entry->Object = std::move(object);
+        return static_cast<TEntry*>(list_.Insert(index, std::move(entry), std::move(name)));
     }
     void Rename(TEntry* entry, std::string name) { list_.Rename(entry, std::move(name)); }
     void Delete(TEntry* entry) { list_.Extract(entry); }

@@ -12,6 +12,19 @@ std::string Pair(std::string_view parent, std::string_view child) {
     return std::string(child) + "=" + std::string(parent);
 }
 
+// The end-tag rule of the tag kinds whose new entries get a rules set: the
+// embracing tag every new entry starts with, and whether it is structural.
+struct TNewTagRules {
+    TTagType kind;
+    const char* embracing;
+    std::uint8_t structural;
+};
+constexpr TNewTagRules NewTagRules[] = {
+    {ttHTML, "body", 0},
+    {ttXML, "Schema", 1},
+    {ttWML, "WML", 1},
+};
+
 }  // namespace
 
 TType* TypeNamed(const THTMLReference& ref, const std::string& name) {
@@ -36,6 +49,20 @@ void EnsureTag(THTMLReference& ref, const std::string& name, TTagType kind) {
     auto attrs = std::make_unique<TTagList>();
     attrs->RulesLoaded = true;
     list.Add(name, std::move(attrs));
+}
+
+void AddTag(THTMLReference& ref, const std::string& name, TTagType kind, int endTagCode) {
+    EnsureTag(ref, name, kind);
+    for (const TNewTagRules& r : NewTagRules) {
+        TRefRules* rules = r.kind == kind && ref.Syntax ? ref.Syntax->GetRules(r.kind) : nullptr;
+        if (rules == nullptr)
+            continue;
+        auto* set = static_cast<TTagRulesSet*>(rules->AddRulesSet(name));
+        set->EndTag = static_cast<std::uint8_t>(r.kind == ttHTML ? endTagCode : 0);
+        set->Structural = r.structural;
+        set->DontInterpret = 0;
+        set->AddRule(r.embracing, rkEmbracing);
+    }
 }
 
 void AddOperator(THTMLReference& ref, const std::string& pathName, const std::string& description,

@@ -21,6 +21,11 @@ TOperatorRulesSet* OperatorRulesOf(const THTMLReference& ref, TTagType kind, std
 
 // Appends the entry with an empty attribute list unless the kind has it already.
 void EnsureTag(THTMLReference& ref, const std::string& name, TTagType kind);
+// A new entry as the tag dialog's "&Add" makes it: EnsureTag, then for the
+// kinds whose new entries get a rules set (HTML, XML, WML) that set, with
+// `endTagCode` (HTML only, EntryDialogs::EndTagCode) and the embracing tag
+// every new entry starts with.
+void AddTag(THTMLReference& ref, const std::string& name, TTagType kind, int endTagCode);
 // Appends the operator unless present, then finds or adds its rules set in
 // the model's rules holder and sets its description and template.
 void AddOperator(THTMLReference& ref, const std::string& pathName, const std::string& description,

@@ -148,6 +148,13 @@ void TTagRulesSet::DeleteRule(int index) {
     rules_.erase(rules_.begin() + index);
 }
 
+TTagRule* TTagRulesSet::InsertRule(int index, std::string name, std::uint8_t kind) {
+    const auto at = std::min(rules_.size(), static_cast<std::size_t>(std::max(index, 0)));
+    auto it = rules_.insert(rules_.begin() + static_cast<std::ptrdiff_t>(at),
+                            std::make_unique<TTagRule>(this, std::move(name), kind));
+    return it->get();
+}
+
 void TTagRulesSet::ClearRules() {
     rules_.clear();
 }
@@ -210,6 +217,13 @@ void TOperatorRulesSet::RemoveOperand(const TOperandProp* op) {
         operands_.erase(it);
 }
 
+TOperandProp* TOperatorRulesSet::InsertOperand(int index, std::string name) {
+    const auto at = std::min(operands_.size(), static_cast<std::size_t>(std::max(index, 0)));
+    auto it = operands_.insert(operands_.begin() + static_cast<std::ptrdiff_t>(at),
+                               std::make_unique<TOperandProp>(this, std::move(name)));
+    return it->get();
+}
+
 void TOperatorRulesSet::DeleteOperand(int index) {
     CheckIndex(index, operands_.size());
     operands_.erase(operands_.begin() + index);
@@ -265,6 +279,19 @@ TRulesSet* TRefRules::AddRulesSet(std::string_view name) {
     if (TRulesSet* set = FindRulesSet(name))
         return set;
     return Add(std::string(name));
+}
+
+TRulesSet* TRefRules::Insert(std::size_t index, std::string name) {
+    std::unique_ptr<TRulesSet> set;
+    if (tagSets_)
+        set = std::make_unique<TTagRulesSet>(*this);
+    else
+        set = std::make_unique<TOperatorRulesSet>(*this);
+    return static_cast<TRulesSet*>(sets_.Insert(index, std::move(set), std::move(name)));
+}
+
+void TRefRules::Delete(TRulesSet* set) {
+    sets_.Extract(set);
 }
 
 void TRefRules::DeleteRulesSet(std::string_view name) {

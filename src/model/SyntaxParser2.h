@@ -139,6 +139,8 @@ public:
     // Every attribute rule of the old name gets the new one.
     void RenameProp(std::string_view oldName, const std::string& newName) override;
     void DeleteRule(int index);
+    // A new rule of that kind at a place in the list (the end when past it).
+    TTagRule* InsertRule(int index, std::string name, std::uint8_t kind);
     void ClearRules();
 
     // The end-tag code as the files store it.
@@ -169,6 +171,9 @@ public:
     void RenameProp(std::string_view oldName, const std::string& newName) override;
     TOperandProp* FindOperand(std::string_view name) const;
     void DeleteOperand(int index);
+    // A new operand at a place in the list (the end when past it), even when
+    // another has its name: a file may hold both.
+    TOperandProp* InsertOperand(int index, std::string name);
     void ReserveRules(std::size_t count) { operands_.reserve(count); }
 
 private:
@@ -204,6 +209,11 @@ public:
     TRulesSet* Add(std::string name);
     // The first set of the name, or a new one.
     TRulesSet* AddRulesSet(std::string_view name);
+    // A new set at a position in collection order (the end when past it).
+    TRulesSet* Insert(std::size_t index, std::string name);
+    std::size_t IndexOf(const TRulesSet* set) const { return sets_.IndexOf(set); }
+    // Frees that very set (its destructor keeps the other sets in step).
+    void Delete(TRulesSet* set);
     void DeleteRulesSet(std::string_view name);
     // Makes room for `count` sets in all.
     void Reserve(std::size_t count) { sets_.Reserve(count); }

@@ -43,19 +43,6 @@ std::string CompatKey(bool style, const std::string& tag, const std::string& att
     return style ? ".!" + attr : tag + "." + attr;
 }
 
-// The end-tag rule of the tag kinds whose new entries get a rules set: the
-// embracing tag every new entry starts with, and whether it is structural.
-struct TNewTagRules {
-    TTagType kind;
-    const char* embracing;
-    std::uint8_t structural;
-};
-constexpr TNewTagRules NewTagRules[] = {
-    {ttHTML, "body", 0},
-    {ttXML, "Schema", 1},
-    {ttWML, "WML", 1},
-};
-
 }  // namespace
 
 TReferenceEdits::TReferenceEdits(TRowSet& rows, THTMLReference& ref, IMessages& messages,
@@ -190,6 +177,23 @@ void TReferenceEdits::AfterPost(TRowSet& rows) {
     // A new entry's row is stored with a blank name, which a cancelled edit
     // brings back: the name typed there is the entry's first attribute.
     const bool added = IsBlank(CurrentAttr);
+    std::vector<TUndoUnit> units;
+    if (style) {
+        units.push_back(TUndoUnit::Style(attr));
+        if (!added && CurrentAttr != attr)
+            units.push_back(TUndoUnit::Style(CurrentAttr));
+    } else {
+        units.push_back(TUndoUnit::Entry(kind, tag));
+        if (!CurrentTag.empty() && CurrentTag != tag)
+            units.push_back(TUndoUnit::Entry(kind, CurrentTag));
+    }
+    const char* noun = style ? Texts::StepNounStyle : StepAttributeNoun(kind);
+    const TUndoScope step(Steps,
+                          Format(added                 ? Texts::StepAdd
+                                 : attr != CurrentAttr ? Texts::StepRename
+                                                       : Texts::StepChange,
+                                 {noun, added ? attr : CurrentAttr}),
+                          units);
     if (attr != CurrentAttr) {
         if (!added) {
             const bool renamed = style ? ref_.RenameStyle(CurrentAttr, attr)
@@ -258,7 +262,12 @@ void TReferenceEdits::BeforeDelete(TRowSet& rows) {
         return;
     const auto kind = static_cast<TTagType>(rows.AsInteger("TAGTYPE"));
     const std::string tag = rows.AsString("TAG");
-    if (rows.AsString("SECTION") == KindNames(ttCSS) && !StartsWith(tag, "@")) {
+    const bool style = rows.AsString("SECTION") == KindNames(ttCSS) && !StartsWith(tag, "@");
+    const TUndoScope step(
+        Steps,
+        Format(Texts::StepDelete, {style ? Texts::StepNounStyle : StepAttributeNoun(kind), attr}),
+        {style ? TUndoUnit::Style(attr) : TUndoUnit::Entry(kind, tag)});
+    if (style) {
         ref_.DeleteStyle(attr);
         Tell(TModelChange::Style(attr, attr));
     } else {
@@ -273,6 +282,28 @@ void TReferenceEdits::BeforeScroll(TRowSet& rows) {
         return;
     TDetachedEvents quiet(rows, {&TRowSet::BeforeScroll});
     rows.Delete();
+}
+
+const char* TReferenceEdits::StepNoun(TTagType kind) {
+    switch (DataKind(kind)) {
+    case ttCSS:
+        return Texts::StepNounRule;
+    case ttSSI:
+        return Texts::StepNounCommand;
+    case ttXML:
+        return Texts::StepNounElement;
+    case ttJS:
+    case ttASPLang:
+    case ttPHP:
+        return Texts::StepNounOperator;
+    default:
+        return Texts::StepNounTag;
+    }
+}
+
+const char* TReferenceEdits::StepAttributeNoun(TTagType kind) {
+    return kind == ttJS || kind == ttASPLang || kind == ttPHP ? Texts::StepNounOperand
+                                                              : Texts::StepNounAttribute;
 }
 
 std::string TReferenceEdits::EntryName(const TNewEntry& entry) {
@@ -317,25 +348,20 @@ bool TReferenceEdits::AddEntry(const TNewEntry& entry) {
         return false;
     const std::string name = EntryName(entry);
     const bool script = entry.Kind == ttJS || entry.Kind == ttASPLang || entry.Kind == ttPHP;
-    if (script) {
-        AddOperator(ref_, name, entry.Description, entry.Template, entry.Kind);
-    } else {
-        EnsureTag(ref_, name, entry.Kind);
-        for (const TNewTagRules& r : NewTagRules) {
-            TRefRules* rules =
-                r.kind == entry.Kind && ref_.Syntax ? ref_.Syntax->GetRules(r.kind) : nullptr;
-            if (rules == nullptr)
-                continue;
-            auto* set = static_cast<TTagRulesSet*>(rules->AddRulesSet(name));
-            set->EndTag = static_cast<std::uint8_t>(r.kind == ttHTML ? entry.EndTagCode : 0);
-            set->Structural = r.structural;
-            set->DontInterpret = 0;
-            set->AddRule(r.embracing, rkEmbracing);
-        }
+    {
+        const TUndoScope step(Steps, Format(Texts::StepAdd, {StepNoun(entry.Kind), name}),
+                              {TUndoUnit::Entry(entry.Kind, name)});
+        if (script)
+            AddOperator(ref_, name, entry.Description, entry.Template, entry.Kind);
+        else
+            AddTag(ref_, name, entry.Kind, entry.EndTagCode);
+        ref_.SetModified(entry.Kind, true);
+        Tell(TModelChange::Entry(entry.Kind, name, name));
+        AppendEntryRow(entry.Kind, name);
     }
-    ref_.SetModified(entry.Kind, true);
-    Tell(TModelChange::Entry(entry.Kind, name, name));
-    AppendEntryRow(entry.Kind, name);
+    // The entry's first attribute belongs to its step.
+    if (Steps)
+        Steps->JoinNext(entry.Kind, name);
     return true;
 }
 
@@ -400,6 +426,8 @@ std::string TReferenceEdits::DeleteQuestion(bool tagRow) const {
 void TReferenceEdits::DeleteTag() {
     const std::string tag = rows_.AsString("TAG");
     const auto kind = static_cast<TTagType>(rows_.AsInteger("TAGTYPE"));
+    const TUndoScope step(Steps, Format(Texts::StepDelete, {StepNoun(kind), tag}),
+                          {TUndoUnit::Entry(kind, tag)});
     ref_.DeleteTag(tag, kind);
     Tell(TModelChange::Entry(kind, tag, tag));
 }

@@ -5,6 +5,7 @@
 // deletion question) and moves the focus; everything else is here.
 #include "base/Kinds.h"
 #include "rows/ModelChange.h"
+#include "rows/UndoImage.h"
 
 #include <functional>
 #include <string>
@@ -53,6 +54,14 @@ public:
     // Told after every change this puts into the model: a stored row (both
     // names of a rename), a deleted attribute or tag, a new entry.
     std::function<void(const TModelChange&)> Changed;
+    // Where every change this puts into the model is recorded as a step of
+    // the history; none records nothing.
+    IUndoSteps* Steps = nullptr;
+
+    // The word a step's name gives an entry of the kind ("tag", "rule") and
+    // an attribute of it ("attribute", "operand").
+    static const char* StepNoun(TTagType kind);
+    static const char* StepAttributeNoun(TTagType kind);
 
     // The type the row's name has in the model (the attribute's, style
     // property's or operand's own), else the type its Type cell names; null

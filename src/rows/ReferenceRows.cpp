@@ -77,116 +77,155 @@ void DefineReferenceFields(TRowSet& rows) {
     rows.AddField({.Name = "FOLDER", .Size = 255, .Calculated = true});
 }
 
-void AppendReferenceRows(const THTMLReference& ref, TRowSet& rs) {
-    auto typeName = [](const TType* type) {
+namespace {
+
+// Makes the rows of entries and style properties for one fill, keeping what
+// every entry's rows share (the fallback type, the general keys) and the
+// scratch lists between entries.
+class TRowMaker {
+public:
+    TRowMaker(const THTMLReference& ref, TRowSet& rs)
+        : ref_(ref), rs_(rs), sharedHint_(SharedCompatHint(ref)) {}
+
+    // The rows of one entry of the kind. `shared`: another entry has the
+    // name but for case, and the rows then show the first one's attributes,
+    // as a look-up by name finds them.
+    void Entry(TTagType kind, const std::string& name, const TAttrList* list, bool shared) {
+        // A row needs its tag; an entry without a name has no row to stand in,
+        // and stays in the model as it is.
+        if (name.empty())
+            return;
+        const int k = kind;
+        // The tag's own attributes: the "!" entries GetAttributes adds for the
+        // styles never get a row of their own, so they are not fetched.
+        attrs_.clear();
+        bool increasing = true;
+        if (shared)
+            list = ref_.Tags(kind).FindObject(name);
+        if (list != nullptr)
+            for (const TAttr& a : *list) {
+                increasing =
+                    increasing &&
+                    (attrs_.empty() || Collation::CompareText(attrs_.back().first, a.Name) < 0);
+                attrs_.emplace_back(a.Name, a.Type);
+            }
+        // Lists mostly come in name order and are taken as they are; the
+        // others are sorted as the string list sorts, which also decides
+        // the order of names that differ only in case.
+        if (!increasing) {
+            attributes_.Clear();
+            for (const auto& [attribute, type] : attrs_)
+                attributes_.AddObject(std::string(attribute), type);
+            attributes_.Sort();
+            attrs_.clear();
+            for (int j = 0; j < attributes_.Count(); ++j)
+                attrs_.emplace_back(attributes_[j], static_cast<TType*>(attributes_.Objects(j)));
+        }
+        const TCompatHint hint =
+            kind == ttHTML ? CompatHintFor(ref_, name, sharedHint_) : TCompatHint{};
+        const TFieldValue tagValue(name);  // copied into each of its rows
+        bool appended = false;
+        for (std::size_t j = 0; j < attrs_.size(); ++j) {
+            const std::string_view attribute = attrs_[j].first;
+            if (StartsWith(attribute, "!"))
+                continue;
+            // The attribute's own type is what GetPathType finds, unless the
+            // name is a path or the first of its name is another entry (which
+            // in increasing order none is).
+            const bool plain =
+                !attribute.empty() && attribute.find('.') == std::string_view::npos &&
+                (increasing ||
+                 (!(j > 0 && Collation::SameText(attrs_[j - 1].first, attribute)) &&
+                  !(j + 1 < attrs_.size() && Collation::SameText(attrs_[j + 1].first, attribute))));
+            const TType* type = plain ? attrs_[j].second : ref_.GetPathType(name, attribute, kind);
+            if (plain && type == nullptr)
+                type = CaptionType();
+            int compat = -1;
+            if (kind == ttHTML || kind == ttCSS) {
+                key_.assign(name).append(1, '.').append(attribute);
+                compat = (kind == ttHTML ? CompatibilityOf(ref_, key_, name.size(), type, hint)
+                                         : ref_.GetCompatibility(key_)) -
+                         1;
+            }
+            std::pair<int, TFieldValue> row[] = {
+                {fldTAGTYPE, k},     {fldTAG, tagValue},        {fldATTR, attribute},
+                {fldCOMPAT, compat}, {fldTYPE, TypeName(type)},
+            };
+            rs_.AppendRecord(row);
+            appended = true;
+        }
+        if (!appended) {
+            std::pair<int, TFieldValue> row[] = {{fldTAGTYPE, k}, {fldTAG, tagValue}};
+            rs_.AppendRecord(row);
+        }
+    }
+
+    void Style(const std::string& style) {
+        std::pair<int, TFieldValue> row[] = {
+            {fldTAG, Texts::PropertiesTag},
+            {fldATTR, style},
+            {fldTYPE, TypeName(ref_.GetPathType({}, "!" + style, ttCSS))},
+            {fldCOMPAT, ref_.GetCompatibility(".!" + style) - 1},
+            {fldTAGTYPE, static_cast<int>(ttCSS)},
+        };
+        rs_.AppendRecord(row);
+    }
+
+private:
+    static std::string_view TypeName(const TType* type) {
         return type != nullptr ? std::string_view(type->Name()) : std::string_view();
-    };
-    TStringList names;
-    TStringList attributes;
-    std::vector<std::pair<std::string_view, TType*>> attrs;  // one tag's, in name order
-    std::string key;
+    }
     // The type GetPathType falls back on; the types do not change during a fill.
-    std::optional<const TType*> caption;
-    auto captionType = [&]() -> const TType* {
-        if (!caption)
-            caption = ref.Types != nullptr ? FindType(*ref.Types, " Caption") : nullptr;
-        return *caption;
-    };
-    const TCompatHint sharedHint = SharedCompatHint(ref);
+    const TType* CaptionType() {
+        if (!caption_)
+            caption_ = ref_.Types != nullptr ? FindType(*ref_.Types, " Caption") : nullptr;
+        return *caption_;
+    }
+
+    const THTMLReference& ref_;
+    TRowSet& rs_;
+    const TCompatHint sharedHint_;
+    std::optional<const TType*> caption_;
+    TStringList attributes_;
+    std::vector<std::pair<std::string_view, TType*>> attrs_;  // one tag's, in name order
+    std::string key_;
+};
+
+}  // namespace
+
+void AppendReferenceRows(const THTMLReference& ref, TRowSet& rs) {
+    TRowMaker maker(ref, rs);
+    TStringList names;
     for (int k = 0; k < RowKindCount; ++k) {
         const auto kind = static_cast<TTagType>(k);
         ref.GetTags(names, kind);
         names.Sort();
         for (int i = 0; i < names.Count(); ++i) {
             const std::string& name = names[i];
-            // A row needs its tag; an entry without a name has no row to stand in,
-            // and stays in the model as it is.
-            if (name.empty())
-                continue;
-            // The tag's own attributes: the "!" entries GetAttributes adds for the
-            // styles never get a row of their own, so they are not fetched.
-            attrs.clear();
-            bool increasing = true;
             // GetTags hands over each tag's own list; a name that is there
-            // more than once (equal but for case) shows the first one's, as a
-            // look-up by name finds it.
-            const TAttrList* list = static_cast<const TAttrList*>(names.Objects(i));
-            if ((i > 0 && Collation::SameText(names[i - 1], name)) ||
-                (i + 1 < names.Count() && Collation::SameText(names[i + 1], name)))
-                list = ref.Tags(kind).FindObject(name);
-            if (list != nullptr)
-                for (const TAttr& a : *list) {
-                    increasing =
-                        increasing &&
-                        (attrs.empty() || Collation::CompareText(attrs.back().first, a.Name) < 0);
-                    attrs.emplace_back(a.Name, a.Type);
-                }
-            // Lists mostly come in name order and are taken as they are; the
-            // others are sorted as the string list sorts, which also decides
-            // the order of names that differ only in case.
-            if (!increasing) {
-                attributes.Clear();
-                for (const auto& [attribute, type] : attrs)
-                    attributes.AddObject(std::string(attribute), type);
-                attributes.Sort();
-                attrs.clear();
-                for (int j = 0; j < attributes.Count(); ++j)
-                    attrs.emplace_back(attributes[j], static_cast<TType*>(attributes.Objects(j)));
-            }
-            const TCompatHint hint =
-                kind == ttHTML ? CompatHintFor(ref, name, sharedHint) : TCompatHint{};
-            const TFieldValue tagValue(name);  // copied into each of its rows
-            bool appended = false;
-            for (std::size_t j = 0; j < attrs.size(); ++j) {
-                const std::string_view attribute = attrs[j].first;
-                if (StartsWith(attribute, "!"))
-                    continue;
-                // The attribute's own type is what GetPathType finds, unless the
-                // name is a path or the first of its name is another entry (which
-                // in increasing order none is).
-                const bool plain =
-                    !attribute.empty() && attribute.find('.') == std::string_view::npos &&
-                    (increasing ||
-                     (!(j > 0 && Collation::SameText(attrs[j - 1].first, attribute)) &&
-                      !(j + 1 < attrs.size() &&
-                        Collation::SameText(attrs[j + 1].first, attribute))));
-                const TType* type =
-                    plain ? attrs[j].second : ref.GetPathType(name, attribute, kind);
-                if (plain && type == nullptr)
-                    type = captionType();
-                int compat = -1;
-                if (kind == ttHTML || kind == ttCSS) {
-                    key.assign(name).append(1, '.').append(attribute);
-                    compat = (kind == ttHTML ? CompatibilityOf(ref, key, name.size(), type, hint)
-                                             : ref.GetCompatibility(key)) -
-                             1;
-                }
-                std::pair<int, TFieldValue> row[] = {
-                    {fldTAGTYPE, k},     {fldTAG, tagValue},        {fldATTR, attribute},
-                    {fldCOMPAT, compat}, {fldTYPE, typeName(type)},
-                };
-                rs.AppendRecord(row);
-                appended = true;
-            }
-            if (!appended) {
-                std::pair<int, TFieldValue> row[] = {{fldTAGTYPE, k}, {fldTAG, tagValue}};
-                rs.AppendRecord(row);
-            }
+            // more than once (equal but for case) shows the first one's.
+            const bool shared = (i > 0 && Collation::SameText(names[i - 1], name)) ||
+                                (i + 1 < names.Count() && Collation::SameText(names[i + 1], name));
+            maker.Entry(kind, name, static_cast<const TAttrList*>(names.Objects(i)), shared);
         }
     }
     ref.GetStyles(names);
     names.Sort();
-    for (int i = 0; i < names.Count(); ++i) {
-        const std::string& style = names[i];
-        std::pair<int, TFieldValue> row[] = {
-            {fldTAG, Texts::PropertiesTag},
-            {fldATTR, style},
-            {fldTYPE, typeName(ref.GetPathType({}, "!" + style, ttCSS))},
-            {fldCOMPAT, ref.GetCompatibility(".!" + style) - 1},
-            {fldTAGTYPE, static_cast<int>(ttCSS)},
-        };
-        rs.AppendRecord(row);
-    }
+    for (int i = 0; i < names.Count(); ++i)
+        maker.Style(names[i]);
+}
+
+void AppendEntryRows(const THTMLReference& ref, TTagType kind, std::string_view name, TRowSet& rs) {
+    TRowMaker maker(ref, rs);
+    const auto entries = ref.Tags(kind).FindAll(name);
+    for (const auto* entry : entries)
+        maker.Entry(kind, entry->Name(), entry->Object.get(), entries.size() > 1);
+}
+
+void AppendStyleRows(const THTMLReference& ref, std::string_view style, TRowSet& rs) {
+    auto it = ref.Styles.PrefixBegin(style);
+    if (it != ref.Styles.end() && Collation::SameText(it->first, style))
+        TRowMaker(ref, rs).Style(it->first);
 }
 
 void CalcReferenceFields(TCalcRow& row) {

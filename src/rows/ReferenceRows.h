@@ -1,7 +1,10 @@
 #pragma once
 // The rows of the reference grid, made from the reference model: one row per
 // attribute, style property or operand, one for each entry that has none.
+#include "base/Kinds.h"
+
 #include <string>
+#include <string_view>
 
 class TCalcRow;
 class THTMLReference;
@@ -38,6 +41,12 @@ void CalcReferenceFields(TCalcRow& row);
 // each with its attributes sorted (the "!" entries of the styles aside), then
 // the style properties sorted under the tag "Properties".
 void AppendReferenceRows(const THTMLReference& ref, TRowSet& rows);
+// The rows AppendReferenceRows gives the entries of the kind named `name`
+// (without regard to case), and those it gives the style property, appended
+// alone: for bringing the rows of one entry up to date with the model.
+void AppendEntryRows(const THTMLReference& ref, TTagType kind, std::string_view name,
+                     TRowSet& rows);
+void AppendStyleRows(const THTMLReference& ref, std::string_view style, TRowSet& rows);
 
 // Where the user was among the rows before they were rebuilt: the row's
 // kind, tag and attribute, and its index.

@@ -2,6 +2,7 @@
 // Opening and saving the compatibility reference from the compatibility
 // editor, with its questions and messages.
 #include "platform/FileDialogs.h"
+#include "rows/UndoImage.h"
 
 #include <string>
 
@@ -22,6 +23,8 @@ struct TCompatContext {
     std::string Selected{};
     // What the editor's help commands open; without it they are off.
     IWindows* Windows = nullptr;
+    // Where each row stored or deleted is recorded as a step; none records nothing.
+    IUndoSteps* Steps = nullptr;
 };
 
 // The open and save dialogs of the compatibility reference, starting in the

@@ -15,6 +15,7 @@ using TNameCheck = std::function<bool(const std::string& name)>;
 using TOperatorCheck = std::function<bool(const EntryDialogs::TNewOperator& op)>;
 
 struct TCompatContext;
+struct TImportContext;
 struct TTypesContext;
 struct TFileReview;
 struct TReviewPlace;
@@ -61,6 +62,11 @@ public:
     // The compatibility editor, modal; true when it changed the compatibility
     // reference (its list, or the file it is kept in).
     virtual bool Compatibility(TCompatContext& context) = 0;
+
+    // The import window, modal: reads the context's sources and shows the
+    // plan of importing them; true when the user applied it (the changed
+    // kinds are then marked modified, to be saved as usual).
+    virtual bool Import(TImportContext& context) = 0;
 
     // The new-type wizard, modal; true when it created a type, with `name`
     // set to the new type's name.

@@ -11,6 +11,7 @@
 #include "ui/dialogs/EditOperatorUnit.h"
 #include "ui/dialogs/InputLineUnit.h"
 #include "ui/dialogs/SyntaxEditTag.h"
+#include "ui/import/ImportUnit.h"
 #include "ui/main/ReviewWindow.h"
 #include "ui/types/TypeEditor.h"
 #include "ui/types/TypeWizard.h"
@@ -118,6 +119,16 @@ bool TQtWindows::Compatibility(TCompatContext& context) {
     InstallWhatsThis(&editor, Topics());
     editor.exec();
     return editor.Changed();
+}
+
+bool TQtWindows::Import(TImportContext& context) {
+    TfrmImport window(context, QApplication::activeWindow());
+    PrepareDialog(window);
+    // Nothing to show when no source could be read (the user has been told why).
+    if (!window.ReadSources())
+        return false;
+    window.exec();
+    return window.Applied();
 }
 
 bool TQtWindows::NewType(TTypesContext& context, std::string& name) {

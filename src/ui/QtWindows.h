@@ -27,6 +27,7 @@ public:
     void Help(int topic) override;
     void WhatsThis() override;
     bool Compatibility(TCompatContext& context) override;
+    bool Import(TImportContext& context) override;
     bool NewType(TTypesContext& context, std::string& name) override;
     bool EditType(TTypesContext& context, TType& type) override;
     void ShowTypes(TTypesContext& context, const std::string& selected) override;

@@ -1,8 +1,8 @@
 #include "marovane-ref/CheckProblems.h"
-#include "marovane-ref/RefTool.h"
 #include "model/ReferenceModel.h"
 #include "platform/Files.h"
 #include "platform/Stream.h"
+#include "reffiles/RefToolRun.h"
 #include "reffiles/RefWorld.h"
 #include "shell/Locations.h"
 #include "support/TempDir.h"
@@ -15,21 +15,6 @@
 #include <vector>
 
 namespace {
-
-struct TRun {
-    int status;
-    std::string out, err;
-};
-
-TRun Tool(std::vector<std::string> args) {
-    std::vector<const char*> argv{"marovane-ref"};
-    for (const auto& a : args)
-        argv.push_back(a.c_str());
-    std::istringstream in;
-    std::ostringstream out, err;
-    int status = RunRefTool(static_cast<int>(argv.size()), argv.data(), in, out, err);
-    return {status, out.str(), err.str()};
-}
 
 TRun Direct(const std::string& configDir, const TLocations& where) {
     std::ostringstream out, err;

@@ -1,8 +1,9 @@
-#include "marovane-ref/RefTool.h"
 #include "marovane-ref/Resave.h"
 #include "platform/FileSystem.h"
 #include "reffiles/RefJson.h"
+#include "reffiles/RefToolRun.h"
 #include "support/FaultyFileSystem.h"
+#include "support/SampleConfig.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,52 +18,21 @@
 
 namespace {
 
-struct TRun {
-    int status;
-    std::string out, err;
-};
-
-// The settings keys with the sample file each names.
-const std::pair<const char*, const char*> SampleFiles[] = {
-    {"Types", "types.ref"}, {"HTML", "html40.ref"},
-    {"CSS", "css20.ref"},   {"SSI", "ssi.ref"},
-    {"ASP", "asp.ref"},     {"XML", "xml.ref"},
-    {"WML", "wml.ref"},     {"JavaScript", "javascript.ref"},
-    {"PHP", "php.ref"},     {"Compatibility", "compat.ref"},
-};
 const char* const LanguageFiles[] = {"html40.ref", "css20.ref", "asp.ref",        "ssi.ref",
                                      "xml.ref",    "wml.ref",   "javascript.ref", "php.ref"};
 const char* const IndexedFiles[] = {"html40", "wml", "xml"};
 
-std::string SampleDir() {
-    const char* dir = std::getenv("MAROVANE_SAMPLE_DIR");
-    return dir ? dir : "";
-}
-
-// Fills a configuration folder with copies of the built samples and a
-// settings file that names every one of them by its full path, so that
-// nothing falls back on the files of the program's folder.
+// Copies of the samples with a settings file that names them.
 void Prepare(const TTempDir& config, std::map<std::string, std::string>& original) {
-    std::string ini = "[References]\n";
-    for (auto [key, file] : SampleFiles) {
-        std::filesystem::copy_file(std::filesystem::path(SampleDir()) / file, config.File(file));
-        ini += std::string(key) + "=" + config.File(file) + "\n";
-        original[file] = config.Read(file);
+    WriteSampleConfig(config, original);
+    for (auto [key, file] : SampleFiles)
         ASSERT_FALSE(original[file].empty()) << file;
-    }
-    config.Write("Quorble.ini", ini);
 }
 
 // Through the command line, as a maintainer runs it.
-TRun Tool(const TTempDir& config, std::vector<std::string> args) {
-    std::vector<const char*> argv{"marovane-ref", "resave", "--config"};
-    argv.push_back(config.Path().c_str());
-    for (const auto& a : args)
-        argv.push_back(a.c_str());
-    std::istringstream in;
-    std::ostringstream out, err;
-    int status = RunRefTool(static_cast<int>(argv.size()), argv.data(), in, out, err);
-    return {status, out.str(), err.str()};
+TRun Resave(const TTempDir& config, std::vector<std::string> args) {
+    args.insert(args.begin(), {"resave", "--config", config.Path()});
+    return Tool(args);
 }
 
 class RefToolResave : public ::testing::Test {
@@ -74,7 +44,7 @@ protected:
         Prepare(config, original);
     }
 
-    TRun Tool(std::vector<std::string> args) { return ::Tool(config, std::move(args)); }
+    TRun Tool(std::vector<std::string> args) { return Resave(config, std::move(args)); }
 
     // With an empty program folder, so that a missing file is missing.
     TRun Direct(const TTempDir& dir, std::vector<std::string> kinds, IFileSystem& fs) {

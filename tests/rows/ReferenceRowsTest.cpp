@@ -2,6 +2,7 @@
 
 #include "base/Texts.h"
 #include "model/ModelFixture.h"
+#include "platform/Collation.h"
 #include "reffiles/RefWorld.h"
 #include "rows/RowSet.h"
 #include "shell/LoadAll.h"
@@ -103,6 +104,29 @@ void ExpectPlainRows(const THTMLReference& ref, const std::string& what) {
                               << " where the plain path has " << RowText(plain, r);
                 return;
             }
+
+    // The rows of each entry and style property made alone are the same rows.
+    TRowSet alone;
+    DefineReferenceFields(alone);
+    TStringList names;
+    for (int k = 0; k < RowKindCount; ++k) {
+        ref.GetTags(names, static_cast<TTagType>(k));
+        names.Sort();
+        for (int i = 0; i < names.Count(); ++i)
+            if (i == 0 || !Collation::SameText(names[i - 1], names[i]))
+                AppendEntryRows(ref, static_cast<TTagType>(k), names[i], alone);
+    }
+    ref.GetStyles(names);
+    for (int i = 0; i < names.Count(); ++i)
+        AppendStyleRows(ref, names[i], alone);
+    auto texts = [](const TRowSet& rs) {
+        std::vector<std::string> all;
+        for (int r = 0; r < rs.RowCount(); ++r)
+            all.push_back(RowText(rs, r));
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    EXPECT_EQ(texts(alone), texts(plain)) << what;
 }
 
 // One entry of a model: the kind, the name and its attributes with the names

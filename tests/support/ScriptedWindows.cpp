@@ -1,6 +1,7 @@
 #include "support/ScriptedWindows.h"
 
 #include "shell/CompatFiles.h"
+#include "shell/WebImport.h"
 #include "types/PropTypeSupport.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,11 @@ bool TScriptedWindows::ReviewChanges(const std::vector<TFileReview>& reviews,
         return false;
     chosen = ReviewChosen;
     return true;
+}
+
+bool TScriptedWindows::Import(TImportContext& context) {
+    ImportSources = context.Sources;
+    return Open("Import");
 }
 
 void TScriptedWindows::Help(int topic) {

@@ -48,6 +48,8 @@ public:
     TReviewPlace ReviewChosen;
     // The key the last compatibility editor was to focus.
     std::string CompatKey;
+    // The sources the last import window was to read.
+    std::vector<std::string> ImportSources;
     // The topic of the last help window.
     int HelpTopic = 0;
 
@@ -64,6 +66,8 @@ public:
     void WhatsThis() override { Open("WhatsThis"); }
     // The user's actions tell whether the compatibility reference changed.
     bool Compatibility(TCompatContext& context) override;
+    // The user's actions tell whether the import was applied.
+    bool Import(TImportContext& context) override;
     bool NewType(TTypesContext& context, std::string& name) override;
     bool EditType(TTypesContext& context, TType& type) override;
     // The type the list is to show focused.

@@ -2,6 +2,8 @@
 #include "platform/FileSystem.h"
 #include "shell/CompatFiles.h"
 #include "shell/ReviewChanges.h"
+#include "shell/WebImport.h"
+#include "support/TempDir.h"
 #include "types/PropTypeSupport.h"
 #include "ui/Help.h"
 #include "ui/QtWindows.h"
@@ -42,6 +44,10 @@ TEST(WindowFocusTest, TheFirstFieldHasTheFocusWhenAWindowOpens) {
     TTypesContext types{world.globals, world.settings, world.messages, windows};
     TCompatContext compat{world.Ref(), world.settings, world.messages, world.dialogs,
                           RealFileSystem()};
+    TTempDir sources;
+    sources.Write("html.json", R"({"tags": [{"name": "dialog"}]})");
+    TImportContext import{
+        world.globals, world.messages, world.dialogs, {sources.File("html.json")}};
     std::string text = "text";
     std::string tagName;
     int endTag = 0;
@@ -67,6 +73,7 @@ TEST(WindowFocusTest, TheFirstFieldHasTheFocusWhenAWindowOpens) {
          "lboxTextFormats", true},
         {"types list", [&] { windows.ShowTypes(types, "Text"); }, "tlTypes", false},
         {"compatibility editor", [&] { windows.Compatibility(compat); }, "gridCompat", false},
+        {"import window", [&] { windows.Import(import); }, "treePlan", true},
         {"review of the changes",
          [&] {
              TReviewPlace place;

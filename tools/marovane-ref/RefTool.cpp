@@ -1,6 +1,7 @@
 #include "marovane-ref/RefTool.h"
 
 #include "marovane-ref/CheckProblems.h"
+#include "marovane-ref/Import.h"
 #include "marovane-ref/Resave.h"
 
 #include "base/Format.h"
@@ -14,6 +15,7 @@
 #include "reffiles/RefDiff.h"
 #include "reffiles/RefJson.h"
 #include "shell/Locations.h"
+#include "shell/WebExport.h"
 
 #include <CLI/CLI.hpp>
 
@@ -193,6 +195,32 @@ int CheckCommand(const std::vector<std::string>& paths, const std::string& types
     return status;
 }
 
+// Both files are complete before either is written; a failure on the second
+// leaves the first written, as each file is one of its own to the format.
+int ExportCommand(const std::string& outDir, const std::string& configDir, std::ostream& out,
+                  std::ostream& err) {
+    if (!Files::DirectoryExists(outDir)) {
+        err << Format(Texts::ExportNotAFolder, {outDir}) << '\n';
+        return ExitUsage;
+    }
+    TToolReferences set(err);
+    if (int status = set.Load(configDir, ProgramLocations(), Texts::ImportNoSettings);
+        status != ExitOk)
+        return status;
+    const TWebExport files = ExportWebData(*set.Globals.HTMLRef);
+    const std::string dir = Files::IncludeTrailingDelimiter(outDir);
+    for (const auto& [name, text] :
+         {std::pair{"html-data.json", &files.HTML}, std::pair{"css-data.json", &files.CSS}}) {
+        std::string error;
+        if (!WriteWholeFile(dir + name, *text, error)) {
+            err << Format(Texts::RefToolCannotWrite, {dir + name, error}) << '\n';
+            return ExitUsage;
+        }
+        out << Format(Texts::ExportWritten, {dir + name}) << '\n';
+    }
+    return ExitOk;
+}
+
 }  // namespace
 
 int RunRefTool(int argc, const char* const* argv, std::istream& in, std::ostream& out,
@@ -235,6 +263,26 @@ int RunRefTool(int argc, const char* const* argv, std::istream& in, std::ostream
         ->type_name("DIR");
     resave->add_option("KIND", kinds, Texts::RefToolKindsArg)->type_name("KIND");
 
+    TImportRequest import;
+    auto* importCmd = app.add_subcommand("import", Texts::RefToolImportHelp);
+    importCmd->add_option("--config", import.ConfigDir, Texts::RefToolConfigArg)->type_name("DIR");
+    importCmd->add_option("SOURCE", import.Sources, Texts::RefToolImportSources)
+        ->required()
+        ->type_name("SOURCE");
+    importCmd->add_flag("--apply", import.Apply, Texts::RefToolApplyHelp);
+    importCmd->add_flag("--retype", import.Options.Retype, Texts::RefToolRetypeHelp);
+    importCmd->add_flag("--overwrite-compat", import.Options.OverwriteCompat,
+                        Texts::RefToolOverwriteCompatHelp);
+    importCmd->add_flag("--globals", import.Options.GlobalAttributes, Texts::RefToolGlobalsHelp);
+    importCmd->add_flag("--json", import.Json, Texts::RefToolJsonHelp);
+
+    std::string exportDir, exportConfig;
+    auto* exportCmd = app.add_subcommand("export", Texts::RefToolExportHelp);
+    exportCmd->add_option("--vscode", exportDir, Texts::RefToolVscodeArg)
+        ->required()
+        ->type_name("OUT_DIR");
+    exportCmd->add_option("--config", exportConfig, Texts::RefToolConfigArg)->type_name("DIR");
+
     if (argc > 1 && argv[1][0] != '-') {
         bool known = false;
         for (const auto* sub : app.get_subcommands({}))
@@ -269,6 +317,10 @@ int RunRefTool(int argc, const char* const* argv, std::istream& in, std::ostream
                                   RunCheckProblems(checkConfigDir, ProgramLocations(), out, err));
             return status;
         }
+        if (exportCmd->parsed())
+            return ExportCommand(exportDir, exportConfig, out, err);
+        if (importCmd->parsed())
+            return RunImport(import, ProgramLocations(), RealFileSystem(), out, err);
         if (resave->parsed())
             return RunResave(configDir, kinds, ProgramLocations(), RealFileSystem(), out, err);
     } catch (const std::exception& e) {

@@ -153,11 +153,6 @@ int ExplainLoadFailure(const TSettings& settings, const std::string& message, st
     return ExitInvalid;
 }
 
-int SaveStatus(const std::string& message) {
-    const std::string writing = Texts::ErrorWritingFile;
-    return message.starts_with(writing.substr(0, writing.find("%s"))) ? ExitUsage : ExitInvalid;
-}
-
 // The compatibility reference through the same all-or-nothing save with
 // copies as every other reference.
 void SaveCompatibilityFile(THTMLReference& ref, const std::string& path, IFileSystem& fs) {
@@ -176,6 +171,11 @@ void SaveCompatibilityFile(THTMLReference& ref, const std::string& path, IFileSy
 }
 
 }  // namespace
+
+int SaveStatus(const std::string& message) {
+    const std::string writing = Texts::ErrorWritingFile;
+    return message.starts_with(writing.substr(0, writing.find("%s"))) ? ExitUsage : ExitInvalid;
+}
 
 TToolReferences::TToolReferences(std::ostream& err)
     : err_(err), messages_(std::make_unique<TUnattendedMessages>(err)) {}
@@ -205,6 +205,25 @@ int TToolReferences::Load() {
         return messages_->Any() ? ExplainLoadFailure(Settings, messages_->First(), err_)
                                 : ExitInvalid;
     return ExitOk;
+}
+
+int TToolReferences::Load(const std::string& configDir, const TLocations& where,
+                          const char* noSettings) {
+    UseLocations(Settings, where);
+    if (configDir.empty()) {
+        Settings.ConfigDir = Settings.DefaultConfigDir();
+    } else {
+        if (!Files::DirectoryExists(configDir)) {
+            err_ << Format(Texts::ResaveNotAFolder, {configDir}) << '\n';
+            return ExitUsage;
+        }
+        Settings.ConfigDir = Files::IncludeTrailingDelimiter(configDir);
+        if (!Files::FileExists(Settings.SettingsFileName())) {
+            err_ << Format(noSettings, {Settings.SettingsFileName()}) << '\n';
+            return ExitUsage;
+        }
+    }
+    return Load();
 }
 
 int RunResave(const std::string& configDir, const std::vector<std::string>& kindNames,

@@ -13,6 +13,10 @@
 enum TToolExit { ExitOk = 0, ExitInvalid = 1, ExitUsage = 2 };
 
 class IFileSystem;
+
+// The exit status after a save failed with `message`: 2 when a file could
+// not be written, 1 when the model could not be stored.
+int SaveStatus(const std::string& message);
 class IMessages;
 class TUnattendedMessages;
 
@@ -36,6 +40,14 @@ public:
     // all is loaded; otherwise the exit status (1 a damaged file, 2 a file that
     // cannot be opened), with what went wrong on the error stream.
     int Load();
+    // Load from the settings file in `configDir`, or, when that is empty, as
+    // the editor finds the set without a configuration folder: from the
+    // locations' settings folder, through its settings file when there is
+    // one. A folder named on purpose must be there and hold its settings file
+    // (else `noSettings`, naming the file, on the error stream, and 2):
+    // falling back on the program's own files would work on other files than
+    // meant.
+    int Load(const std::string& configDir, const TLocations& where, const char* noSettings);
 
     IMessages& Messages();
     // Whether the editor would have shown any message so far, and the first one.

@@ -724,6 +724,23 @@ CSS_DESCRIPTORS = {"@font-face": ["font-family", "src", "font-style", "font-weig
                    "@page": ["size", "marks"], "@charset": [], "@import": [], "@media": []}
 
 
+# The one table from status and browser data to compatibility codes; the
+# editor's import carries the same file built in.
+COMPAT_MAPPING = os.path.join(REPO, "data", "import", "compat-mapping.json")
+
+
+def compat_code(status, browsers):
+    """The code of the first rule of the mapping that holds, 0 for none."""
+    with open(COMPAT_MAPPING, encoding="utf-8") as f:
+        rules = json.load(f)["rules"]
+    for r in rules:
+        if "status" in r and r["status"] == status:
+            return r["code"]
+        if "onlyBrowser" in r and browsers and all(b.startswith(r["onlyBrowser"]) for b in browsers):
+            return r["code"]
+    return 0
+
+
 def ie_version(p):
     for b in p.get("browsers", []):
         if b.startswith("IE"):
@@ -932,10 +949,9 @@ def build_css(T, css):
     compat = []
     for n in chosen:
         p = C.props[n]
-        if p.get("status") == "obsolete":
-            compat.append((".!" + n, 5))
-        elif all(b.startswith("IE") for b in p.get("browsers", [])):
-            compat.append((".!" + n, 2))
+        code = compat_code(p.get("status", ""), p.get("browsers", []))
+        if code:
+            compat.append((".!" + n, code))
     return OrderedDict([("file", "css"), ("properties", props), ("rules", rules)]), compat
 
 

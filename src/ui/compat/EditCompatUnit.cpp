@@ -315,11 +315,21 @@ void TfrmCompatEditor::dsetCompatAfterPost() {
     const TFieldValue& value = dsetCompat->Value(dsetCompat->CurrentIndex(), fldCOMPAT);
     const std::optional<int> compat =
         value.IsNull() ? std::nullopt : std::optional<int>(value.AsInteger());
+    const TCompatKeyParts old = OldParts(), row = RowParts();
+    const bool added = old.Tag.empty() && old.Prop.empty();
+    const TUndoScope step(
+        context_.Steps,
+        Format(added ? Texts::StepAdd : Texts::StepChange,
+               {Texts::StepNounCompat, CompatKey(added ? row : old)}),
+        {TUndoUnit::CompatKey(CompatKey(old)), TUndoUnit::CompatKey(CompatKey(row))});
     if (StoreCompatRow(context_.Ref, OldParts(), RowParts(), compat))
         changed_ = true;
 }
 
 void TfrmCompatEditor::dsetCompatBeforeDelete() {
+    const TUndoScope step(context_.Steps,
+                          Format(Texts::StepDelete, {Texts::StepNounCompat, CompatKey(OldParts())}),
+                          {TUndoUnit::CompatKey(CompatKey(OldParts()))});
     if (DeleteCompatRow(context_.Ref, OldParts(), RowParts()))
         changed_ = true;
 }
@@ -368,6 +378,8 @@ void TfrmCompatEditor::actnOpenExecute() {
     if (!PostPending())
         return;
     if (OpenCompat(context_)) {
+        if (context_.Steps)
+            context_.Steps->Reloaded();
         changed_ = true;
         ReloadCompatRows();
     }

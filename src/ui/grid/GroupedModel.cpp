@@ -410,6 +410,46 @@ void TGroupedModel::Unlink(TNode* child) {
     child->parent = nullptr;
 }
 
+std::vector<int> TGroupedModel::RowsOfGroups(const std::vector<TFieldValue>& path) const {
+    std::vector<int> rows;
+    if (path.empty() || path.size() > groups_.size())
+        return rows;
+    const TNode* node = root_;
+    for (std::size_t level = 0; level + 1 < path.size(); ++level) {
+        bool found = false;
+        const int slot = GroupSlot(node, path[level], found);
+        if (!found)
+            return rows;
+        node = node->children[slot];
+    }
+    // Groups equal but for case stand together, in the order of their text.
+    const TFieldValue& last = path.back();
+    auto& kids = node->children;
+    auto it = std::lower_bound(
+        kids.begin(), kids.end(), last, [&](const TNode* child, const TFieldValue& v) {
+            const int order = KindOrder(child->value) - KindOrder(v);
+            return order != 0 ? order < 0
+                              : child->value.IsText() &&
+                                    Collation::CompareText(child->value.Text(), v.Text()) < 0;
+        });
+    std::vector<const TNode*> pending;
+    for (; it != kids.end() && KindOrder((*it)->value) == KindOrder(last) &&
+           (!last.IsText() ? CompareGroupValue((*it)->value, last) == 0
+                           : Collation::CompareText((*it)->value.Text(), last.Text()) == 0);
+         ++it)
+        pending.push_back(*it);
+    while (!pending.empty()) {
+        const TNode* n = pending.back();
+        pending.pop_back();
+        if (n->row >= 0)
+            rows.push_back(n->row);
+        for (const TNode* child : n->children)
+            pending.push_back(child);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 int TGroupedModel::GroupSlot(const TNode* parent, const TFieldValue& value, bool& found) const {
     auto it = std::lower_bound(parent->children.begin(), parent->children.end(), value,
                                [this](const TNode* child, const TFieldValue& v) {

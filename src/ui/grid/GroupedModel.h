@@ -100,6 +100,11 @@ public:
     TRowKey KeyOf(const QModelIndex& index) const;  // 0 for a group row
     QModelIndex IndexOfRow(int row, int column = 0) const;
     QModelIndex IndexOfKey(TRowKey key, int column = 0) const;
+    // The rows under the groups of the path: the groups of each level but
+    // the last of exactly the value given, those of the last level of the
+    // value without regard to case. Found down the sorted groups, without
+    // looking at the other rows; a row the filter hides has no group.
+    std::vector<int> RowsOfGroups(const std::vector<TFieldValue>& path) const;
 
     // Makes the row of the index (the first row of a group) the row set's
     // current row, storing a pending edit first. False, with the refusal

@@ -2,6 +2,7 @@
 
 #include "rows/ModelChange.h"
 #include "ui/main/ProblemsPanel.h"
+#include "ui/main/UndoHistory.h"
 #include "ui/main/UnsavedMarks.h"
 #include "ui/main/WindowMemory.h"
 
@@ -13,6 +14,7 @@
 #include "model/SyntaxParser2.h"
 #include "platform/Collation.h"
 #include "platform/Errors.h"
+#include "platform/FileDialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/Messages.h"
 #include "platform/qt/QtText.h"
@@ -26,6 +28,7 @@
 #include "shell/LoadAll.h"
 #include "shell/Loading.h"
 #include "shell/ReviewChanges.h"
+#include "shell/WebImport.h"
 #include "shell/Windows.h"
 #include "shell/qt/loadingdb.h"
 #include "types/CSSList.h"
@@ -43,6 +46,7 @@
 #include <QApplication>
 #include <QBrush>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
@@ -54,6 +58,8 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
+#include <QUndoView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -64,9 +70,11 @@ TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
     setObjectName(QStringLiteral("frmEditRef"));
     // The title shows the desktop's mark while anything is unsaved.
     setWindowTitle(ToQString(Texts::AppTitle) + QStringLiteral("[*]"));
+    CreateUndoCommands();
     CreateActions();
     CreateFindCommands();
     CreateProblemsPanel();
+    CreateUndoHistory();
     CreateMenus();
     CreateBars();
     CreateGrid();
@@ -79,6 +87,7 @@ TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
     memory_ = new TWindowMemory(context_.Settings, *this, *splitMain, *gridReference);
     memory_->Restore();
     actnShowProblems->setChecked(!dockProblems->isHidden());
+    actnShowUndoHistory->setChecked(!dockUndoHistory->isHidden());
     gridReference->setFocus();
     if (!LoadReferences())
         return;  // never filled: the application ends
@@ -88,6 +97,8 @@ TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
     if (context_.Loading != nullptr)
         context_.Loading->SetProgress(60);
     FillGrid();
+    // What was loaded is the state nothing goes back past.
+    history_->Clear();
     problemsLoaded_ = true;
     FindAllProblems();
     unsaved_->Update();
@@ -108,6 +119,11 @@ TfrmEditRef::~TfrmEditRef() {
         SaveBarLayout();
     // The panel is hidden with the window, after this part of it is gone.
     disconnect(dockProblems->toggleViewAction(), nullptr, this, nullptr);
+    // The history goes with the window's children and tells of its last
+    // steps going; nothing here is left to hear it.
+    disconnect(&history_->Stack(), nullptr, this, nullptr);
+    disconnect(dockUndoHistory->toggleViewAction(), nullptr, this, nullptr);
+    history_->Restored = nullptr;
     // The finder watches the row set, and the grid and its model show it:
     // all go before it.
     delete find_;
@@ -143,6 +159,7 @@ void TfrmEditRef::CreateActions() {
         MakeCommand(this, "actnRevert", Texts::MenuRevert, H::Revert, QKeySequence("Ctrl+Shift+R"));
     actnSaveAll = MakeCommand(this, "actnSaveAll", Texts::MenuSaveAll, H::SaveAll,
                               QKeySequence("Ctrl+Shift+T"));
+    actnImport = MakeCommand(this, "actnImport", Texts::MenuImport, H::Import);
     actnExit = MakeCommand(this, "actnExit", Texts::MenuExit, H::Exit, QKeySequence("Alt+F4"));
     actnReviewChanges =
         MakeCommand(this, "actnReviewChanges", Texts::MenuReviewChanges, H::ReviewChanges);
@@ -201,6 +218,7 @@ void TfrmEditRef::CreateActions() {
     connect(actnAbout, &QAction::triggered, this, [this] { context_.Windows.About(); });
     connect(actnCompatibility, &QAction::triggered, this, [this] { OpenCompatibility(); });
     connect(actnReviewChanges, &QAction::triggered, this, [this] { ReviewChanges(); });
+    connect(actnImport, &QAction::triggered, this, [this] { ImportData(); });
 
     connect(actnNewType, &QAction::triggered, this, [this] { NewType(); });
     connect(actnEditType, &QAction::triggered, this, [this] { EditRowType(); });
@@ -231,9 +249,14 @@ void TfrmEditRef::CreateMenus() {
     file->addAction(actnSaveAll);
     file->addAction(actnReviewChanges);
     file->addSeparator();
+    file->addAction(actnImport);
+    file->addSeparator();
     file->addAction(actnExit);
 
     auto* edit = bar->addMenu(ToQString(Texts::MenuEdit));
+    edit->addAction(actnUndo);
+    edit->addAction(actnRedo);
+    edit->addSeparator();
     auto* add = edit->addMenu(ToQString(Texts::MenuAdd));
     for (QAction* a : {actnAddHTMLTag, actnAddCSSRule, actnAddSSICommand, actnAddXMLElement,
                        actnAddWMLTag, actnAddScript})
@@ -258,6 +281,7 @@ void TfrmEditRef::CreateMenus() {
     auto* options = bar->addMenu(ToQString(Texts::MenuOptions));
     options->addAction(actnShowProperties);
     options->addAction(actnShowProblems);
+    options->addAction(actnShowUndoHistory);
     options->addSeparator();
     options->addAction(actnColoredSections);
 
@@ -295,6 +319,9 @@ void TfrmEditRef::CreateBars() {
             button->setPopupMode(QToolButton::InstantPopup);
     }
     barStandard->addAction(actnSaveAll);
+    barStandard->addSeparator();
+    barStandard->addAction(actnUndo);
+    barStandard->addAction(actnRedo);
     barStandard->addSeparator();
     barStandard->addAction(actnAddAttribute);
     barStandard->addAction(actnDelete);
@@ -482,15 +509,17 @@ void TfrmEditRef::CreateGrid() {
             renamed_ = change;
         ProblemsChanged(change);
     };
+    pane.Steps = history_;
     pnlProperties = new TPropertyPane(pane, splitMain);
     pnlProperties->setVisible(false);
     connect(pnlProperties, &TPropertyPane::Touched, this, [this] { Run([this] { TouchRow(); }); });
     edits_->Changed = [this](const TModelChange& change) { ProblemsChanged(change); };
+    edits_->Steps = history_;
     // A row stored has been put in its sorted place by now, perhaps out of
     // sight: it is brought into view.
     connect(mdlReference, &TGroupedModel::RowSetStateChanged, this, [this] {
         const QModelIndex current = gridReference->currentIndex();
-        if (dsetHTMLRef->State() == TRowSetState::Browse && current.isValid())
+        if (dsetHTMLRef->State() == TRowSetState::Browse && current.isValid() && !refreshingRows_)
             gridReference->scrollTo(current);
     });
     // The pages that are written when their row is stored.
@@ -616,6 +645,8 @@ void TfrmEditRef::showEvent(QShowEvent* event) {
 }
 
 void TfrmEditRef::OnNodeChanged(const QModelIndex& node) {
+    if (refreshingRows_)
+        return;
     if (handledNode_.isValid() && node.siblingAtColumn(0) == handledNode_)
         return;
     gridReferenceChangeNode(node);
@@ -703,6 +734,7 @@ void TfrmEditRef::ConnectCommands() {
                 TFileCommands commands = FileCommands();
                 if (PostRow())
                     SaveKind(commands, kind);
+                history_->Saved();
             });
         });
         connect(actnSaveAs[k], &QAction::triggered, this, [this, kind] {
@@ -710,6 +742,7 @@ void TfrmEditRef::ConnectCommands() {
                 TFileCommands commands = FileCommands();
                 if (ChooseKindPath(commands, kind) && PostRow())
                     SaveKind(commands, kind);
+                history_->Saved();
             });
         });
     }
@@ -718,6 +751,7 @@ void TfrmEditRef::ConnectCommands() {
             TFileCommands commands = FileCommands();
             if (PostRow())
                 SaveAll(commands);
+            history_->Saved();
         });
     });
     connect(actnRevert, &QAction::triggered, this, [this] {
@@ -797,8 +831,10 @@ bool TfrmEditRef::PostRow() {
 
 void TfrmEditRef::Refill() {
     // The pages showed the model that was replaced: their pending changes
-    // are not written into the new one.
+    // are not written into the new one, and no step of the history may
+    // write an older image over it.
     pnlProperties->DiscardChanges();
+    history_->Clear();
     BuildStructuralTags();
     FillTypePickList();
     FillGrid();
@@ -819,6 +855,16 @@ bool TfrmEditRef::eventFilter(QObject* watched, QEvent* event) {
                                    mdlReference->FieldOfColumn(at.column()) == fldTYPE;
         }
     }
+    // A step chosen in the history view comes after the row and the pages
+    // are stored, as with "&Undo"; a refusal keeps the view where it was.
+    if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && dockUndoHistory &&
+        (watched == dockUndoHistory->widget() ||
+         watched == static_cast<QUndoView*>(dockUndoHistory->widget())->viewport())) {
+        bool stored = false;
+        Run([&] { stored = StorePending(); });
+        if (!stored)
+            return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -832,8 +878,11 @@ void TfrmEditRef::NewType() {
             return;
         TTypesContext types = TypesContext();
         std::string name;
-        if (context_.Windows.NewType(types, name))
+        if (context_.Windows.NewType(types, name)) {
+            // A type of the name was replaced and freed: older images name it.
+            history_->Clear();
             FindAllProblems();
+        }
         FillTypePickList();
     });
 }
@@ -851,8 +900,10 @@ void TfrmEditRef::EditRowType() {
         if (type == nullptr)
             return;
         TTypesContext types = TypesContext();
-        if (context_.Windows.EditType(types, *type))
+        if (context_.Windows.EditType(types, *type)) {
+            history_->Clear();
             FindAllProblems();
+        }
     });
 }
 
@@ -861,7 +912,18 @@ void TfrmEditRef::ShowTypes(const std::string& selected) {
         if (!PostRow())
             return;
         TTypesContext types = TypesContext();
+        // A type deleted there is freed, and older images name it.
+        auto typesNow = [this] {
+            std::vector<const TType*> all;
+            if (const TTypes* t = context_.Globals.HTMLTypes.get())
+                for (int i = 0; i < t->Count(); ++i)
+                    all.push_back(t->Items(i));
+            return all;
+        };
+        const std::vector<const TType*> before = typesNow();
         context_.Windows.ShowTypes(types, selected);
+        if (typesNow() != before)
+            history_->Clear();
         FillTypePickList();
         // A type renamed or deleted in the list is shown under its new name.
         FillGrid();
@@ -878,10 +940,30 @@ void TfrmEditRef::OpenCompatibility(const std::string& selectedKey) {
                               context_.Dialogs, RealFileSystem()};
         compat.Selected = selectedKey;
         compat.Windows = &context_.Windows;
-        if (context_.Windows.Compatibility(compat)) {
+        compat.Steps = history_;
+        const bool changed = context_.Windows.Compatibility(compat);
+        // The editor may have saved the list.
+        history_->Saved();
+        if (changed) {
             FillGrid();
             FindAllProblems();
         }
+    });
+}
+
+void TfrmEditRef::ImportData() {
+    Run([this] {
+        if (!PostRow() || !pnlProperties->ApplyLeaving(CurrentPaneRow()))
+            return;
+        TFileDialogRequest request;
+        request.title = Texts::ImportOpenTitle;
+        request.filter = Texts::ImportFilter;
+        std::string path;
+        if (!context_.Dialogs.OpenFile(request, path))
+            return;
+        TImportContext import{context_.Globals, context_.Messages, context_.Dialogs, {path}};
+        if (context_.Windows.Import(import))
+            Refill();
     });
 }
 
@@ -1069,8 +1151,21 @@ bool TfrmEditRef::SelectRow(TTagType kind, const std::string& tag, const std::st
                    (!shownOnly || mdlReference->IsShown(r));
         });
     };
+    // The rows of the tag's group first, found without a walk over all
+    // rows; a row the find bar hides has no group.
+    int row = -1;
+    for (int r : mdlReference->RowsOfGroups({TFieldValue(KindNames(kind)), TFieldValue(tag)})) {
+        const TFieldValue& k = rs.Value(r, fldTAGTYPE);
+        if (k.IsInteger() && k.AsInteger() == static_cast<int>(kind) &&
+            rs.Value(r, fldTAG).Text() == tag &&
+            (attr.empty() || rs.Value(r, fldATTR).Text() == attr)) {
+            row = r;
+            break;
+        }
+    }
     // A tag row is there as long as any of its rows is shown.
-    int row = attr.empty() ? find(true) : -1;
+    if (row < 0 && attr.empty())
+        row = find(true);
     if (row < 0)
         row = find(false);
     if (row < 0)
@@ -1202,4 +1297,227 @@ void TfrmEditRef::ReviewChanges() {
     case TReviewPlace::None:
         break;
     }
+}
+
+// ---- The history of changes ------------------------------------------------------
+
+void TfrmEditRef::CreateUndoCommands() {
+    namespace H = HelpContext;
+    history_ = new TUndoHistory(*context_.Globals.HTMLRef, this);
+    history_->CurrentRow = [this] { return CurrentUndoRow(); };
+    history_->Restored = [this](const TUndoRow& row, const std::vector<TUndoUnit>& units) {
+        AfterUndoRedo(row, units);
+    };
+    actnUndo = MakeCommand(this, "actnUndo", Texts::MenuUndo, H::Undo, QKeySequence("Ctrl+Z"));
+    actnRedo = MakeCommand(this, "actnRedo", Texts::MenuRedo, H::Redo, QKeySequence("Ctrl+Y"));
+    actnRedo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
+    actnUndo->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    actnRedo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    actnUndo->setEnabled(false);
+    actnRedo->setEnabled(false);
+
+    QUndoStack& stack = history_->Stack();
+    // The commands name the step they would take.
+    auto name = [](QAction* action, const char* plain, const char* named, const QString& step) {
+        std::string text;
+        action->setText(step.isEmpty() || !FromQString(step, text)
+                            ? ToQString(plain)
+                            : ToQString(Format(named, {text})));
+    };
+    connect(&stack, &QUndoStack::undoTextChanged, this, [this, name](const QString& step) {
+        name(actnUndo, Texts::MenuUndo, Texts::MenuUndoStep, step);
+    });
+    connect(&stack, &QUndoStack::redoTextChanged, this, [this, name](const QString& step) {
+        name(actnRedo, Texts::MenuRedo, Texts::MenuRedoStep, step);
+    });
+    connect(&stack, &QUndoStack::canUndoChanged, actnUndo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::canRedoChanged, actnRedo, &QAction::setEnabled);
+    connect(actnUndo, &QAction::triggered, this, [this] { UndoRedo(true); });
+    connect(actnRedo, &QAction::triggered, this, [this] { UndoRedo(false); });
+}
+
+void TfrmEditRef::CreateUndoHistory() {
+    actnShowUndoHistory = MakeCommand(this, "actnShowUndoHistory", Texts::MenuShowUndoHistory,
+                                      HelpContext::UndoHistory);
+    actnShowUndoHistory->setCheckable(true);
+
+    dockUndoHistory = new QDockWidget(ToQString(Texts::UndoHistoryCaption), this);
+    dockUndoHistory->setObjectName(QStringLiteral("dockUndoHistory"));
+    dockUndoHistory->setProperty("helpContext", HelpContext::UndoHistory);
+    auto* view = new QUndoView(&history_->Stack(), dockUndoHistory);
+    view->setObjectName(QStringLiteral("lviewUndoHistory"));
+    view->setProperty("helpContext", HelpContext::UndoHistory);
+    view->setEmptyLabel(ToQString(Texts::UndoHistoryStart));
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+    dockUndoHistory->setWidget(view);
+    // Beside the grid and hidden until asked for; the saved layout may say
+    // otherwise.
+    addDockWidget(Qt::RightDockWidgetArea, dockUndoHistory);
+    dockUndoHistory->hide();
+
+    connect(actnShowUndoHistory, &QAction::toggled, this, [this](bool shown) {
+        if (dockUndoHistory->isHidden() == shown)
+            dockUndoHistory->setVisible(shown);
+        if (!shown && dockUndoHistory->isAncestorOf(QApplication::focusWidget()))
+            gridReference->setFocus();
+    });
+    connect(dockUndoHistory->toggleViewAction(), &QAction::toggled, this, [this](bool shown) {
+        if (isVisible())
+            actnShowUndoHistory->setChecked(shown);
+    });
+}
+
+bool TfrmEditRef::StorePending() {
+    if (!PostRow() || !pnlProperties->ApplyLeaving(CurrentPaneRow()))
+        return false;
+    history_->Sync();
+    return true;
+}
+
+void TfrmEditRef::UndoRedo(bool undo) {
+    Run([&] {
+        // What is pending becomes a step of its own first: undo then takes
+        // that step back.
+        if (!StorePending())
+            return;
+        TBusyCursor busy;
+        if (undo)
+            history_->Stack().undo();
+        else
+            history_->Stack().redo();
+    });
+}
+
+TUndoRow TfrmEditRef::CurrentUndoRow() const {
+    const TRowSet& rs = *dsetHTMLRef;
+    if (rs.CurrentIndex() < 0 || rs.IsNull("TAGTYPE"))
+        return {};
+    return {static_cast<TTagType>(rs.AsInteger("TAGTYPE")), rs.AsString("TAG"),
+            rs.AsString("ATTR")};
+}
+
+void TfrmEditRef::AfterUndoRedo(const TUndoRow& row, const std::vector<TUndoUnit>& units) {
+    // The pages showed the model as it was; the rules may name other
+    // structural tags now.
+    pnlProperties->DiscardChanges();
+    const bool tagRules = std::any_of(units.begin(), units.end(), [](const TUndoUnit& u) {
+        return u.What != TUndoUnit::TWhat::Style && u.What != TUndoUnit::TWhat::Compat &&
+               Kinds[u.Kind].rules == TRulesKind::Tags;
+    });
+    if (tagRules)
+        BuildStructuralTags();
+    bool refreshed = false;
+    try {
+        refreshed = RefreshRows(units);
+    } catch (...) {
+        refreshingRows_ = false;
+    }
+    if (!refreshed)
+        FillGrid();
+    if (!row.Tag.empty() && !SelectRow(row.Kind, row.Tag, row.Attr))
+        SelectRow(row.Kind, row.Tag, {});
+    gridReferenceChangeNode(gridReference->currentIndex());
+    if (!refreshed) {
+        FindAllProblems();
+        return;
+    }
+    for (const TUndoUnit& u : units)
+        ProblemsChanged(u.What == TUndoUnit::TWhat::Style
+                            ? TModelChange::Style(u.Name, u.Name)
+                            : TModelChange::Entry(u.Kind, u.Name, u.Name));
+}
+
+bool TfrmEditRef::RefreshRows(const std::vector<TUndoUnit>& units) {
+    if (mdlReference->HasRowFilter())
+        return false;
+    std::vector<std::pair<TTagType, std::string>> entries;
+    std::vector<std::string> styles;
+    auto addEntry = [&](TTagType kind, const std::string& name) {
+        for (const auto& [k, n] : entries)
+            if (k == kind && Collation::SameText(n, name))
+                return;
+        entries.emplace_back(kind, name);
+    };
+    for (const TUndoUnit& u : units) {
+        switch (u.What) {
+        case TUndoUnit::TWhat::Kind:
+            return false;
+        case TUndoUnit::TWhat::Compat: {
+            // A general key (".align") speaks for the attribute under every tag.
+            const std::size_t dot = u.Name.find('.');
+            if (u.Name.empty() || dot == 0)
+                return false;
+            addEntry(ttHTML, u.Name.substr(0, dot));
+            addEntry(ttCSS, u.Name.substr(0, dot));
+            break;
+        }
+        case TUndoUnit::TWhat::Entry:
+            addEntry(u.Kind, u.Name);
+            break;
+        case TUndoUnit::TWhat::Style:
+            styles.push_back(u.Name);
+            break;
+        }
+    }
+    TRowSet& rs = *dsetHTMLRef;
+    // The rows there now, and the rows the model gives the same entries.
+    std::vector<int> old;
+    for (const auto& [kind, name] : entries)
+        for (int row :
+             mdlReference->RowsOfGroups({TFieldValue(KindNames(kind)), TFieldValue(name)}))
+            old.push_back(row);
+    if (!styles.empty())
+        for (int row : mdlReference->RowsOfGroups(
+                 {TFieldValue(KindNames(ttCSS)), TFieldValue(Texts::PropertiesTag)}))
+            for (const std::string& style : styles)
+                if (Collation::SameText(rs.Value(row, fldATTR).Text(), style))
+                    old.push_back(row);
+    std::sort(old.begin(), old.end());
+    old.erase(std::unique(old.begin(), old.end()), old.end());
+    const THTMLReference& ref = *context_.Globals.HTMLRef;
+    TRowSet fresh;
+    DefineReferenceFields(fresh);
+    for (const auto& [kind, name] : entries)
+        AppendEntryRows(ref, kind, name, fresh);
+    for (const std::string& style : styles)
+        AppendStyleRows(ref, style, fresh);
+
+    // Rows that stay rows of their tags take the new values in place, so
+    // that no other row moves; rows that come or go (an entry deleted or
+    // added) change the rows after them, and so does the grid's fill.
+    constexpr int Stored[] = {fldTAGTYPE, fldTAG, fldATTR, fldTYPE, fldCOMPAT};
+    bool inPlace = static_cast<int>(old.size()) == fresh.RowCount();
+    for (std::size_t i = 0; inPlace && i < old.size(); ++i)
+        inPlace = rs.Value(old[i], fldTAG) == fresh.Value(static_cast<int>(i), fldTAG);
+    // The rows follow the model here; nothing goes back into it.
+    TDetachedEvents detached(rs, {&TRowSet::OnNewRecord, &TRowSet::AfterPost, &TRowSet::AfterInsert,
+                                  &TRowSet::BeforeEdit, &TRowSet::BeforeDelete,
+                                  &TRowSet::BeforePost, &TRowSet::BeforeScroll});
+    refreshingRows_ = true;
+    if (inPlace) {
+        for (std::size_t i = 0; i < old.size(); ++i) {
+            rs.MoveTo(old[i]);
+            for (int f : Stored)
+                if (!(rs.Value(old[i], f) == fresh.Value(static_cast<int>(i), f)))
+                    rs.SetValue(f, fresh.Value(static_cast<int>(i), f));
+            rs.Post();
+        }
+    } else {
+        std::vector<TRowKey> keys;
+        for (int row : old)
+            keys.push_back(rs.KeyAt(row));
+        for (TRowKey key : keys)
+            if (rs.LocateKey(key))
+                rs.Delete();
+        for (int i = 0; i < fresh.RowCount(); ++i) {
+            std::vector<std::pair<int, TFieldValue>> row;
+            for (int f : Stored)
+                if (!fresh.Value(i, f).IsNull())
+                    row.emplace_back(f, fresh.Value(i, f));
+            rs.AppendRecord(row);
+        }
+    }
+    refreshingRows_ = false;
+    return true;
 }

@@ -38,6 +38,11 @@ class THTMLReference;
 class TProblemsPanel;
 class TUnsavedMarks;
 class TWindowMemory;
+class TUndoHistory;
+class QDockWidget;
+struct TUndoRow;
+struct TUndoUnit;
+struct TModelChange;
 struct TProblem;
 struct TFileCommands;
 struct TTypesContext;
@@ -105,6 +110,8 @@ public:
     TPaneRow CurrentPaneRow() const;
     // The problems panel docked below the grid.
     TProblemsPanel& ProblemsPanel() const { return *dockProblems; }
+    // The history of changes.
+    TUndoHistory& History() const { return *history_; }
 
     // The section colours, by display position among the section rows.
     static const std::array<QRgb, 9> SectionColors;
@@ -134,6 +141,7 @@ private:
     std::array<QAction*, MenuKindCount> actnOpen{}, actnSave{}, actnSaveAs{};
     QAction* actnRevert = nullptr;
     QAction* actnSaveAll = nullptr;
+    QAction* actnImport = nullptr;
     QAction* actnExit = nullptr;
     QAction* actnReviewChanges = nullptr;
     QAction* actnAddHTMLTag = nullptr;
@@ -211,6 +219,8 @@ private:
     // The types list, with a type focused in it when one is named.
     void ShowTypes(const std::string& selected = {});
     void OpenCompatibility(const std::string& selectedKey = {});
+    // "&Import...": the first source from the open dialog, then the import window.
+    void ImportData();
 
     // ---- What is unsaved: the title's and the sections' marks ----
     TUnsavedMarks* unsaved_ = nullptr;
@@ -266,4 +276,30 @@ private:
     void GoToRow(TTagType kind, const std::string& tag, const std::string& attr);
     // "&Review Changes...": the review window, then the place chosen in it.
     void ReviewChanges();
+
+    // ---- The history of changes ----
+    // Undo and redo go through the window, which stores the row and the
+    // pages first; the dock lists the steps.
+    QAction* actnUndo = nullptr;
+    QAction* actnRedo = nullptr;
+    QAction* actnShowUndoHistory = nullptr;
+    QDockWidget* dockUndoHistory = nullptr;
+    TUndoHistory* history_ = nullptr;
+
+    void CreateUndoCommands();
+    void CreateUndoHistory();
+    // Stores the row being edited and applies the pages, as moving off the
+    // row does; false when that was refused.
+    bool StorePending();
+    void UndoRedo(bool undo);
+    void AfterUndoRedo(const TUndoRow& row, const std::vector<TUndoUnit>& units);
+    // Makes the rows of the entries and style properties of the units anew
+    // from the model, leaving the others; false when the units reach
+    // further (a whole kind, a general key) or the find bar hides rows, and
+    // the grid is to be filled again.
+    bool RefreshRows(const std::vector<TUndoUnit>& units);
+    // While RefreshRows replaces rows, the moves it makes are none of the
+    // user's.
+    bool refreshingRows_ = false;
+    TUndoRow CurrentUndoRow() const;
 };

@@ -111,6 +111,8 @@ bool TAttributePage::Apply(const TPaneRow& row) {
     TPaneContext& context = Context();
     const auto kind = static_cast<TTagType>(row.Kind);
     if (multiTagsChanged_) {
+        const TUndoScope step(context.Steps, Texts::StepDefineMultipleTags,
+                              {TUndoUnit::WholeKind(kind)}, true);
         ApplyMultipleTags(context.Ref, kind, row.Attr, row.Type, row.Compat,
                           lboxMultipleTags->Items(), data_);
         multiTagsChanged_ = false;

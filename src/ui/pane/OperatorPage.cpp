@@ -98,6 +98,12 @@ bool TOperatorPage::Apply(const TPaneRow&) {
         Context().Messages.Error(Format(Texts::CharNotInCodePage, {foreign}));
         return false;
     }
+    const std::string newName = data.FullName();
+    const TUndoScope step(
+        Context().Steps,
+        Format(newName != data.Operator ? Texts::StepRename : Texts::StepChange,
+               {Texts::StepNounOperator, data.Operator}),
+        {TUndoUnit::Entry(data.Kind, data.Operator), TUndoUnit::Entry(data.Kind, newName)});
     const TPaneApply result = ApplyOperatorPane(Context().Ref, data, Context().Messages);
     if (result == TPaneApply::Refused)
         return false;

@@ -38,6 +38,7 @@
 #include "rows/ModelChange.h"
 #include "rows/PaneRow.h"
 #include "rows/TagPane.h"
+#include "rows/UndoImage.h"
 
 #include <QWidget>
 #include <functional>
@@ -67,6 +68,10 @@ struct TPaneContext {
     // the tag and operator pages (renames and rules), and the attribute
     // page defining an attribute for many tags at once.
     std::function<void(const TModelChange&)> Changed{};
+    // Where what a page applies is recorded as a step of the history: the
+    // pages applied on leaving a row as steps of their own, the others
+    // within the step of the stored row.
+    IUndoSteps* Steps = nullptr;
 };
 
 // Sets Loading for its lifetime (nested scopes keep it set).

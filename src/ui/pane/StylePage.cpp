@@ -55,17 +55,24 @@ void TStylePage::Load(const TPaneRow& row) {
     lboxSubStyles->Fill(std::move(pane.SubStyles), true);
     SetHeader(ToQString(Format(Texts::StylePageHeader, {property_})));
     SetChanged(false);
+    autoDefined_ = false;
 }
 
 void TStylePage::AutoDefine() {
     TStylePane pane{property_, {}, lboxSubStyles->Items()};
     AutoDefineSubStyles(pane);
     lboxSubStyles->Fill(std::move(pane.SubStyles), true);
+    autoDefined_ = true;
     SetChanged(true);
 }
 
 bool TStylePage::Apply(const TPaneRow& row) {
     SetChanged(false);
+    const bool autoDefined = std::exchange(autoDefined_, false);
+    const TUndoScope step(Context().Steps,
+                          autoDefined ? std::string(Texts::StepAutoDefine)
+                                      : Format(Texts::StepChange, {Texts::StepNounStyle, row.Attr}),
+                          {TUndoUnit::Style(property_), TUndoUnit::Style(row.Attr)}, autoDefined);
     // The row may have been renamed as it was stored: its property now
     // goes by the row's name.
     property_ = row.Attr;

@@ -32,4 +32,7 @@ private:
 
     std::string property_;
     TStyleTagOrder tagOrder_;
+    // "&Auto define" was pressed since the page was filled: the step that
+    // applies it is named after it.
+    bool autoDefined_ = false;
 };

@@ -225,6 +225,11 @@ bool TTagPage::Apply(const TPaneRow&) {
     // A cleared name box renames nothing.
     data.Name = name.empty() ? tag_ : name;
     const std::string loaded = tag_;
+    const char* noun = kind_ == ttXML ? Texts::StepNounElement : Texts::StepNounTag;
+    const TUndoScope step(
+        context.Steps,
+        Format(data.Name != tag_ ? Texts::StepRename : Texts::StepChange, {noun, tag_}),
+        {TUndoUnit::Entry(kind_, tag_), TUndoUnit::Entry(kind_, data.Name)});
     const TTagApply done =
         ApplyTagPane(context.Ref, context.StructuralTags, context.Messages, tag_, kind_, data);
     if (done == TTagApply::Refused)

@@ -9,6 +9,7 @@
 #include "ui/compat/EditCompatUnit.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
+#include "ui/main/UndoHistory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
+#include <QUndoStack>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -91,6 +93,7 @@ struct EditCompat : ::testing::Test, TRefWorld {
         context = std::make_unique<TCompatContext>(
             TCompatContext{Ref(), settings, messages, dialogs, fs});
         context->Windows = &windows;
+        context->Steps = steps;
         window = std::make_unique<TfrmCompatEditor>(*context);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -172,6 +175,7 @@ struct EditCompat : ::testing::Test, TRefWorld {
     TFaultyFileSystem fs;
     TScriptedWindows windows;
     std::unique_ptr<TCompatContext> context;
+    IUndoSteps* steps = nullptr;
     std::unique_ptr<TfrmCompatEditor> window;
 };
 
@@ -588,4 +592,37 @@ TEST_F(EditCompat, OpensAtTheKeyItWasGiven) {
         EXPECT_EQ(CompatKey(p), c.key);
         EXPECT_EQ(GridModel().KeyOf(Grid().currentIndex()), Rows().CurrentKey());
     }
+}
+
+// Each row stored or deleted is a step of the history it was given, taken
+// back once the editor is closed; Open leaves no step.
+TEST_F(EditCompat, RowsAreStepsOfTheHistory) {
+    TUndoHistory history(Ref());
+    const TEntries start = Model();
+    steps = &history;
+    Open();
+    Select("TD.align", 0);
+    Type("TH");
+    Leave();
+    messages.Answer(TMsgAnswer::Yes);
+    Select("TABLE.align");
+    Action("actnDelRow")->trigger();
+    window->close();
+    QUndoStack& stack = history.Stack();
+    ASSERT_EQ(stack.count(), 2);
+    EXPECT_EQ(stack.text(0).toStdString(), "Change compatibility \"TD.align\"");
+    EXPECT_EQ(stack.text(1).toStdString(), "Delete compatibility \"TABLE.align\"");
+    stack.undo();
+    EXPECT_TRUE(Ref().Compatibility.Contains("TABLE.align"));
+    stack.undo();
+    EXPECT_EQ(Model(), start);
+    EXPECT_FALSE(Ref().CompatModified);
+
+    stack.redo();
+    Open();
+    dir.Write("other.ref", RefJson::Build(CompatJson({{"C", 4}})));
+    dialogs.Answer(dir.File("other.ref"));
+    messages.Answer(TMsgAnswer::No);
+    Action("actnOpen")->trigger();
+    EXPECT_EQ(stack.count(), 0);
 }

@@ -67,7 +67,7 @@ TEST(EditRefFrame, MenusInOrderWithShortcutsAndHelpContexts) {
     auto* file = w.menuBar()->actions()[0]->menu();
     EXPECT_EQ(Captions(file->actions()),
               (QStringList{"&Open...", "&Revert", "-", "&Save", "Save &As", "&Save All",
-                           "&Review Changes...", "-", "E&xit"}));
+                           "&Review Changes...", "-", "&Import...", "-", "E&xit"}));
     EXPECT_EQ(Captions(file->actions()[0]->menu()->actions()),
               (QStringList{"&HTML", "&CSS", "&ASP", "&SSI", "&XML", "&WML", "JavaScript", "PHP"}));
 
@@ -77,9 +77,13 @@ TEST(EditRefFrame, MenusInOrderWithShortcutsAndHelpContexts) {
         int help;
     } cases[] = {
         {Action(w, "actnRevert"), "Ctrl+Shift+R", 4562},
+        {Action(w, "actnUndo"), "Ctrl+Z", 4922},
+        {Action(w, "actnRedo"), "Ctrl+Y", 4932},
+        {Action(w, "actnShowUndoHistory"), "", 4942},
         {Action(w, "actnSaveAll"), "Ctrl+Shift+T", 655},
+        {Action(w, "actnImport"), "", 7701},
         {Action(w, "actnExit"), "Alt+F4", 4582},
-        {Action(w, "actnReviewChanges"), "", 7701},
+        {Action(w, "actnReviewChanges"), "", 7801},
         {Action(w, "actnAddAttribute"), "Ctrl+Shift+A", 656},
         {Action(w, "actnDelete"), "Ctrl+Shift+D", 657},
         {Action(w, "actnCompatibility"), "", 702},
