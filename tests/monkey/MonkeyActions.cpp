@@ -37,6 +37,7 @@ const std::vector<TMonkeyWindow>& MonkeyWindows() {
         {"help window", "THelpWindow", "actnHelpContents"},
         {"undo history", "QUndoView", "actnShowUndoHistory"},
         {"import window", "TfrmImport", "actnImport"},
+        {"review of changes", "TfrmReviewChanges", "actnReviewChanges"},
     };
     return windows;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/ReviewChanges.h"
 #include "shell/Windows.h"
 
 #include <deque>
@@ -41,6 +42,10 @@ public:
         std::string name;
         TType* type = nullptr;
     } Type;
+    // What the last review of the changes was given, and the place the user
+    // goes to from it (when the user's actions accept it).
+    std::vector<TFileReview> Reviews;
+    TReviewPlace ReviewChosen;
     // The key the last compatibility editor was to focus.
     std::string CompatKey;
     // The sources the last import window was to read.
@@ -70,6 +75,8 @@ public:
         Type = {selected};
         Open("ShowTypes");
     }
+
+    bool ReviewChanges(const std::vector<TFileReview>& reviews, TReviewPlace& chosen) override;
 
 private:
     struct TExpected {

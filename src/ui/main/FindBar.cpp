@@ -35,7 +35,6 @@ TFindBar::TFindBar(QWidget* parent) : QWidget(parent) {
     lblFind->setObjectName(QStringLiteral("lblFind"));
     edtFind = new QLineEdit(this);
     edtFind->setObjectName(QStringLiteral("edtFind"));
-    edtFind->setClearButtonEnabled(true);
     edtFind->setProperty("helpContext", HelpContext::FindText);
     tip_ = ToQString(Texts::FindFieldTip);
     edtFind->setToolTip(tip_);
@@ -84,6 +83,15 @@ TFindBar::TFindBar(QWidget* parent) : QWidget(parent) {
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &TFindBar::CloseRequested);
+}
+
+// The clear button's icon is looked up in the icon theme, which costs more
+// than the rest of the bar; the bar starts hidden, so the start does not
+// wait for it.
+void TFindBar::showEvent(QShowEvent* event) {
+    if (!edtFind->isClearButtonEnabled())
+        edtFind->setClearButtonEnabled(true);
+    QWidget::showEvent(event);
 }
 
 QString TFindBar::Text() const {
@@ -253,6 +261,7 @@ TGridFind::TGridFind(TFindBar& bar, TRowSet& rows, TGroupedModel& model, TGroupe
             sectionPositionsStale_ = true;
             UpdateCountLater();
         });
+    UpdateCount();
 }
 
 TGridFind::~TGridFind() = default;
@@ -414,17 +423,19 @@ void TGridFind::UpdateCount() {
 
 void TGridFind::ShowCount(int count) {
     countPending_ = false;
+    const int rows = rows_.RowCount();
     if (!find_.Active()) {
-        count_.clear();
+        count_.setText(ToQString(rows == 1 ? std::string(Texts::RowCountOne)
+                                           : Format(Texts::RowCount, {std::to_string(rows)})));
         return;
     }
-    count_.setText(ToQString(
-        Format(Texts::FindCount, {std::to_string(count), std::to_string(rows_.RowCount())})));
+    count_.setText(
+        ToQString(Format(Texts::FindCount, {std::to_string(count), std::to_string(rows)})));
 }
 
 // The rows change one by one while the user edits: counted once they are done.
 void TGridFind::UpdateCountLater() {
-    if (countPending_ || !find_.Active())
+    if (countPending_)
         return;
     countPending_ = true;
     QMetaObject::invokeMethod(
