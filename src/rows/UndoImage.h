@@ -99,6 +99,9 @@ public:
     // The model was loaded anew under the steps (a file opened): none of
     // them may write its images over what was loaded.
     virtual void Reloaded() = 0;
+    // Files were written (a window that saves, such as the types list): the
+    // ones not modified now are as saved in the state shown.
+    virtual void Saved() = 0;
 };
 
 // Begins a step for its lifetime; nothing without a history.

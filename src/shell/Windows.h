@@ -16,6 +16,7 @@ using TOperatorCheck = std::function<bool(const EntryDialogs::TNewOperator& op)>
 struct TCompatContext;
 struct TImportContext;
 struct TTypesContext;
+class IUndoSteps;
 
 // The modal windows and dialogs that a window opens. A window never creates
 // another one itself: it asks this interface, so that it can be tested with
@@ -91,4 +92,7 @@ struct TTypesContext {
     TSettings& Settings;
     IMessages& Messages;
     IWindows& Windows;
+    // Where the changes to the types are recorded (the main window's
+    // history); none without one.
+    IUndoSteps* Steps = nullptr;
 };

@@ -41,6 +41,8 @@ public:
         std::string name;
         TType* type = nullptr;
     } Type;
+    // What the last type window was given, for the user's actions in it.
+    TTypesContext* TypesContext = nullptr;
     // The key the last compatibility editor was to focus.
     std::string CompatKey;
     // The sources the last import window was to read.
@@ -66,8 +68,9 @@ public:
     bool NewType(TTypesContext& context, std::string& name) override;
     bool EditType(TTypesContext& context, TType& type) override;
     // The type the list is to show focused.
-    void ShowTypes(TTypesContext&, const std::string& selected) override {
+    void ShowTypes(TTypesContext& context, const std::string& selected) override {
         Type = {selected};
+        TypesContext = &context;
         Open("ShowTypes");
     }
 

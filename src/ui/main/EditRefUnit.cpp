@@ -829,7 +829,7 @@ bool TfrmEditRef::eventFilter(QObject* watched, QEvent* event) {
 }
 
 TTypesContext TfrmEditRef::TypesContext() {
-    return {context_.Globals, context_.Settings, context_.Messages, context_.Windows};
+    return {context_.Globals, context_.Settings, context_.Messages, context_.Windows, history_};
 }
 
 void TfrmEditRef::NewType() {
@@ -838,11 +838,8 @@ void TfrmEditRef::NewType() {
             return;
         TTypesContext types = TypesContext();
         std::string name;
-        if (context_.Windows.NewType(types, name)) {
-            // A type of the name was replaced and freed: older images name it.
-            history_->Clear();
+        if (context_.Windows.NewType(types, name))
             FindAllProblems();
-        }
         FillTypePickList();
     });
 }
@@ -861,7 +858,8 @@ void TfrmEditRef::EditRowType() {
             return;
         TTypesContext types = TypesContext();
         if (context_.Windows.EditType(types, *type)) {
-            history_->Clear();
+            // The rebuilt type is another object under the same name.
+            FillTypePickList();
             FindAllProblems();
         }
     });
@@ -872,18 +870,7 @@ void TfrmEditRef::ShowTypes(const std::string& selected) {
         if (!PostRow())
             return;
         TTypesContext types = TypesContext();
-        // A type deleted there is freed, and older images name it.
-        auto typesNow = [this] {
-            std::vector<const TType*> all;
-            if (const TTypes* t = context_.Globals.HTMLTypes.get())
-                for (int i = 0; i < t->Count(); ++i)
-                    all.push_back(t->Items(i));
-            return all;
-        };
-        const std::vector<const TType*> before = typesNow();
         context_.Windows.ShowTypes(types, selected);
-        if (typesNow() != before)
-            history_->Clear();
         FillTypePickList();
         // A type renamed or deleted in the list is shown under its new name.
         FillGrid();
@@ -1323,11 +1310,15 @@ void TfrmEditRef::AfterUndoRedo(const TUndoRow& row, const std::vector<TUndoUnit
     // structural tags now.
     pnlProperties->DiscardChanges();
     const bool tagRules = std::any_of(units.begin(), units.end(), [](const TUndoUnit& u) {
-        return u.What != TUndoUnit::TWhat::Style && u.What != TUndoUnit::TWhat::Compat &&
+        return (u.What == TUndoUnit::TWhat::Entry || u.What == TUndoUnit::TWhat::Kind) &&
                Kinds[u.Kind].rules == TRulesKind::Tags;
     });
     if (tagRules)
         BuildStructuralTags();
+    // The type column offers the types there are now.
+    if (std::any_of(units.begin(), units.end(),
+                    [](const TUndoUnit& u) { return u.What == TUndoUnit::TWhat::Types; }))
+        FillTypePickList();
     bool refreshed = false;
     try {
         refreshed = RefreshRows(units);
@@ -1363,6 +1354,7 @@ bool TfrmEditRef::RefreshRows(const std::vector<TUndoUnit>& units) {
     for (const TUndoUnit& u : units) {
         switch (u.What) {
         case TUndoUnit::TWhat::Kind:
+        case TUndoUnit::TWhat::Types:
             return false;
         case TUndoUnit::TWhat::Compat: {
             // A general key (".align") speaks for the attribute under every tag.
