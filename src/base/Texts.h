@@ -110,6 +110,7 @@ inline constexpr const char* StepChange = "Change %s \"%s\"";
 inline constexpr const char* StepDescribe = "Describe %s \"%s\"";
 inline constexpr const char* StepDefineMultipleTags = "Define multiple tags";
 inline constexpr const char* StepAutoDefine = "Auto define";
+inline constexpr const char* StepImport = "Import";
 inline constexpr const char* StepNounAttribute = "attribute";
 inline constexpr const char* StepNounStyle = "style property";
 inline constexpr const char* StepNounTag = "tag";

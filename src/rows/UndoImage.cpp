@@ -346,7 +346,10 @@ struct TTypesPart {
     // Once settled: the files the step changed.
     TUndoFiles Files;
 
-    void Take(const THTMLReference& ref) {
+    // `whole`: the kinds whose image is taken whole beside this one, with
+    // their attributes' types; the style properties' when CSS is.
+    void Take(const THTMLReference& ref, const std::array<bool, TagTypeCount>& whole,
+              bool wholeStyles) {
         Taken = true;
         if (TTypes* types = ref.Types) {
             // From now on no type this image names is freed under it.
@@ -363,6 +366,8 @@ struct TTypesPart {
             TimeZone = types->TimeZoneType;
         }
         for (std::size_t k = 0; k + 1 < TagTypeCount; ++k) {
+            if (whole[k])
+                continue;
             std::uint32_t entry = 0;
             for (const auto& e : ref.Tags(static_cast<TTagType>(k))) {
                 const TAttrList& attrs = *e.Object;
@@ -372,11 +377,14 @@ struct TTypesPart {
                 ++entry;
             }
         }
-        for (const auto& [key, type] : ref.Styles)
-            StyleTypes.emplace_back(key, type);
+        if (!wholeStyles)
+            for (const auto& [key, type] : ref.Styles)
+                StyleTypes.emplace_back(key, type);
     }
 
-    void Restore(THTMLReference& ref) const {
+    // The types themselves come back before the entries, whose images may
+    // name them; the attributes' types after, in the entries as they are then.
+    void RestoreTypes(THTMLReference& ref) const {
         TTypes* types = ref.Types;
         if (types && types == Collection) {
             if (HasMembers)
@@ -385,6 +393,8 @@ struct TTypesPart {
             for (const auto& [t, copy] : Fields)
                 AssignTypeFields(*t, *copy);
         }
+    }
+    void RestoreUses(THTMLReference& ref) const {
         for (const TSlot& s : Slots)
             ref.Tags(static_cast<TTagType>(s.Kind)).Object(s.Entry)->SetType(s.Attr, s.Type);
         for (const auto& [key, type] : StyleTypes)
@@ -647,16 +657,19 @@ TUndoImage TUndoImage::Take(const THTMLReference& ref, const std::vector<TUndoUn
             d.SubStyles.push_back(ref.SubStyles[i]);
     if (!d.Compat.Empty())
         d.Compat.Take(ref.Compatibility);
-    if (d.Types.Taken)
-        d.Types.Take(ref);
+    if (d.Types.Taken) {
+        std::array<bool, TagTypeCount> whole{};
+        for (const TKindPart& part : d.Kinds)
+            whole[part.Kind] = part.Whole;
+        d.Types.Take(ref, whole, d.StylesWhole);
+    }
     return image;
 }
 
 void TUndoImage::Restore(THTMLReference& ref) const {
     const TData& d = *data_;
-    // The types first: the entries' images may name a type brought back.
     if (d.Types.Taken)
-        d.Types.Restore(ref);
+        d.Types.RestoreTypes(ref);
     for (const TKindPart& part : d.Kinds) {
         TKindList& list = ref.Tags(part.Kind);
         const auto current = Matching(list, part.Whole, part.Names);
@@ -754,6 +767,8 @@ void TUndoImage::Restore(THTMLReference& ref) const {
     }
     if (!d.Compat.Empty())
         d.Compat.Restore(ref.Compatibility);
+    if (d.Types.Taken)
+        d.Types.RestoreUses(ref);
 }
 
 TUndoFiles TUndoImage::Differences(const TUndoImage& a, const TUndoImage& b) {

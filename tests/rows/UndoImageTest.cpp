@@ -268,6 +268,19 @@ std::vector<TStep> Steps() {
              v.DefaultType = SharedType;
              TD::BuildType(t.Types(), v);
          }},
+        {"an import: a new tag whose new attribute has a new type",
+         {U::WholeKind(ttHTML), U::WholeKind(ttCSS), U::Types()},
+         [](UndoImageTest& t) {
+             TD::TValues v;
+             v.Name = "DialogMode";
+             v.Kind = TD::tkList;
+             v.ListChoice = TD::UserDefined;
+             v.ValuesText = "modal\nmodeless";
+             TD::BuildType(t.Types(), v);
+             EnsureTag(t.Ref(), "DIALOG", ttHTML);
+             SetAttributeType(t.Ref(), "DIALOG", "mode", ttHTML, "DialogMode");
+             SetStyleType(t.Ref(), "overscroll", "DialogMode");
+         }},
         {"the new-type wizard's Finish of a date and time type with its hidden parts",
          {U::Types()},
          [](UndoImageTest& t) {

@@ -908,9 +908,16 @@ void TfrmEditRef::ImportData() {
         std::string path;
         if (!context_.Dialogs.OpenFile(request, path))
             return;
-        TImportContext import{context_.Globals, context_.Messages, context_.Dialogs, {path}};
-        if (context_.Windows.Import(import))
-            Refill();
+        TImportContext import{
+            context_.Globals, context_.Messages, context_.Dialogs, {path}, history_};
+        if (context_.Windows.Import(import)) {
+            // One step of the history; the rows and the pages show what it added.
+            pnlProperties->DiscardChanges();
+            BuildStructuralTags();
+            FillTypePickList();
+            FillGrid();
+            FindAllProblems();
+        }
     });
 }
 
