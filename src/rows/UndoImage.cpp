@@ -500,8 +500,9 @@ void KeepChanges(TTypesPart& a, TTypesPart& b, const TTypeChanges& c) {
     }
     if (c.SameMembers) {
         a.HasMembers = b.HasMembers = false;
-        a.Members = {};
-        b.Members = {};
+        // Assigning {} would keep the capacity.
+        std::vector<TType*>().swap(a.Members);
+        std::vector<TType*>().swap(b.Members);
     }
     a.Settled = b.Settled = true;
     a.Files = b.Files = c.Files;
