@@ -25,6 +25,9 @@ inline constexpr int HelpContents = 6;
 inline constexpr int WhatsThis = 10;
 inline constexpr int About = 2446;
 
+// The review of the unsaved changes (File menu) and its window
+inline constexpr int ReviewChanges = 7801;
+
 // The main window's problems panel
 inline constexpr int ShowProblems = 4902;
 inline constexpr int ProblemsList = 4912;

@@ -211,6 +211,10 @@ inline constexpr const char* RefToolCheckHelp =
 inline constexpr const char* RefToolResaveHelp =
     "Load every reference as the editor does at start-up and save the named kinds";
 inline constexpr const char* RefToolFileArg = "reference or index file";
+inline constexpr const char* RefToolDiffHelp =
+    "List what differs from file A to file B, read in their JSON form (exit 1 when they differ)";
+inline constexpr const char* RefToolDiffBeforeArg = "the file before";
+inline constexpr const char* RefToolDiffAfterArg = "the file after";
 inline constexpr const char* RefToolJsonArg = "JSON form to build from (- reads standard input)";
 inline constexpr const char* RefToolOutputArg = "file to write";
 inline constexpr const char* RefToolFilesArg = "files to verify";
@@ -318,7 +322,58 @@ inline constexpr const char* DiscardAllChanges = "Are you sure you want to disca
 inline constexpr const char* TypesModifiedClose =
     "Types reference was modified.\rDo you want to save changes?";
 inline constexpr const char* ReferencesNotSaved =
-    "References were not saved. Do you want to save changes?";
+    "References were not saved: %s.\rDo you want to save changes?";
+// The status bar after a save: what it wrote, and what a failure left unsaved.
+inline constexpr const char* SavedFiles = "Saved %s";
+inline constexpr const char* NotSavedFiles = "Not saved: %s";
+inline constexpr const char* SavedFilesNotAll = "Saved %s; not saved: %s";
+inline constexpr const char* ListSeparator = ", ";
+// The differences between a reference and its file ("Review Changes",
+// "marovane-ref diff"): "tag A, attribute href: retyped: URL -> Text".
+inline constexpr const char* DiffLine = "%s: %s";
+inline constexpr const char* DiffWhat = "%s %s";
+inline constexpr const char* DiffWhatMember = "%s, %s %s";
+inline constexpr const char* DiffTag = "tag";
+inline constexpr const char* DiffProperty = "style property";
+inline constexpr const char* DiffRule = "rule";
+inline constexpr const char* DiffCommand = "command";
+inline constexpr const char* DiffDirective = "directive";
+inline constexpr const char* DiffOperator = "operator";
+inline constexpr const char* DiffEntry = "compatibility";
+inline constexpr const char* DiffType = "type";
+inline constexpr const char* DiffAttribute = "attribute";
+inline constexpr const char* DiffDescriptor = "descriptor";
+inline constexpr const char* DiffParameter = "parameter";
+inline constexpr const char* DiffOperand = "operand";
+inline constexpr const char* DiffAdded = "added";
+inline constexpr const char* DiffAddedAs = "added as %s";
+inline constexpr const char* DiffRemoved = "removed";
+inline constexpr const char* DiffRenamed = "renamed to %s";
+inline constexpr const char* DiffRetyped = "retyped: %s -> %s";
+inline constexpr const char* DiffValue = "%s: %s -> %s";
+inline constexpr const char* DiffChanged = "%s changed";
+inline constexpr const char* DiffNone = "none";
+// "Review Changes...": a file whose differences cannot be listed.
+inline constexpr const char* ReviewCannotWrite = "The reference cannot be written: %s";
+inline constexpr const char* ReviewCannotRead = "The file %s cannot be read.";
+inline constexpr const char* ReviewDamaged = "The file %s cannot be read: %s";
+inline constexpr const char* MenuReviewChanges = "&Review Changes...";
+inline constexpr const char* ReviewCaption = "Review Changes";
+inline constexpr const char* ReviewSummary =
+    "%s in %s with unsaved changes, against their files on disk. "
+    "Double-click a difference, or press Enter on it, to go to it.";
+inline constexpr const char* ReviewDifferences = "%s differences";
+inline constexpr const char* ReviewDifferenceOne = "1 difference";
+inline constexpr const char* ReviewFiles = "%s files";
+inline constexpr const char* ReviewFileOne = "1 file";
+inline constexpr const char* ReviewNothingUnsaved = "Nothing is unsaved.";
+inline constexpr const char* ReviewColumnItem = "Item";
+inline constexpr const char* ReviewColumnChange = "Change";
+inline constexpr const char* ReviewFileRow = "%s: %s (%s)";
+inline constexpr const char* ReviewNoDifferences = "No differences from the file on disk.";
+inline constexpr const char* ReviewClose = "Close";
+// After the caption of a section whose kind has unsaved changes.
+inline constexpr const char* ModifiedMark = " *";
 inline constexpr const char* OpenReferenceTitle = "Open reference";
 inline constexpr const char* SaveReferenceTitle = "Save reference as";
 
@@ -669,6 +724,9 @@ inline constexpr const char* FindFieldTip =
 inline constexpr const char* FindBadExpression = "Not a valid regular expression: %s";
 inline constexpr const char* FindNoRegex = "Regular expressions cannot be used here.";
 inline constexpr const char* FindCount = "%s of %s rows";
+// The status bar's count while every row is shown.
+inline constexpr const char* RowCount = "%s rows";
+inline constexpr const char* RowCountOne = "1 row";
 
 // Import from the web's reference catalogues, and export to them
 inline constexpr const char* ImportCannotRead = "%s: cannot be opened or read";

@@ -1,4 +1,5 @@
 #include "reffiles/RefJson.h"
+#include "reffiles/RefJsonTree.h"
 
 #include "base/Format.h"
 #include "base/Texts.h"
@@ -9,8 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <limits>
+#include <stdexcept>
 
 namespace RefJson {
 
@@ -333,7 +336,11 @@ template <class IO> void Layout(IO& io, std::uint32_t code) {
 
 class TReader {
 public:
-    explicit TReader(std::string_view bytes) : bytes_(bytes), s_(Open(bytes)) {}
+    // `keep` chooses the records of the file's lists that are built (all
+    // without it); `spans`, when given, receives where each record lies.
+    explicit TReader(std::string_view bytes, const TKeepRecord* keep = nullptr,
+                     TRecordSpans* spans = nullptr)
+        : bytes_(bytes), s_(Open(bytes)), keep_(keep), spans_(spans) {}
 
     json Run() {
         std::uint32_t code;
@@ -366,44 +373,49 @@ public:
     // The walker's operations.
     void Text(const char* key) {
         auto m = path_.Key(key);
-        (*cur_)[key] = CodePage::ToUtf8(ReadText());
+        std::string text = ReadText();
+        if (cur_)
+            (*cur_)[key] = CodePage::ToUtf8(text);
     }
     void TypeName(const char* key) {
         auto m = path_.Key(key);
         std::uint32_t at = s_.Position();
         std::string name = ReadText();
+        if (!cur_)
+            return;
         if (!name.empty())
             uses_.push_back({path_.Text(), at, name});
         (*cur_)[key] = CodePage::ToUtf8(name);
     }
     void Byte(const char* key) {
         auto m = path_.Key(key);
-        (*cur_)[key] = Read([&] { return s_.ReadByte(); });
+        Store(key, Read([&] { return s_.ReadByte(); }));
     }
     void RawByte(const char* key) {
         auto m = path_.Key(key);
-        (*cur_)[key] = Read([&] {
-            std::uint8_t b;
-            s_.ReadRaw(&b, 1);
-            return b;
-        });
+        Store(key, Read([&] {
+                  std::uint8_t b;
+                  s_.ReadRaw(&b, 1);
+                  return b;
+              }));
     }
     void Short(const char* key) {
         auto m = path_.Key(key);
-        (*cur_)[key] = static_cast<std::int16_t>(Read([&] { return s_.ReadWord(); }));
+        Store(key, static_cast<std::int16_t>(Read([&] { return s_.ReadWord(); })));
     }
     void Int(const char* key) {
         auto m = path_.Key(key);
-        (*cur_)[key] = Read([&] { return s_.ReadInt(); });
+        Store(key, Read([&] { return s_.ReadInt(); }));
     }
     void RawU32(const char* key) {
         auto m = path_.Key(key);
-        (*cur_)[key] = Read([&] { return s_.ReadRawU32(); });
+        Store(key, Read([&] { return s_.ReadRawU32(); }));
     }
     void Separator(const char* key) {
         auto m = path_.Key(key);
         char c = static_cast<char>(Read([&] { return s_.ReadByte(); }));
-        (*cur_)[key] = CodePage::ToUtf8(std::string_view(&c, 1));
+        if (cur_)
+            (*cur_)[key] = CodePage::ToUtf8(std::string_view(&c, 1));
     }
     void CheckValue() {
         std::uint32_t at = s_.Position();
@@ -417,8 +429,17 @@ public:
             Fail(at, Format(Texts::RefJsonCheckValue,
                             {HexBytes(stored, 4), HexBytes(computed.data(), 4)}));
         }
+        checkValueAt_ = at;
     }
-    std::int64_t Value(const char* key) const { return (*cur_)[key].get<std::int64_t>(); }
+    std::int64_t Value(const char* key) const {
+        if (cur_)
+            return (*cur_)[key].get<std::int64_t>();
+        // A record only read: the numbers it has read so far.
+        for (auto it = skimmed_.rbegin(); it != skimmed_.rend(); ++it)
+            if (std::strcmp(it->first, key) == 0)
+                return it->second;
+        throw std::logic_error("a record's layout asks for a value it has not read");
+    }
     bool NoOperators() {
         if (code_ != FileCode::ASP || !s_.AtEnd())
             return false;
@@ -429,24 +450,36 @@ public:
     template <class F> void Records(const char* key, TCount count, F item) {
         auto m = path_.Key(key);
         std::uint32_t n = ReadCount(count);
-        json& list = (*cur_)[key] = json::array();
+        json* list = cur_ ? &((*cur_)[key] = json::array()) : nullptr;
         json* outer = cur_;
+        const bool top = outer == &doc_;
         // No reservation from the count: a damaged count must not allocate.
         for (std::uint32_t i = 0; i < n; ++i) {
             auto mi = path_.Index(i);
-            list.push_back(json::object());
-            cur_ = &list.back();
+            const std::uint32_t begin = s_.Position();
+            const bool built = list && (!top || Keep(key, i));
+            if (built) {
+                list->push_back(json::object());
+                cur_ = &list->back();
+            } else {
+                cur_ = nullptr;
+                skimmed_.clear();
+            }
             item();
             cur_ = outer;
+            if (top)
+                Spanned(key, begin);
         }
     }
     void Texts(const char* key, TCount count) {
         auto m = path_.Key(key);
         std::uint32_t n = ReadCount(count);
-        json& list = (*cur_)[key] = json::array();
+        json* list = cur_ ? &((*cur_)[key] = json::array()) : nullptr;
         for (std::uint32_t i = 0; i < n; ++i) {
             auto mi = path_.Index(i);
-            list.push_back(CodePage::ToUtf8(ReadText()));
+            std::string text = ReadText();
+            if (list)
+                list->push_back(CodePage::ToUtf8(text));
         }
     }
     // The types file has no count: records follow one another up to the end,
@@ -457,9 +490,16 @@ public:
         json* outer = cur_;
         std::size_t i = 0;
         do {
-            auto mi = path_.Index(i++);
-            list.push_back(json::object());
-            cur_ = &list.back();
+            auto mi = path_.Index(i);
+            const std::uint32_t begin = s_.Position();
+            const bool built = Keep(key, i++);
+            if (built) {
+                list.push_back(json::object());
+                cur_ = &list.back();
+            } else {
+                cur_ = nullptr;
+                skimmed_.clear();
+            }
             std::int32_t kind;
             {
                 auto mk = path_.Key("class");
@@ -468,13 +508,37 @@ public:
                 if (kind < 0 || kind >= kTypeClassCount)
                     Fail(at, Format(Texts::RefJsonKindNumber, {std::to_string(kind)}));
             }
-            (*cur_)["class"] = kTypeClasses[kind];
+            if (cur_)
+                (*cur_)["class"] = kTypeClasses[kind];
             body(kind);
             cur_ = outer;
+            Spanned(key, begin);
         } while (!s_.AtEnd());
     }
 
 private:
+    // A value of the record being built; a record skipped is only read.
+    template <class T> void Store(const char* key, T value) {
+        if (cur_)
+            (*cur_)[key] = value;
+        else
+            skimmed_.emplace_back(key, static_cast<std::int64_t>(value));
+    }
+    bool Keep(const char* list, std::size_t index) const {
+        return keep_ == nullptr || !*keep_ || (*keep_)(list, index);
+    }
+    // A record of a list of the file has been read from `begin` on.
+    void Spanned(const char* list, std::uint32_t begin) {
+        if (spans_ == nullptr)
+            return;
+        std::uint32_t end = s_.Position();
+        if (checkValueAt_ + 4 == end && checkValueAt_ >= begin)
+            end = checkValueAt_;
+        if (spans_->empty() || spans_->back().first != list)
+            spans_->emplace_back(list, std::vector<std::string_view>());
+        spans_->back().second.push_back(bytes_.substr(begin, end - begin));
+    }
+
     // Offsets are 32-bit: a larger file cannot be a reference.
     static THTMLRefStream Open(std::string_view bytes) {
         if (bytes.size() > std::numeric_limits<std::uint32_t>::max())
@@ -525,6 +589,12 @@ private:
     json* cur_ = nullptr;
     std::uint32_t code_ = 0;
     std::vector<TTypeUse> uses_;
+    const TKeepRecord* keep_;
+    TRecordSpans* spans_;
+    // Where the last check value began, to leave it out of a record's span.
+    std::uint32_t checkValueAt_ = 0;
+    // The numbers of the record being only read, for the layout to ask.
+    std::vector<std::pair<const char*, std::int64_t>> skimmed_;
 };
 
 // ---------------------------------------------------------------------------
@@ -777,9 +847,21 @@ private:
 
 }  // namespace
 
+nlohmann::ordered_json ReadTree(std::string_view bytes, const TKeepRecord& keep) {
+    TReader r(bytes, &keep);
+    return r.Run();
+}
+
+TRecordSpans RecordSpans(std::string_view bytes) {
+    const TKeepRecord none = [](std::string_view, std::size_t) { return false; };
+    TRecordSpans spans;
+    TReader r(bytes, &none, &spans);
+    r.Run();
+    return spans;
+}
+
 std::string Dump(std::string_view bytes) {
-    TReader r(bytes);
-    return r.Run().dump(2) + "\n";
+    return ReadTree(bytes).dump(2) + "\n";
 }
 
 std::string Build(std::string_view text) {

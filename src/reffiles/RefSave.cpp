@@ -37,29 +37,30 @@ void WriteRawString(THTMLRefStream& writer, const std::string& text) {
     writer.WriteRaw(text.data(), len);
 }
 
-void WriteKind(TRefTarget& target, TTagType kind, std::vector<TPlannedFile>& files) {
+// The reference file of a kind, and for the kinds with index files the name
+// index beside it.
+void WriteKind(TRefTarget& target, TTagType kind, TStream& reference, TStream* nameIndex) {
     switch (kind) {
     case ttHTML:
     case ttWML:
     case ttXML:
-        SaveMarkup(target, files[0].bytes, kind, &files[1].bytes);
-        WriteObjectIndex(target, kind, files[2].bytes);
+        SaveMarkup(target, reference, kind, nameIndex);
         break;
     case ttCSS:
-        SaveCSS(target, files[0].bytes);
+        SaveCSS(target, reference);
         break;
     case ttSSI:
-        SaveSSI(target, files[0].bytes);
+        SaveSSI(target, reference);
         break;
     case ttASP:
     case ttASPLang:
-        SaveASP(target, files[0].bytes);
+        SaveASP(target, reference);
         break;
     case ttJS:
-        SaveJavaScript(target, files[0].bytes);
+        SaveJavaScript(target, reference);
         break;
     case ttPHP:
-        SavePHP(target, files[0].bytes);
+        SavePHP(target, reference);
         break;
     default:
         throw std::invalid_argument("the kind has no reference file");
@@ -98,7 +99,9 @@ std::vector<TPlannedFile> WriteKindFiles(TRefTarget& target, TTagType kind,
         files[2].path = Files::ChangeFileExt(path, ".ndo");
     }
     try {
-        WriteKind(target, kind, files);
+        WriteKind(target, kind, files[0].bytes, files.size() == 3 ? &files[1].bytes : nullptr);
+        if (files.size() == 3)
+            WriteObjectIndex(target, kind, files[2].bytes);
     } catch (...) {
         // The writers clear the flag as they finish; what was not written is
         // still to be saved.
@@ -106,6 +109,21 @@ std::vector<TPlannedFile> WriteKindFiles(TRefTarget& target, TTagType kind,
         throw;
     }
     return files;
+}
+
+std::string ReferenceBytes(TRefTarget& target, TTagType kind) {
+    kind = DataKind(kind);
+    const bool modified = target.Ref.Modified(kind);
+    TMemoryStream bytes;
+    try {
+        WriteKind(target, kind, bytes, nullptr);
+    } catch (...) {
+        target.Ref.SetModified(kind, modified);
+        throw;
+    }
+    // Nothing was saved.
+    target.Ref.SetModified(kind, modified);
+    return std::move(bytes.Bytes());
 }
 
 void ReadKind(TRefTarget& target, TTagType kind, const std::string& bytes) {

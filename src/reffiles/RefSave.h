@@ -32,6 +32,12 @@ struct TPlannedFile {
 std::vector<TPlannedFile> WriteKindFiles(TRefTarget& target, TTagType kind,
                                          const std::string& path);
 
+// The bytes a save of `kind` would write to its reference file (not its
+// index files), for comparing the model with the file; the modified flag
+// stays as it was. Throws the writer's EError for a model the file cannot
+// hold.
+std::string ReferenceBytes(TRefTarget& target, TTagType kind);
+
 // Writes all the files at once or none of them, keeping the ".org" and
 // ".bak" copies. Throws EError "Error writing file %s."; every file and its
 // copies are then as they were.

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr const char* DirectivesEntry = "@ASP";
 constexpr std::size_t MaxOperands = 0xFFFF;
 
 // The types file is loaded first, so a record holds the type its name finds.

@@ -8,6 +8,9 @@
 class THTMLRefStream;
 class TStream;
 
+// The entry of kind 3 that holds the ASP directives as its attributes.
+inline constexpr const char* DirectivesEntry = "@ASP";
+
 void ReadOperator(TRefTarget& target, THTMLRefStream& reader, TTagType kind);
 void WriteOperator(TRefTarget& target, TTagType kind, int index, THTMLRefStream& writer);
 void LoadOperators(TRefTarget& target, const std::string& content, TTagType kind);

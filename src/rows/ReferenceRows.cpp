@@ -7,6 +7,7 @@
 #include "rows/RowSet.h"
 #include "types/PropTypeSupport.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -254,4 +255,44 @@ void CalcReferenceFields(TCalcRow& row) {
     } else {
         row.SetValue(fldTAGNAME, tagValue);
     }
+}
+
+TRowPlace PlaceOfRow(const TRowSet& rows, int row) {
+    TRowPlace place;
+    if (row < 0 || row >= rows.RowCount())
+        return place;
+    const TFieldValue& kind = rows.Value(row, fldTAGTYPE);
+    place.Kind = kind.IsInteger() ? static_cast<int>(kind.AsInteger()) : -1;
+    place.Tag = rows.Value(row, fldTAG).Text();
+    place.Attr = rows.Value(row, fldATTR).Text();
+    place.Index = row;
+    return place;
+}
+
+int RowAfterRebuild(const TRowSet& rows, const TRowPlace& place) {
+    const int count = rows.RowCount();
+    if (count == 0)
+        return -1;
+    auto kindOf = [&](int row) {
+        const TFieldValue& kind = rows.Value(row, fldTAGTYPE);
+        return kind.IsInteger() ? static_cast<int>(kind.AsInteger()) : -1;
+    };
+    if (place.Index >= 0) {
+        auto entry = [&](int row) {
+            return kindOf(row) == place.Kind && rows.Value(row, fldTAG).Text() == place.Tag;
+        };
+        int row = rows.FindRow(
+            [&](int r) { return entry(r) && rows.Value(r, fldATTR).Text() == place.Attr; });
+        if (row < 0)
+            row = rows.FindRow(entry);
+        if (row >= 0)
+            return row;
+        // The rows of a kind stand together, in the order the view shows them.
+        row = std::min(place.Index, count - 1);
+        if (kindOf(row) != place.Kind && row > 0 && kindOf(row - 1) == place.Kind)
+            --row;
+        return row;
+    }
+    const int html = rows.FindRow([&](int r) { return kindOf(r) == ttHTML; });
+    return html >= 0 ? html : 0;
 }

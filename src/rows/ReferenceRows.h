@@ -3,6 +3,7 @@
 // attribute, style property or operand, one for each entry that has none.
 #include "base/Kinds.h"
 
+#include <string>
 #include <string_view>
 
 class TCalcRow;
@@ -46,3 +47,19 @@ void AppendReferenceRows(const THTMLReference& ref, TRowSet& rows);
 void AppendEntryRows(const THTMLReference& ref, TTagType kind, std::string_view name,
                      TRowSet& rows);
 void AppendStyleRows(const THTMLReference& ref, std::string_view style, TRowSet& rows);
+
+// Where the user was among the rows before they were rebuilt: the row's
+// kind, tag and attribute, and its index.
+struct TRowPlace {
+    int Kind = -1;
+    std::string Tag, Attr;
+    int Index = -1;
+};
+TRowPlace PlaceOfRow(const TRowSet& rows, int row);
+
+// The row to make current once the rows are rebuilt, so that the view stays
+// with the user: the same row; else the first row of its entry (an attribute
+// deleted or renamed meanwhile); else the row now where it was, of its kind
+// where there is one (the neighbour of an entry deleted); else the first
+// HTML row, else the first row; -1 without rows.
+int RowAfterRebuild(const TRowSet& rows, const TRowPlace& place);

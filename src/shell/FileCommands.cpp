@@ -8,6 +8,7 @@
 #include "platform/Collation.h"
 #include "platform/Errors.h"
 #include "platform/FileDialogs.h"
+#include "platform/Files.h"
 #include "platform/Messages.h"
 #include "reffiles/RefSave.h"
 #include "shell/CompatFiles.h"
@@ -18,6 +19,7 @@
 #include "shell/Settings.h"
 #include "types/PropTypeSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -99,6 +101,8 @@ std::optional<std::string> ChooseReferenceFile(TFileCommands& c, TTagType menuKi
         if (MenuKinds[i] == menuKind)
             request.filterIndex = static_cast<int>(i) + 1;
     request.defaultExt = "ref";
+    // Where the kind's file is, not wherever the program was started.
+    request.initialDir = Files::ExtractFilePath(ReferenceFileName(c.Settings, menuKind));
     std::string chosen;
     if (!c.Dialogs.OpenFile(request, chosen))
         return std::nullopt;
@@ -168,6 +172,7 @@ bool ChooseKindPath(TFileCommands& c, TTagType kind) {
     request.title = Texts::SaveReferenceTitle;
     request.filter = Texts::SaveFilter;
     request.fileName = ReferenceFileName(c.Settings, kind);
+    request.initialDir = Files::ExtractFilePath(request.fileName);
     std::string chosen;
     if (!c.Dialogs.SaveFile(request, chosen))
         return false;
@@ -218,6 +223,45 @@ bool ReferencesModified(const TGlobals& globals) {
     return ref.CompatModified;
 }
 
+std::vector<TRefFile> UnsavedFiles(const TGlobals& globals) {
+    std::vector<TRefFile> files;
+    if (globals.HTMLTypes != nullptr && globals.HTMLTypes->Modified)
+        files.push_back(TRefFile::Types);
+    if (const THTMLReference* ref = globals.HTMLRef.get()) {
+        for (TTagType kind : MenuKinds)
+            if (ref->Modified(kind))
+                files.push_back(*Kinds[kind].file);
+        if (ref->CompatModified)
+            files.push_back(TRefFile::Compat);
+    }
+    return files;
+}
+
+std::string FileNames(const TSettings& settings, const std::vector<TRefFile>& files) {
+    std::string names;
+    for (TRefFile f : files) {
+        if (!names.empty())
+            names += Texts::ListSeparator;
+        names += CodePage::ShownPath(Files::ExtractFileName(settings.Path(f)));
+    }
+    return names;
+}
+
+std::string SaveReport(const TSettings& settings, const std::vector<TRefFile>& before,
+                       const std::vector<TRefFile>& after) {
+    std::vector<TRefFile> saved;
+    for (TRefFile f : before)
+        if (std::find(after.begin(), after.end(), f) == after.end())
+            saved.push_back(f);
+    if (after.empty())
+        return saved.empty() ? std::string()
+                             : Format(Texts::SavedFiles, {FileNames(settings, saved)});
+    if (saved.empty())
+        return Format(Texts::NotSavedFiles, {FileNames(settings, after)});
+    return Format(Texts::SavedFilesNotAll,
+                  {FileNames(settings, saved), FileNames(settings, after)});
+}
+
 bool QueryClose(TFileCommands& c) {
     bool mayClose = true;
     if (c.Globals.HTMLTypes->Modified) {
@@ -237,7 +281,10 @@ bool QueryClose(TFileCommands& c) {
         }
     }
     if (ReferencesModified(c.Globals)) {
-        switch (c.Messages.Show(Texts::CaptionConfirm, Texts::ReferencesNotSaved,
+        std::vector<TRefFile> unsaved = UnsavedFiles(c.Globals);
+        std::erase(unsaved, TRefFile::Types);
+        switch (c.Messages.Show(Texts::CaptionConfirm,
+                                Format(Texts::ReferencesNotSaved, {FileNames(c.Settings, unsaved)}),
                                 TMsgIcon::Question, TMsgButtons::YesNoCancel)) {
         case TMsgAnswer::Yes:
             if (!SaveAll(c))

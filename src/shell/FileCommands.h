@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class IFileDialogs;
 class IFileSystem;
@@ -75,6 +76,16 @@ bool SaveAll(TFileCommands& c);
 
 // Whether the references (or the compatibility reference) hold unsaved changes.
 bool ReferencesModified(const TGlobals& globals);
+// The files that hold unsaved changes, in the order "&Save All" writes them:
+// the types, the kinds in menu order, the compatibility reference.
+std::vector<TRefFile> UnsavedFiles(const TGlobals& globals);
+// The names of the files, as the status bar and the questions show them.
+std::string FileNames(const TSettings& settings, const std::vector<TRefFile>& files);
+// What a save command did, for the status bar: the files unsaved before it
+// that it wrote ("Saved html40.ref, compat.ref"), and those it did not.
+// Empty when nothing was unsaved.
+std::string SaveReport(const TSettings& settings, const std::vector<TRefFile>& before,
+                       const std::vector<TRefFile>& after);
 // The questions about unsaved types and references before the window closes.
 // Returns whether the window may close.
 bool QueryClose(TFileCommands& c);

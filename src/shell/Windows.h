@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class THTMLReference;
 class TType;
@@ -17,6 +18,8 @@ struct TCompatContext;
 struct TImportContext;
 struct TTypesContext;
 class IUndoSteps;
+struct TFileReview;
+struct TReviewPlace;
 
 // The modal windows and dialogs that a window opens. A window never creates
 // another one itself: it asks this interface, so that it can be tested with
@@ -76,6 +79,9 @@ public:
     // The types list, modal, with the type named `selected` focused (its
     // group opened) when there is one of that name.
     virtual void ShowTypes(TTypesContext& context, const std::string& selected) = 0;
+    // The review of the unsaved changes, modal; true when the user went to a
+    // difference, with `chosen` set to its place.
+    virtual bool ReviewChanges(const std::vector<TFileReview>& reviews, TReviewPlace& chosen) = 0;
 };
 
 class IMessages;

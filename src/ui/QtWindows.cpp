@@ -12,6 +12,7 @@
 #include "ui/dialogs/InputLineUnit.h"
 #include "ui/dialogs/SyntaxEditTag.h"
 #include "ui/import/ImportUnit.h"
+#include "ui/main/ReviewWindow.h"
 #include "ui/types/TypeEditor.h"
 #include "ui/types/TypeWizard.h"
 #include "ui/types/TypesList.h"
@@ -145,6 +146,15 @@ bool TQtWindows::EditType(TTypesContext& context, TType& type) {
     editor.LoadType(type);
     editor.exec();
     return editor.Rebuilt();
+}
+
+bool TQtWindows::ReviewChanges(const std::vector<TFileReview>& reviews, TReviewPlace& chosen) {
+    TfrmReviewChanges review(reviews, QApplication::activeWindow());
+    PrepareDialog(review);
+    if (review.exec() != QDialog::Accepted)
+        return false;
+    chosen = review.Chosen();
+    return true;
 }
 
 void TQtWindows::ShowTypes(TTypesContext& context, const std::string& selected) {

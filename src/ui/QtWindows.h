@@ -31,6 +31,7 @@ public:
     bool NewType(TTypesContext& context, std::string& name) override;
     bool EditType(TTypesContext& context, TType& type) override;
     void ShowTypes(TTypesContext& context, const std::string& selected) override;
+    bool ReviewChanges(const std::vector<TFileReview>& reviews, TReviewPlace& chosen) override;
 
     // The topics of the help folder.
     const THelpTopics& Topics();

@@ -209,3 +209,36 @@ TEST(RefTool, CheckReportsEveryTypeNameTheTypesFileLacks) {
     EXPECT_EQ(damagedTypes.status, 1);
     EXPECT_NE(damagedTypes.err.find(dir.File("cut.ref") + ": types[0]"), std::string::npos);
 }
+
+// diff lists what differs in the text form and exits as diff does: 0 the
+// same, 1 different, 2 a file it cannot read or dump.
+TEST(RefTool, DiffListsTheDifferencesAndExitsAsDiffDoes) {
+    TTempDir dir;
+    const std::string json = ReadText(TestData("ssi.json"));
+    ASSERT_FALSE(json.empty());
+    dir.Write("a.ref", RefJson::Build(json));
+    std::string changed = json;
+    const auto at = changed.find("\"Caption\"");
+    ASSERT_NE(at, std::string::npos);
+    changed.replace(at, 9, "\"Text\"");
+    const auto echo = changed.find("\"echo\"");
+    ASSERT_NE(echo, std::string::npos);
+    changed.replace(echo, 6, "\"\xC3\xA9\x63ho\"");  // a name beyond ASCII, printed in UTF-8
+    dir.Write("b.ref", RefJson::Build(changed));
+
+    auto same = RunTool({"diff", dir.File("a.ref"), dir.File("a.ref")});
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.out, "");
+
+    auto differ = RunTool({"diff", dir.File("a.ref"), dir.File("b.ref")});
+    EXPECT_EQ(differ.status, 1) << differ.err;
+    EXPECT_EQ(differ.out, "command \xC3\xA9\x63ho: added\ncommand echo: removed\n");
+
+    dir.Write("damaged.ref", kSSI.substr(0, 20));
+    for (const std::string& other : {dir.File("damaged.ref"), dir.File("missing.ref")}) {
+        auto trouble = RunTool({"diff", dir.File("a.ref"), other});
+        EXPECT_EQ(trouble.status, 2) << other;
+        EXPECT_EQ(trouble.out, "");
+        EXPECT_NE(trouble.err.find(other), std::string::npos) << trouble.err;
+    }
+}

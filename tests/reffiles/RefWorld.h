@@ -25,6 +25,8 @@ struct TRefWorld {
         globals.HTMLRef->Syntax = globals.HTMLSyntax.get();
         for (std::size_t f = 0; f < RefFileCount; ++f)
             settings.ReferencePath[f] = dir.File(RefFiles[f].defaultFile);
+        // The settings file of the test's own, which a window writes on closing.
+        settings.ConfigDir = dir.File("");
     }
     ~TRefWorld() { FreeGlobals(globals); }
 

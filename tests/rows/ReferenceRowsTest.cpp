@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -248,3 +249,47 @@ TEST_F(ReferenceRows, SameAsThePlainPath) {
 }
 
 }  // namespace
+
+// After a rebuild the user is where the row was: on it, else on its entry,
+// else on the row now in its place (of its own kind where there is one).
+TEST(RowAfterRebuild, TheRowItsEntryOrItsPlace) {
+    TRowSet rows;
+    DefineReferenceFields(rows);
+    rows.SetOnCalcFields(CalcReferenceFields);
+    // Rows as the rebuild appends them: by kind, then entry, then attribute.
+    const std::tuple<TTagType, const char*, const char*> content[] = {
+        {ttHTML, "A", "href"},   {ttHTML, "A", "name"}, {ttHTML, "BR", ""},
+        {ttSSI, "#echo", "var"}, {ttXML, "note", "to"},
+    };
+    for (const auto& [kind, tag, attr] : content) {
+        std::vector<std::pair<int, TFieldValue>> row = {{fldTAGTYPE, static_cast<int>(kind)},
+                                                        {fldTAG, tag}};
+        if (*attr)
+            row.emplace_back(fldATTR, attr);
+        rows.AppendRecord(row);
+    }
+    auto place = [](int kind, const char* tag, const char* attr, int index) {
+        return TRowPlace{kind, tag, attr, index};
+    };
+    struct TCase {
+        const char* what;
+        TRowPlace place;
+        int row;
+    } cases[] = {
+        {"the same row", place(ttHTML, "A", "name", 0), 1},
+        {"a tag without attributes", place(ttHTML, "BR", "", 4), 2},
+        {"the attribute gone: its entry", place(ttHTML, "A", "rel", 3), 0},
+        {"the entry gone: the row in its place", place(ttHTML, "B", "x", 2), 2},
+        {"another kind there: the one before", place(ttSSI, "#include", "file", 4), 3},
+        {"past the end: the last", place(ttXML, "zz", "", 9), 4},
+        {"another kind's entry of that name is not it", place(ttXML, "A", "href", 4), 4},
+        {"nothing was current: the first HTML row", TRowPlace{}, 0},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(RowAfterRebuild(rows, c.place), c.row) << c.what;
+    EXPECT_EQ(PlaceOfRow(rows, 1).Attr, "name");
+    EXPECT_EQ(PlaceOfRow(rows, 3).Kind, ttSSI);
+    EXPECT_EQ(PlaceOfRow(rows, -1).Index, -1);
+    rows.Clear();
+    EXPECT_EQ(RowAfterRebuild(rows, place(ttHTML, "A", "href", 0)), -1);
+}

@@ -16,7 +16,9 @@
 
 namespace {
 
-const char* ReferencesQuestion = "References were not saved. Do you want to save changes?";
+// The closing question names the files it is about.
+const char* ReferencesQuestion =
+    "References were not saved: wml.ref.\rDo you want to save changes?";
 const char* TypesQuestion = "Types reference was modified.\rDo you want to save changes?";
 
 // Every sample reference, loaded as at start-up.
@@ -86,15 +88,26 @@ TEST(FileCommands, KindByFileCode) {
         EXPECT_EQ(KindOfFileCode(code), kind) << std::hex << code;
 }
 
-TEST_F(FileCommandsTest, EachOpenItemPreselectsItsFilter) {
+// Each open item preselects its filter; the open and save dialogs start in
+// the folder of the kind's file.
+TEST_F(FileCommandsTest, EachOpenItemPreselectsItsFilterInTheFolderOfItsFile) {
+    settings.Path(TRefFile::CSS) = dir.File("styles") + "/css20.ref";
     const int expected[] = {1, 2, 3, 4, 5, 6, 7, 8};
     for (std::size_t i = 0; i < std::size(MenuKinds); ++i) {
+        const std::string folder = Files::ExtractFilePath(Path(MenuKinds[i]));
         dialogs.Answer(std::nullopt);
         TFileCommands c = Commands();
         EXPECT_FALSE(ChooseReferenceFile(c, MenuKinds[i]));
         EXPECT_EQ(dialogs.Requests().back().filterIndex, expected[i]);
         EXPECT_EQ(dialogs.Requests().back().defaultExt, "ref");
+        EXPECT_EQ(dialogs.Requests().back().initialDir, folder);
+
+        dialogs.Answer(std::nullopt);
+        EXPECT_FALSE(ChooseKindPath(c, MenuKinds[i]));
+        EXPECT_EQ(dialogs.Requests().back().initialDir, folder);
+        EXPECT_EQ(dialogs.Requests().back().fileName, Path(MenuKinds[i]));
     }
+    EXPECT_EQ(Files::ExtractFilePath(Path(ttCSS)), dir.File("styles") + "/");
 }
 
 // The kind comes from the file, never from the menu item: an HTML file picked
@@ -365,7 +378,8 @@ TEST_F(FileCommandsTest, CompatibilityChangesCountAmongTheUnsavedReferences) {
     messages.Answer(TMsgAnswer::Cancel);
     TFileCommands c = Commands();
     EXPECT_FALSE(QueryClose(c));
-    EXPECT_EQ(Texts(), std::vector<std::string>{ReferencesQuestion});
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           "References were not saved: compat.ref.\rDo you want to save changes?"});
 }
 
 TEST_F(FileCommandsTest, RevertAsksAndReadsEverythingAgain) {
@@ -386,4 +400,36 @@ TEST_F(FileCommandsTest, RevertAsksAndReadsEverythingAgain) {
         EXPECT_EQ(m.icon, TMsgIcon::None);
         EXPECT_EQ(m.buttons, TMsgButtons::YesNo);
     }
+}
+
+// What is unsaved comes in the order "&Save All" writes it; the status line
+// after a save names what was written and what was not.
+TEST_F(FileCommandsTest, UnsavedFilesAndTheSaveReport) {
+    EXPECT_TRUE(UnsavedFiles(globals).empty());
+    Types().Modified = true;
+    Ref().SetModified(ttPHP, true);
+    Ref().SetModified(ttASPLang, true);  // the ASP language lives in the ASP file
+    Ref().CompatModified = true;
+    const std::vector<TRefFile> unsaved = UnsavedFiles(globals);
+    EXPECT_EQ(unsaved, (std::vector<TRefFile>{TRefFile::Types, TRefFile::ASP, TRefFile::PHP,
+                                              TRefFile::Compat}));
+    settings.Path(TRefFile::PHP) = dir.File("sub") + "/mine.ref";
+
+    using F = TRefFile;
+    struct TCase {
+        std::vector<F> before, after;
+        const char* report;
+    } cases[] = {
+        {{}, {}, ""},
+        {unsaved, {}, "Saved types.ref, asp.ref, mine.ref, compat.ref"},
+        {{F::ASP}, {F::ASP}, "Not saved: asp.ref"},
+        {unsaved, {F::PHP, F::Compat}, "Saved types.ref, asp.ref; not saved: mine.ref, compat.ref"},
+        // Changes made meanwhile elsewhere are unsaved all the same.
+        {{F::ASP}, {F::CSS}, "Saved asp.ref; not saved: css20.ref"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(SaveReport(settings, c.before, c.after), c.report);
+    Types().Modified = Ref().CompatModified = false;
+    Ref().SetModified(ttPHP, false);
+    Ref().SetModified(ttASP, false);
 }

@@ -82,6 +82,16 @@ bool TScriptedWindows::Compatibility(TCompatContext& context) {
     return Open("Compatibility");
 }
 
+bool TScriptedWindows::ReviewChanges(const std::vector<TFileReview>& reviews,
+                                     TReviewPlace& chosen) {
+    Reviews = reviews;
+    ReviewChosen = {};
+    if (!Open("ReviewChanges"))
+        return false;
+    chosen = ReviewChosen;
+    return true;
+}
+
 bool TScriptedWindows::Import(TImportContext& context) {
     ImportSources = context.Sources;
     return Open("Import");

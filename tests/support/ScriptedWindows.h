@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/ReviewChanges.h"
 #include "shell/Windows.h"
 
 #include <deque>
@@ -43,6 +44,10 @@ public:
     } Type;
     // What the last type window was given, for the user's actions in it.
     TTypesContext* TypesContext = nullptr;
+    // What the last review of the changes was given, and the place the user
+    // goes to from it (when the user's actions accept it).
+    std::vector<TFileReview> Reviews;
+    TReviewPlace ReviewChosen;
     // The key the last compatibility editor was to focus.
     std::string CompatKey;
     // The sources the last import window was to read.
@@ -73,6 +78,8 @@ public:
         TypesContext = &context;
         Open("ShowTypes");
     }
+
+    bool ReviewChanges(const std::vector<TFileReview>& reviews, TReviewPlace& chosen) override;
 
 private:
     struct TExpected {

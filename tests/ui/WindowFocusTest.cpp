@@ -1,6 +1,7 @@
 #include "base/HelpContexts.h"
 #include "platform/FileSystem.h"
 #include "shell/CompatFiles.h"
+#include "shell/ReviewChanges.h"
 #include "shell/WebImport.h"
 #include "support/TempDir.h"
 #include "types/PropTypeSupport.h"
@@ -73,6 +74,12 @@ TEST(WindowFocusTest, TheFirstFieldHasTheFocusWhenAWindowOpens) {
         {"types list", [&] { windows.ShowTypes(types, "Text"); }, "tlTypes", false},
         {"compatibility editor", [&] { windows.Compatibility(compat); }, "gridCompat", false},
         {"import window", [&] { windows.Import(import); }, "treePlan", true},
+        {"review of the changes",
+         [&] {
+             TReviewPlace place;
+             windows.ReviewChanges({TFileReview{TRefFile::HTML, "html40.ref", {}, {}}}, place);
+         },
+         "treeChanges", true},
     };
     for (const TCase& c : cases) {
         std::string focused = "<not opened>";

@@ -12,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Files.h"
 #include "platform/Stream.h"
+#include "reffiles/RefDiff.h"
 #include "reffiles/RefJson.h"
 #include "shell/Locations.h"
 #include "shell/WebExport.h"
@@ -104,6 +105,32 @@ int BuildCommand(const std::string& jsonPath, const std::string& outPath, std::i
         return ExitUsage;
     }
     return ExitOk;
+}
+
+// As diff does: 0 the same, 1 they differ, 2 trouble (a file that cannot be
+// read or dumped, which would otherwise pass for a difference).
+int DiffCommand(const std::string& beforePath, const std::string& afterPath, std::ostream& out,
+                std::ostream& err) {
+    std::string files[2];
+    const std::string* paths[2] = {&beforePath, &afterPath};
+    for (int i = 0; i < 2; ++i) {
+        auto bytes = Files::ReadWholeFile(*paths[i]);
+        if (!bytes) {
+            err << Format(Texts::RefToolCannotRead, {*paths[i]}) << '\n';
+            return ExitUsage;
+        }
+        try {
+            RefJson::Check(*bytes);
+        } catch (const RefJson::ERefJsonError& e) {
+            err << *paths[i] << ": " << e.what() << '\n';
+            return ExitUsage;
+        }
+        files[i] = std::move(*bytes);
+    }
+    const auto differences = RefJson::Diff(files[0], files[1]);
+    for (const auto& d : differences)
+        out << CodePage::ToUtf8(RefJson::Line(d)) << '\n';
+    return differences.empty() ? ExitOk : ExitInvalid;
 }
 
 using TTypeNames = std::set<std::string, Collation::LessText>;
@@ -223,6 +250,11 @@ int RunRefTool(int argc, const char* const* argv, std::istream& in, std::ostream
         ->type_name("DIR")
         ->needs(problemsFlag);
 
+    std::string diffBefore, diffAfter;
+    auto* diff = app.add_subcommand("diff", Texts::RefToolDiffHelp);
+    diff->add_option("A", diffBefore, Texts::RefToolDiffBeforeArg)->required()->type_name("FILE");
+    diff->add_option("B", diffAfter, Texts::RefToolDiffAfterArg)->required()->type_name("FILE");
+
     std::string configDir;
     std::vector<std::string> kinds;
     auto* resave = app.add_subcommand("resave", Texts::RefToolResaveHelp);
@@ -271,6 +303,8 @@ int RunRefTool(int argc, const char* const* argv, std::istream& in, std::ostream
             return DumpCommand(dumpPath, out, err);
         if (build->parsed())
             return BuildCommand(jsonPath, outPath, in, err);
+        if (diff->parsed())
+            return DiffCommand(diffBefore, diffAfter, out, err);
         if (check->parsed()) {
             if (checkPaths.empty() && !problems) {
                 err << Texts::RefToolCheckNothing << '\n';

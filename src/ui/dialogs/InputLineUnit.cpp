@@ -73,8 +73,22 @@ void TfrmInputLine::editLineChange() {
     lblRefused->setText(foreign.empty() ? QString()
                                         : ToQString(Format(Texts::CharNotInCodePage, {foreign})));
     lblRefused->setVisible(!foreign.empty());
+    FitHeight();
     std::string text;
     btnOk->setEnabled(foreign.empty() && GetText(text) && EntryDialogs::InputLineComplete(text));
+}
+
+// A wrapped line needs the height of its lines at the dialog's width, which
+// the layout of a window already shown does not give it by itself: the
+// dialog grows to hold it (and keeps the height the user gave it).
+void TfrmInputLine::FitHeight() {
+    if (!isVisible())
+        return;
+    layout()->activate();
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                     : layout()->totalSizeHint().height();
+    if (height() < needed)
+        resize(width(), needed);
 }
 
 void TfrmInputLine::SetOkCheck(std::function<bool()> check) {

@@ -33,6 +33,7 @@ private:
     std::function<bool()> okCheck_;
 
     void editLineChange();
+    void FitHeight();
 };
 
 // Asks for one line in a dialog over `parent`, captioned `caption`, under

@@ -536,6 +536,13 @@ void TGroupedView::FitColumns() {
     }
 }
 
+void TGroupedView::SetColumnShares(const std::vector<int>& widths) {
+    if (static_cast<int>(widths.size()) != header()->count())
+        return;
+    weights_.assign(widths.begin(), widths.end());
+    FitColumns();
+}
+
 void TGroupedView::KeepColumnShares() {
     QHeaderView* h = header();
     weights_.assign(h->count(), 1.0);

@@ -52,6 +52,9 @@ public:
     // in the proportions the user left them in, whatever their order. A
     // column whose header section is of fixed size keeps that size.
     void FitColumns();
+    // The columns' shares as given by widths, one per column (kept from
+    // another run); a list of another length is ignored.
+    void SetColumnShares(const std::vector<int>& widths);
 
     void keyboardSearch(const QString& search) override;
 

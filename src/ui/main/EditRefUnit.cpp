@@ -3,6 +3,8 @@
 #include "rows/ModelChange.h"
 #include "ui/main/ProblemsPanel.h"
 #include "ui/main/UndoHistory.h"
+#include "ui/main/UnsavedMarks.h"
+#include "ui/main/WindowMemory.h"
 
 #include "base/Format.h"
 #include "base/HelpContexts.h"
@@ -25,6 +27,7 @@
 #include "shell/Globals.h"
 #include "shell/LoadAll.h"
 #include "shell/Loading.h"
+#include "shell/ReviewChanges.h"
 #include "shell/WebImport.h"
 #include "shell/Windows.h"
 #include "shell/qt/loadingdb.h"
@@ -65,7 +68,8 @@
 TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context) {
     setObjectName(QStringLiteral("frmEditRef"));
-    setWindowTitle(ToQString(Texts::AppTitle));
+    // The title shows the desktop's mark while anything is unsaved.
+    setWindowTitle(ToQString(Texts::AppTitle) + QStringLiteral("[*]"));
     CreateUndoCommands();
     CreateActions();
     CreateFindCommands();
@@ -75,10 +79,13 @@ TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
     CreateBars();
     CreateGrid();
     CreateFindBar();
-    statusBar();  // present; the find bar counts its rows there
+    unsaved_ = new TUnsavedMarks(context_.Globals, context_.Settings, *this,
+                                 *gridReference->viewport(), *statusBar());
 
     resize(1000, 700);
     RestoreBarLayout();
+    memory_ = new TWindowMemory(context_.Settings, *this, *splitMain, *gridReference);
+    memory_->Restore();
     actnShowProblems->setChecked(!dockProblems->isHidden());
     actnShowUndoHistory->setChecked(!dockUndoHistory->isHidden());
     gridReference->setFocus();
@@ -94,6 +101,7 @@ TfrmEditRef::TfrmEditRef(const TEditRefContext& context, QWidget* parent)
     history_->Clear();
     problemsLoaded_ = true;
     FindAllProblems();
+    unsaved_->Update();
     if (context_.Loading != nullptr)
         context_.Loading->hide();
 }
@@ -153,6 +161,8 @@ void TfrmEditRef::CreateActions() {
                               QKeySequence("Ctrl+Shift+T"));
     actnImport = MakeCommand(this, "actnImport", Texts::MenuImport, H::Import);
     actnExit = MakeCommand(this, "actnExit", Texts::MenuExit, H::Exit, QKeySequence("Alt+F4"));
+    actnReviewChanges =
+        MakeCommand(this, "actnReviewChanges", Texts::MenuReviewChanges, H::ReviewChanges);
     actnAddHTMLTag = MakeCommand(this, "actnAddHTMLTag", Texts::MenuAddHTMLTag, H::None);
     actnAddCSSRule = MakeCommand(this, "actnAddCSSRule", Texts::MenuAddCSSRule, H::None);
     actnAddSSICommand = MakeCommand(this, "actnAddSSICommand", Texts::MenuAddSSICommand, H::None);
@@ -207,6 +217,7 @@ void TfrmEditRef::CreateActions() {
             [this] { gridReference->viewport()->update(); });
     connect(actnAbout, &QAction::triggered, this, [this] { context_.Windows.About(); });
     connect(actnCompatibility, &QAction::triggered, this, [this] { OpenCompatibility(); });
+    connect(actnReviewChanges, &QAction::triggered, this, [this] { ReviewChanges(); });
     connect(actnImport, &QAction::triggered, this, [this] { ImportData(); });
 
     connect(actnNewType, &QAction::triggered, this, [this] { NewType(); });
@@ -236,6 +247,7 @@ void TfrmEditRef::CreateMenus() {
     for (auto* a : actnSaveAs)
         saveAs->addAction(a);
     file->addAction(actnSaveAll);
+    file->addAction(actnReviewChanges);
     file->addSeparator();
     file->addAction(actnImport);
     file->addSeparator();
@@ -358,6 +370,7 @@ void TfrmEditRef::closeEvent(QCloseEvent* event) {
         return;
     SaveBarLayout();
     barLayoutSaved_ = true;
+    memory_->Keep();
 }
 
 // ---- The reference grid ----------------------------------------------------------
@@ -436,7 +449,7 @@ void TfrmEditRef::CreateGrid() {
         const std::string section = path.front().Value.AsString();
         if (path.size() == 1)
             return dsetHTMLRef->Field(fldSECTION).DisplayName() + Texts::GroupCaptionSeparator +
-                   section;
+                   section + (unsaved_->SectionModified(section) ? Texts::ModifiedMark : "");
         return TagCaption(section, path.back().Value.Text());
     });
     mdlReference->SetGroupStyle([this](const TGroupPath& path, int role) -> QVariant {
@@ -490,13 +503,25 @@ void TfrmEditRef::CreateGrid() {
 
     TPaneContext pane{*context_.Globals.HTMLRef, context_.Messages, StructuralTags,
                       [this] { FillGrid(); }, [this] { return CurrentPaneRow(); }};
-    pane.Changed = [this](const TModelChange& change) { ProblemsChanged(change); };
+    pane.Changed = [this](const TModelChange& change) {
+        // The rebuild that follows a rename finds the entry by its new name.
+        if (change.What == TModelChange::TWhat::Entry && change.OldName != change.NewName)
+            renamed_ = change;
+        ProblemsChanged(change);
+    };
     pane.Steps = history_;
     pnlProperties = new TPropertyPane(pane, splitMain);
     pnlProperties->setVisible(false);
     connect(pnlProperties, &TPropertyPane::Touched, this, [this] { Run([this] { TouchRow(); }); });
     edits_->Changed = [this](const TModelChange& change) { ProblemsChanged(change); };
     edits_->Steps = history_;
+    // A row stored has been put in its sorted place by now, perhaps out of
+    // sight: it is brought into view.
+    connect(mdlReference, &TGroupedModel::RowSetStateChanged, this, [this] {
+        const QModelIndex current = gridReference->currentIndex();
+        if (dsetHTMLRef->State() == TRowSetState::Browse && current.isValid() && !refreshingRows_)
+            gridReference->scrollTo(current);
+    });
     // The pages that are written when their row is stored.
     edits_->ApplyPages = [this] {
         return pnlProperties->ApplyPosted(
@@ -544,12 +569,13 @@ void TfrmEditRef::BuildStructuralTags() {
 void TfrmEditRef::FillGrid() {
     ++fillCount_;
     TRowSet& rs = *dsetHTMLRef;
-    SavedTag.clear();
-    SavedAttr.clear();
-    if (rs.CurrentIndex() >= 0) {
-        SavedTag = rs.AsString("TAG");
-        SavedAttr = rs.AsString("ATTR");
-    }
+    saved_ = PlaceOfRow(rs, rs.CurrentIndex());
+    // On a tag's row the user stays on it, not on its first attribute.
+    const bool tagRow = mdlReference->Level(gridReference->currentIndex()) == 1;
+    // A rename applied from the pane: the entry is found under its new name.
+    if (renamed_ && renamed_->Kind == saved_.Kind && renamed_->OldName == saved_.Tag)
+        saved_.Tag = renamed_->NewName;
+    renamed_.reset();
     {
         // Without these, deleting and appending rows leaves the model alone.
         // The after-cancel and calculation steps stay. Leaving the
@@ -574,6 +600,12 @@ void TfrmEditRef::FillGrid() {
             std::rethrow_exception(failure);
     }
     find_->RowsRefilled();
+    // On a tag's row, the user is on its row again, or on its neighbour's.
+    if (tagRow && rs.CurrentIndex() >= 0) {
+        const QModelIndex tag = mdlReference->IndexOfKey(rs.CurrentKey()).parent();
+        if (tag.isValid() && mdlReference->Level(tag) == 1)
+            gridReference->setCurrentIndex(tag);
+    }
     // Scrolling needs the grid's final size, which a window not yet shown lacks.
     if (isVisible())
         ShowCurrentRow();
@@ -582,22 +614,12 @@ void TfrmEditRef::FillGrid() {
     gridReferenceChangeNode(gridReference->currentIndex());
 }
 
-// The row of the tag and attribute selected before the fill, or else the
-// first HTML row; the last row when neither is there.
+// The row selected before the fill, or where it was (RowAfterRebuild).
 void TfrmEditRef::SelectSavedRow() {
     TRowSet& rs = *dsetHTMLRef;
-    if (rs.RowCount() == 0)
-        return;
-    int target = -1;
-    if (!SavedTag.empty() && !SavedAttr.empty())
-        target = rs.FindRow([&](int row) {
-            return rs.Value(row, fldTAG).Text() == SavedTag &&
-                   rs.Value(row, fldATTR).Text() == SavedAttr;
-        });
-    else
-        target = rs.FindRow(
-            [&](int row) { return rs.Value(row, fldSECTION).Text() == KindNames(ttHTML); });
-    rs.MoveTo(target >= 0 ? target : rs.RowCount() - 1);
+    const int target = RowAfterRebuild(rs, saved_);
+    if (target >= 0)
+        rs.MoveTo(target);
 }
 
 // The focused row under its tag row, and its section row too when that
@@ -708,7 +730,7 @@ void TfrmEditRef::ConnectCommands() {
         const TTagType kind = MenuKinds[k];
         connect(actnOpen[k], &QAction::triggered, this, [this, kind] { OpenKind(kind); });
         connect(actnSave[k], &QAction::triggered, this, [this, kind] {
-            Run([&] {
+            RunSave([&] {
                 TFileCommands commands = FileCommands();
                 if (PostRow())
                     SaveKind(commands, kind);
@@ -716,7 +738,7 @@ void TfrmEditRef::ConnectCommands() {
             });
         });
         connect(actnSaveAs[k], &QAction::triggered, this, [this, kind] {
-            Run([&] {
+            RunSave([&] {
                 TFileCommands commands = FileCommands();
                 if (ChooseKindPath(commands, kind) && PostRow())
                     SaveKind(commands, kind);
@@ -725,7 +747,7 @@ void TfrmEditRef::ConnectCommands() {
         });
     }
     connect(actnSaveAll, &QAction::triggered, this, [this] {
-        Run([&] {
+        RunSave([&] {
             TFileCommands commands = FileCommands();
             if (PostRow())
                 SaveAll(commands);
@@ -768,6 +790,24 @@ void TfrmEditRef::Run(const std::function<void()>& command) {
     } catch (const std::exception& e) {
         context_.Messages.Show(Texts::CaptionError, e.what(), TMsgIcon::Error, TMsgButtons::OK);
     }
+    // Whatever the command changed or saved shows in the marks.
+    if (unsaved_ != nullptr)
+        unsaved_->Update();
+}
+
+void TfrmEditRef::RunSave(const std::function<void()>& save) {
+    // A row stored by the save is among what it is to write.
+    std::vector<TRefFile> before;
+    bool posted = false;
+    Run([&] {
+        if (!PostRow())
+            return;
+        posted = true;
+        before = unsaved_->Unsaved();
+        save();
+    });
+    if (posted)
+        unsaved_->ReportSave(before);
 }
 
 TFileCommands TfrmEditRef::FileCommands() {
@@ -1079,9 +1119,10 @@ void TfrmEditRef::CreateFindBar() {
     setCentralWidget(central);
     QWidget::setTabOrder(barFind->LastControl(), gridReference);
 
+    // Permanent, so that a save's report beside it leaves the count shown.
     auto* count = new QLabel(statusBar());
     count->setObjectName(QStringLiteral("lblFindCount"));
-    statusBar()->addWidget(count);
+    statusBar()->addPermanentWidget(count);
 
     TGridFind::THooks hooks{
         .Run = [this](const std::function<void()>& step) { Run(step); },
@@ -1191,25 +1232,63 @@ void TfrmEditRef::FindAllProblems() {
     Run([&] { dockProblems->FindAll(*ref); });
 }
 
+// Every stored change comes here, so the marks follow it too.
 void TfrmEditRef::ProblemsChanged(const TModelChange& change) {
     Run([&] { dockProblems->Changed(change); });
+}
+
+void TfrmEditRef::GoToRow(TTagType kind, const std::string& tag, const std::string& attr) {
+    Run([&] {
+        if (PostRow() && SelectRow(kind, tag, attr)) {
+            ShowCurrentRow();
+            gridReference->setFocus();
+        }
+    });
 }
 
 void TfrmEditRef::GoToProblem(const TProblem& problem) {
     switch (problem.Target) {
     case TProblemTarget::Row:
-        Run([&] {
-            if (PostRow() && SelectRow(problem.RowKind, problem.Tag, problem.Attr)) {
-                ShowCurrentRow();
-                gridReference->setFocus();
-            }
-        });
+        GoToRow(problem.RowKind, problem.Tag, problem.Attr);
         break;
     case TProblemTarget::Type:
         ShowTypes(problem.TypeName);
         break;
     case TProblemTarget::Compat:
         OpenCompatibility(problem.CompatKey);
+        break;
+    }
+}
+
+// ---- Reviewing the unsaved changes -------------------------------------------------
+
+void TfrmEditRef::ReviewChanges() {
+    TReviewPlace place;
+    bool chosen = false;
+    Run([&] {
+        // What the row and the pages hold is part of what would be saved.
+        if (!PostRow() || !pnlProperties->ApplyLeaving(CurrentPaneRow()))
+            return;
+        std::vector<TFileReview> reviews;
+        {
+            TBusyCursor busy;
+            reviews = ::ReviewChanges(context_.Globals, context_.Settings);
+        }
+        chosen = context_.Windows.ReviewChanges(reviews, place);
+    });
+    if (!chosen)
+        return;
+    switch (place.Target) {
+    case TReviewPlace::Row:
+        GoToRow(place.Kind, place.Tag, place.Attr);
+        break;
+    case TReviewPlace::Type:
+        ShowTypes(place.Name);
+        break;
+    case TReviewPlace::Compat:
+        OpenCompatibility(place.Name);
+        break;
+    case TReviewPlace::None:
         break;
     }
 }

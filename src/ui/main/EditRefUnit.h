@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Kinds.h"
+#include "rows/ModelChange.h"
 #include "rows/PaneRow.h"
 #include "rows/ReferenceRows.h"
 #include "rows/TagPane.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,8 @@ class TReferenceEdits;
 class TPropertyPane;
 class THTMLReference;
 class TProblemsPanel;
+class TUnsavedMarks;
+class TWindowMemory;
 class TUndoHistory;
 class QDockWidget;
 struct TUndoRow;
@@ -139,6 +143,7 @@ private:
     QAction* actnSaveAll = nullptr;
     QAction* actnImport = nullptr;
     QAction* actnExit = nullptr;
+    QAction* actnReviewChanges = nullptr;
     QAction* actnAddHTMLTag = nullptr;
     QAction* actnAddCSSRule = nullptr;
     QAction* actnAddSSICommand = nullptr;
@@ -169,8 +174,10 @@ private:
     TPickListDelegate* pickType = nullptr;
     TCompatDelegate* pickCompat = nullptr;
 
-    // The row FillGrid selects again, and the focused row's tag and attribute.
-    std::string SavedTag, SavedAttr;
+    // The row FillGrid selects again, and a rename of its entry applied by
+    // the pane just before.
+    TRowPlace saved_;
+    std::optional<TModelChange> renamed_;
     // The row protocol; it keeps the focused row's CurrentTag and CurrentAttr.
     std::unique_ptr<TReferenceEdits> edits_;
     TStructuralTags StructuralTags;
@@ -215,6 +222,13 @@ private:
     // "&Import...": the first source from the open dialog, then the import window.
     void ImportData();
 
+    // ---- What is unsaved: the title's and the sections' marks ----
+    TUnsavedMarks* unsaved_ = nullptr;
+    // The window's place, splitter and column widths between runs.
+    TWindowMemory* memory_ = nullptr;
+    // Runs a save command and reports in the status bar what it wrote.
+    void RunSave(const std::function<void()>& save);
+
     TEditRefContext context_;
     QMenu* openMenu_ = nullptr;
     QMenu* saveMenu_ = nullptr;
@@ -258,6 +272,10 @@ private:
     void FindAllProblems();
     void ProblemsChanged(const TModelChange& change);
     void GoToProblem(const TProblem& problem);
+    // Selects the row, stored first, and shows it.
+    void GoToRow(TTagType kind, const std::string& tag, const std::string& attr);
+    // "&Review Changes...": the review window, then the place chosen in it.
+    void ReviewChanges();
 
     // ---- The history of changes ----
     // Undo and redo go through the window, which stores the row and the

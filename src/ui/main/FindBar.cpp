@@ -253,6 +253,7 @@ TGridFind::TGridFind(TFindBar& bar, TRowSet& rows, TGroupedModel& model, TGroupe
             sectionPositionsStale_ = true;
             UpdateCountLater();
         });
+    UpdateCount();
 }
 
 TGridFind::~TGridFind() = default;
@@ -414,17 +415,19 @@ void TGridFind::UpdateCount() {
 
 void TGridFind::ShowCount(int count) {
     countPending_ = false;
+    const int rows = rows_.RowCount();
     if (!find_.Active()) {
-        count_.clear();
+        count_.setText(ToQString(rows == 1 ? std::string(Texts::RowCountOne)
+                                           : Format(Texts::RowCount, {std::to_string(rows)})));
         return;
     }
-    count_.setText(ToQString(
-        Format(Texts::FindCount, {std::to_string(count), std::to_string(rows_.RowCount())})));
+    count_.setText(
+        ToQString(Format(Texts::FindCount, {std::to_string(count), std::to_string(rows)})));
 }
 
 // The rows change one by one while the user edits: counted once they are done.
 void TGridFind::UpdateCountLater() {
-    if (countPending_ || !find_.Active())
+    if (countPending_)
         return;
     countPending_ = true;
     QMetaObject::invokeMethod(

@@ -113,3 +113,25 @@ TEST(InputLineTest, OkHandsBackTheTextAndCancelLeavesIt) {
         }
     }
 }
+
+// The refusal line comes up under a dialog already laid out for the line
+// alone; it must be read whole, however narrow the dialog and however long
+// the prompt.
+TEST(InputLineTest, TheRefusalLineIsShownWhole) {
+    for (const int width : {0, 320, 600}) {
+        TInputLine t;
+        t.dialog.SetPrompt(Texts::AddCSSRulePrompt);
+        t.dialog.show();
+        if (width)
+            t.dialog.resize(width, t.dialog.height());
+        QApplication::processEvents();
+        Type(t.line, QString::fromUtf8("@\u4e2d"));
+        QApplication::processEvents();
+        ASSERT_TRUE(t.refused->isVisible());
+        const QRect shown = t.refused->geometry();
+        EXPECT_GE(shown.height(), t.refused->heightForWidth(shown.width())) << width;
+        EXPECT_TRUE(t.dialog.rect().contains(shown)) << width;
+        // The buttons stay below it, none covered.
+        EXPECT_GT(t.ok->geometry().top(), shown.bottom()) << width;
+    }
+}

@@ -421,7 +421,7 @@ TEST_F(EditRefEditing, ClosingStoresTheRowThenAsks) {
     w.messages.Answer(TMsgAnswer::Cancel);
     EXPECT_FALSE(window->close());
     EXPECT_EQ(w.messages.Shown().back().text,
-              "References were not saved. Do you want to save changes?");
+              "References were not saved: html40.ref.\rDo you want to save changes?");
     EXPECT_EQ(rows.State(), TRowSetState::Browse);
     ASSERT_NE(w.Ref().GetPathType("A", "rel", ttHTML), nullptr);
 

@@ -175,7 +175,7 @@ TEST_F(EditRefFind, TypingFiltersTheRows) {
         {"/^CL\xC3\x89$", 0, true, "XML{\xC9tiquette{cl\xE9}}", "1 of 7 rows"},
         {"/\\w+\xC3\x89$", 1, true, "XML{\xC9tiquette{cl\xE9}}", "1 of 7 rows"},
         {"tab", 0, false, AllRows, "2 of 7 rows"},
-        {"", 0, true, AllRows, ""},
+        {"", 0, true, AllRows, "7 rows"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -247,7 +247,7 @@ TEST_F(EditRefFind, EscShowsEveryRowAndKeepsTheRow) {
     EXPECT_FALSE(window->FindBar().isVisible());
     EXPECT_TRUE(Field()->text().isEmpty());
     EXPECT_EQ(Dump(Model()), AllRows);
-    EXPECT_EQ(Status(), "");
+    EXPECT_EQ(Status(), "7 rows");
     EXPECT_EQ(Current(), (std::pair<std::string, std::string>{"TABLE", "width"}));
     ExpectGridOnCurrentRow();
     const QRect shown = window->Grid().visualRect(window->Grid().currentIndex());

@@ -1,12 +1,15 @@
+#include "ui/grid/GroupedView.h"
 #include "ui/main/EditRefUnit.h"
 #include "ui/main/EditRefWorld.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QSettings>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionToolBar>
 #include <QTest>
@@ -56,13 +59,15 @@ void DragBar(QToolBar* bar, QPoint to) {
 TEST(EditRefFrame, MenusInOrderWithShortcutsAndHelpContexts) {
     TEditRefWorld env;
     TfrmEditRef w(env.Context());
-    EXPECT_EQ(w.windowTitle(), "Marovane");
+    // The desktop shows "Marovane*" while anything is unsaved.
+    EXPECT_EQ(w.windowTitle(), "Marovane[*]");
+    EXPECT_FALSE(w.isWindowModified());
     EXPECT_EQ(Captions(w.menuBar()->actions()),
               (QStringList{"&File", "&Edit", "&Types", "&Options", "&Help"}));
     auto* file = w.menuBar()->actions()[0]->menu();
     EXPECT_EQ(Captions(file->actions()),
-              (QStringList{"&Open...", "&Revert", "-", "&Save", "Save &As", "&Save All", "-",
-                           "&Import...", "-", "E&xit"}));
+              (QStringList{"&Open...", "&Revert", "-", "&Save", "Save &As", "&Save All",
+                           "&Review Changes...", "-", "&Import...", "-", "E&xit"}));
     EXPECT_EQ(Captions(file->actions()[0]->menu()->actions()),
               (QStringList{"&HTML", "&CSS", "&ASP", "&SSI", "&XML", "&WML", "JavaScript", "PHP"}));
 
@@ -78,6 +83,7 @@ TEST(EditRefFrame, MenusInOrderWithShortcutsAndHelpContexts) {
         {Action(w, "actnSaveAll"), "Ctrl+Shift+T", 655},
         {Action(w, "actnImport"), "", 7701},
         {Action(w, "actnExit"), "Alt+F4", 4582},
+        {Action(w, "actnReviewChanges"), "", 7801},
         {Action(w, "actnAddAttribute"), "Ctrl+Shift+A", 656},
         {Action(w, "actnDelete"), "Ctrl+Shift+D", 657},
         {Action(w, "actnCompatibility"), "", 702},
@@ -169,4 +175,52 @@ TEST(EditRefFrame, AFloatingBarFloatsAgainWhereTheUserLeftIt) {
     EXPECT_FALSE(Bar(w)->isHidden());
     EXPECT_EQ(Bar(w)->geometry().topLeft(), where.topLeft());
     ClearLayout();
+}
+
+// The window comes back where the user left it, with its splitter and column
+// widths, from the settings file; closing keeps them there. A small window
+// stays small.
+TEST(EditRefFrame, TheWindowRemembersItsPlaceSplitterAndColumns) {
+    TEditRefWorld env;
+    env.dir.Write("Quorble.ini", "[Window]\nLeft=40\nTop=30\nWidth=520\nHeight=380\n"
+                                 "Maximized=0\nSplitter=300,180\nColumns=150,90,120\n");
+    int first = 0, grid = 0;
+    {
+        TfrmEditRef w(env.Context());
+        EXPECT_EQ(w.geometry(), QRect(40, 30, 520, 380));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        // The columns share the grid's width as they did; a rebuild keeps it.
+        QHeaderView* header = w.Grid().header();
+        w.FillGrid();
+        const double width =
+            header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2);
+        EXPECT_NEAR(header->sectionSize(0) / width, 150.0 / 360, 0.02);
+        EXPECT_NEAR(header->sectionSize(1) / width, 90.0 / 360, 0.02);
+        // The user widens the first column.
+        header->resizeSection(0, header->sectionSize(0) + 40);
+        first = header->sectionSize(0);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1),
+                            Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(header->viewport(), &release);
+        Action(w, "actnShowProperties")->setChecked(true);
+        ASSERT_TRUE(w.SelectRow(ttHTML, "A", "href"));  // a row the pane shows
+        // Room for the pane beside the grid.
+        w.setGeometry(60, 50, 1000, 650);
+        QApplication::processEvents();
+        auto* split = w.findChild<QSplitter*>();
+        ASSERT_NE(split, nullptr);
+        grid = split->sizes()[0] + split->sizes()[1] - 400;
+        split->setSizes({grid, 400});
+        emit split->splitterMoved(grid, 1);
+        first = header->sectionSize(0);
+        EXPECT_TRUE(w.close());
+    }
+    const std::string ini = env.dir.Read("Quorble.ini");
+    EXPECT_NE(ini.find("Left=60\nTop=50\nWidth=1000\nHeight=650\nMaximized=0\n"), std::string::npos)
+        << ini;
+    EXPECT_NE(ini.find("Splitter=" + std::to_string(grid) + ",400\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Columns=" + std::to_string(first) + ","), std::string::npos) << ini;
+    // The rest of the settings is written as before.
+    EXPECT_NE(ini.find("[Window]\n"), std::string::npos) << ini;
 }

@@ -263,27 +263,34 @@ TEST_F(EditRefGrid, RebuildSelectsTheRememberedRowAgain) {
         std::pair<std::string, std::string> expected;
     } cases[] = {
         {"same tag and attribute", "XML", "note", "to", {"note", "to"}},
-        {"a tag row stands for its first row", "CSS", "Properties", "", {"Properties", "Border"}},
-        {"empty attribute: first HTML row", "HTML", "BR", "", {"!DOCTYPE", "public"}},
+        // On a tag's row the user stays there; the row set is on its first row.
+        {"a tag row", "CSS", "Properties", "", {"Properties", "Border"}},
+        {"a tag without attributes", "HTML", "BR", "", {"BR", ""}},
     };
     for (const Case& c : cases) {
         Select(c.attr.empty() ? Node(Model(), c.section, c.tag)
                               : Node(Model(), c.section, c.tag, c.attr));
+        const int level = Model().Level(Window().Grid().currentIndex());
         Window().FillGrid();
         EXPECT_EQ(Current(), c.expected) << c.what;
+        EXPECT_EQ(Model().Level(Window().Grid().currentIndex()), level) << c.what;
         EXPECT_EQ(Window().SelectedTag(), c.expected.first) << c.what;
         EXPECT_EQ(Window().SelectedAttr(), c.expected.second) << c.what;
     }
 }
 
-TEST_F(EditRefGrid, RebuildWithoutAMatchStaysOnTheLastRow) {
+// A row gone by the rebuild leaves the user where it was: on the row now
+// there (the only WML entry gone, the next section's first row).
+TEST_F(EditRefGrid, RebuildWithoutAMatchStaysWhereTheRowWas) {
     Select(Node(Model(), "WML", "card", "id"));
+    const int before = Rows().CurrentIndex();
     w.Ref().DeleteTag("card", ttWML);
     Window().FillGrid();
-    EXPECT_EQ(Rows().CurrentIndex(), Rows().RowCount() - 1);
-    EXPECT_EQ(Current(), (std::pair<std::string, std::string>{"Properties", "color"}));
+    EXPECT_EQ(Rows().CurrentIndex(), before);
+    EXPECT_EQ(Rows().AsInteger("TAGTYPE"), ttXML);
+    EXPECT_EQ(Current(), (std::pair<std::string, std::string>{"?xml", "version"}));
 
-    // Nothing selected and no HTML rows: the last row as well.
+    // Nothing selected and no HTML rows: the first row.
     TEditRefWorld other{TEditRefWorld::Small};
     TfrmEditRef second(other.Context());
     other.ClearModel();
@@ -291,8 +298,8 @@ TEST_F(EditRefGrid, RebuildWithoutAMatchStaysOnTheLastRow) {
     other.Attr(ttSSI, "#echo", "var");
     other.Attr(ttXML, "note", "to");
     second.FillGrid();
-    EXPECT_EQ(second.Rows().CurrentIndex(), second.Rows().RowCount() - 1);
-    EXPECT_EQ(second.SelectedTag(), "note");
+    EXPECT_EQ(second.Rows().CurrentIndex(), 0);
+    EXPECT_EQ(second.SelectedTag(), "#echo");
 }
 
 TEST_F(EditRefGrid, RebuildIsOneResetWithTheRowEventsDetached) {

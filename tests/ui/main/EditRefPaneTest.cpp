@@ -263,7 +263,7 @@ TEST_F(EditRefPane, TagPageAppliedWhenClosing) {
     w.messages.Answer(TMsgAnswer::No).Answer(TMsgAnswer::No);
     EXPECT_TRUE(window->close());
     EXPECT_EQ(w.messages.Shown().back().text,
-              "References were not saved. Do you want to save changes?");
+              "References were not saved: html40.ref.\rDo you want to save changes?");
     EXPECT_TRUE(w.Ref().Tags(ttHTML).Contains("TR"));
     EXPECT_TRUE(w.Ref().Modified(ttHTML));
 }

@@ -213,7 +213,7 @@ TEST_F(EditRefScriptStylePages, ARenameOntoATakenNameStopsTheClosing) {
     w.messages.Answer(TMsgAnswer::No);
     EXPECT_TRUE(window->close());
     EXPECT_EQ(w.messages.Shown().back().text,
-              "References were not saved. Do you want to save changes?");
+              "References were not saved: javascript.ref.\rDo you want to save changes?");
     EXPECT_EQ(w.Syntax().GetRules(ttJS)->FindOperatorRules("Math\\abs")->Description, "Magnitude");
 }
 

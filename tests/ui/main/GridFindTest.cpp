@@ -6,6 +6,7 @@
 #include "ui/grid/GroupedView.h"
 #include "ui/main/FindBar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,8 @@ TEST(GridFind, FindsCountsAndHidesOnAGridOfItsOwn) {
                     .ShowCurrentRow = [] {},
                     .CurrentLost = [&] { ++lost; }});
 
+    // Every row is counted while nothing is looked for.
+    EXPECT_EQ(count.text(), "3 rows");
     find.Show();
     bar.findChild<QCheckBox*>("chkHideOthers")->setChecked(true);
     auto* field = bar.findChild<QLineEdit*>("edtFind");
@@ -54,5 +57,12 @@ TEST(GridFind, FindsCountsAndHidesOnAGridOfItsOwn) {
 
     find.Close();
     EXPECT_EQ(model.ShownRows().size(), 3u);
-    EXPECT_TRUE(count.text().isEmpty());
+    EXPECT_EQ(count.text(), "3 rows");
+    // The count follows the rows once an edit is done.
+    for (const char* expected : {"2 rows", "1 row", "0 rows"}) {
+        rows.MoveTo(0);
+        rows.Delete();
+        QApplication::processEvents();
+        EXPECT_EQ(count.text(), expected);
+    }
 }
