@@ -1,11 +1,11 @@
 #include "ui/types/TypeEditor.h"
 #include "base/HelpContexts.h"
 #include "model/ReferenceModel.h"
-#include "ui/QtWindows.h"
-#include "ui/types/DefinitionGrid.h"
 #include "platform/Stream.h"
 #include "types/TypesFile.h"
+#include "ui/QtWindows.h"
 #include "ui/main/UndoHistory.h"
+#include "ui/types/DefinitionGrid.h"
 #include "ui/types/TypeWindowsWorld.h"
 
 #include <QApplication>
