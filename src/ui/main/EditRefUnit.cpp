@@ -35,6 +35,7 @@
 #include "types/PropTypeSupport.h"
 #include "ui/BusyCursor.h"
 #include "ui/Commands.h"
+#include "ui/Icons.h"
 #include "ui/grid/GridDelegates.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
@@ -55,7 +56,6 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
@@ -193,22 +193,17 @@ void TfrmEditRef::CreateActions() {
     actnWhatsThis = MakeCommand(this, "actnWhatsThis", Texts::MenuWhatsThis, H::WhatsThis);
     actnAbout = MakeCommand(this, "actnAbout", Texts::MenuAbout, H::About);
 
-    auto* st = style();
-    // The style decodes its images anew for every icon it is asked for (at
-    // every size it has); the open and save commands of all files share one.
-    const QIcon open = st->standardIcon(QStyle::SP_DialogOpenButton);
-    const QIcon save = st->standardIcon(QStyle::SP_DialogSaveButton);
     for (auto* a : actnOpen)
-        a->setIcon(open);
+        a->setIcon(CommandIcon(TIconKind::Open));
     for (auto* a : actnSave)
-        a->setIcon(save);
-    actnSaveAll->setIcon(save);
-    actnDelete->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
-    actnAddAttribute->setIcon(st->standardIcon(QStyle::SP_FileDialogNewFolder));
-    actnShowProperties->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
-    actnEditType->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
-    actnNewType->setIcon(st->standardIcon(QStyle::SP_FileIcon));
-    actnShowTypes->setIcon(st->standardIcon(QStyle::SP_FileDialogListView));
+        a->setIcon(CommandIcon(TIconKind::Save));
+    actnSaveAll->setIcon(CommandIcon(TIconKind::Save));
+    actnDelete->setIcon(CommandIcon(TIconKind::Delete));
+    actnAddAttribute->setIcon(CommandIcon(TIconKind::AddAttribute));
+    actnShowProperties->setIcon(CommandIcon(TIconKind::ShowProperties));
+    actnEditType->setIcon(CommandIcon(TIconKind::EditType));
+    actnNewType->setIcon(CommandIcon(TIconKind::NewType));
+    actnShowTypes->setIcon(CommandIcon(TIconKind::ShowTypes));
 
     connect(actnExit, &QAction::triggered, this, &QWidget::close);
     connect(actnShowProperties, &QAction::toggled, this,
@@ -655,7 +650,7 @@ void TfrmEditRef::OnNodeChanged(const QModelIndex& node) {
 void TfrmEditRef::gridReferenceChangeNode(const QModelIndex& node) {
     handledNode_ = node.isValid() ? node.siblingAtColumn(0) : QModelIndex();
     gridReference->CommitEdit();
-    pnlProperties->AttributePage()->HideMultipleTags();
+    pnlProperties->HideMultipleTags();
 
     const int level = mdlReference->Level(node);
     const bool sectionRow = level == 0;
@@ -1305,8 +1300,8 @@ void TfrmEditRef::CreateUndoCommands() {
     actnUndo = MakeCommand(this, "actnUndo", Texts::MenuUndo, H::Undo, QKeySequence("Ctrl+Z"));
     actnRedo = MakeCommand(this, "actnRedo", Texts::MenuRedo, H::Redo, QKeySequence("Ctrl+Y"));
     actnRedo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
-    actnUndo->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    actnRedo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    actnUndo->setIcon(CommandIcon(TIconKind::Undo));
+    actnRedo->setIcon(CommandIcon(TIconKind::Redo));
     actnUndo->setEnabled(false);
     actnRedo->setEnabled(false);
 
