@@ -18,6 +18,7 @@ using TOperatorCheck = std::function<bool(const EntryDialogs::TNewOperator& op)>
 struct TCompatContext;
 struct TImportContext;
 struct TTypesContext;
+class IUndoSteps;
 struct TFileReview;
 struct TReviewPlace;
 
@@ -98,6 +99,9 @@ struct TTypesContext {
     TSettings& Settings;
     IMessages& Messages;
     IWindows& Windows;
+    // Where the changes to the types are recorded (the main window's
+    // history); none without one.
+    IUndoSteps* Steps = nullptr;
     // What the types list saves through.
     IFileSystem& FileSystem = RealFileSystem();
 };

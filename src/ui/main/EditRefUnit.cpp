@@ -867,8 +867,8 @@ bool TfrmEditRef::eventFilter(QObject* watched, QEvent* event) {
 }
 
 TTypesContext TfrmEditRef::TypesContext() {
-    return {context_.Globals, context_.Settings, context_.Messages, context_.Windows,
-            context_.FileSystem};
+    return {context_.Globals, context_.Settings, context_.Messages,
+            context_.Windows, history_,          context_.FileSystem};
 }
 
 void TfrmEditRef::NewType() {
@@ -877,11 +877,8 @@ void TfrmEditRef::NewType() {
             return;
         TTypesContext types = TypesContext();
         std::string name;
-        if (context_.Windows.NewType(types, name)) {
-            // A type of the name was replaced and freed: older images name it.
-            history_->Clear();
+        if (context_.Windows.NewType(types, name))
             FindAllProblems();
-        }
         FillTypePickList();
     });
 }
@@ -900,7 +897,8 @@ void TfrmEditRef::EditRowType() {
             return;
         TTypesContext types = TypesContext();
         if (context_.Windows.EditType(types, *type)) {
-            history_->Clear();
+            // The rebuilt type is another object under the same name.
+            FillTypePickList();
             FindAllProblems();
         }
     });
@@ -911,18 +909,7 @@ void TfrmEditRef::ShowTypes(const std::string& selected) {
         if (!PostRow())
             return;
         TTypesContext types = TypesContext();
-        // A type deleted there is freed, and older images name it.
-        auto typesNow = [this] {
-            std::vector<const TType*> all;
-            if (const TTypes* t = context_.Globals.HTMLTypes.get())
-                for (int i = 0; i < t->Count(); ++i)
-                    all.push_back(t->Items(i));
-            return all;
-        };
-        const std::vector<const TType*> before = typesNow();
         context_.Windows.ShowTypes(types, selected);
-        if (typesNow() != before)
-            history_->Clear();
         FillTypePickList();
         // A type renamed or deleted in the list is shown under its new name.
         FillGrid();
@@ -960,9 +947,16 @@ void TfrmEditRef::ImportData() {
         std::string path;
         if (!context_.Dialogs.OpenFile(request, path))
             return;
-        TImportContext import{context_.Globals, context_.Messages, context_.Dialogs, {path}};
-        if (context_.Windows.Import(import))
-            Refill();
+        TImportContext import{
+            context_.Globals, context_.Messages, context_.Dialogs, {path}, history_};
+        if (context_.Windows.Import(import)) {
+            // One step of the history; the rows and the pages show what it added.
+            pnlProperties->DiscardChanges();
+            BuildStructuralTags();
+            FillTypePickList();
+            FillGrid();
+            FindAllProblems();
+        }
     });
 }
 
@@ -1401,11 +1395,15 @@ void TfrmEditRef::AfterUndoRedo(const TUndoRow& row, const std::vector<TUndoUnit
     // structural tags now.
     pnlProperties->DiscardChanges();
     const bool tagRules = std::any_of(units.begin(), units.end(), [](const TUndoUnit& u) {
-        return u.What != TUndoUnit::TWhat::Style && u.What != TUndoUnit::TWhat::Compat &&
+        return (u.What == TUndoUnit::TWhat::Entry || u.What == TUndoUnit::TWhat::Kind) &&
                Kinds[u.Kind].rules == TRulesKind::Tags;
     });
     if (tagRules)
         BuildStructuralTags();
+    // The type column offers the types there are now.
+    if (std::any_of(units.begin(), units.end(),
+                    [](const TUndoUnit& u) { return u.What == TUndoUnit::TWhat::Types; }))
+        FillTypePickList();
     bool refreshed = false;
     try {
         refreshed = RefreshRows(units);
@@ -1441,6 +1439,7 @@ bool TfrmEditRef::RefreshRows(const std::vector<TUndoUnit>& units) {
     for (const TUndoUnit& u : units) {
         switch (u.What) {
         case TUndoUnit::TWhat::Kind:
+        case TUndoUnit::TWhat::Types:
             return false;
         case TUndoUnit::TWhat::Compat: {
             // A general key (".align") speaks for the attribute under every tag.
