@@ -9,6 +9,7 @@
 #include "shell/Program.h"
 #include "shell/Settings.h"
 #include "ui/QtWindows.h"
+#include "ui/grid/GroupedModel.h"
 #include "ui/main/EditRefUnit.h"
 
 #include <QAbstractItemModel>
@@ -469,6 +470,13 @@ int TMonkey::Session() {
         }
         window.show();
         QApplication::setActiveWindow(&window);
+        // Rows taken out after a fill make the grid differ from a fresh one,
+        // as the row protocol allows (a tag whose last row was deleted).
+        GridRowsRemoved = false;
+        QObject::connect(&window.GridModel(), &QAbstractItemModel::modelReset, this,
+                         [this] { GridRowsRemoved = false; });
+        QObject::connect(&window.GridModel(), &QAbstractItemModel::rowsRemoved, this,
+                         [this] { GridRowsRemoved = true; });
         Before = Watch();
         BeforePaths.assign(settings.ReferencePath.begin(), settings.ReferencePath.end());
         window_ = &window;

@@ -152,6 +152,8 @@ public:
     // A fault armed for the last action struck: a copy may then lack its
     // read-only bit (making it read-only is allowed to fail).
     bool FaultStruck = false;
+    // Rows were removed from the grid since its last fill.
+    bool GridRowsRemoved = false;
     // Files changed since the last check of the files against the model.
     bool FilesChanged = false;
     // Byte images of each file kind as last checked, so that a kind is

@@ -272,7 +272,9 @@ void CheckGrid(TMonkey& m) {
         min = r == 0 ? key : std::min(min, key);
         max = std::max(max, key);
     }
-    const bool rebuilt = rows.RowCount() > 0 && min > lastMax;
+    // A fill makes every row anew; rows removed after it are what the row
+    // protocol may leave different until the next fill.
+    const bool rebuilt = rows.RowCount() > 0 && min > lastMax && !m.GridRowsRemoved;
     lastMax = std::max(lastMax, max);
     if (!rebuilt)
         return;
