@@ -67,8 +67,10 @@ void TTypeGroups::Refresh() {
         rows.clear();
     itemCount_ = 0;
     const TTypes* types = context_.Globals.HTMLTypes.get();
+    madeFrom_ = types;
     if (types == nullptr)
         return;
+    madeAt_ = types->MemberChanges();
     // Rows are bound to the types themselves rather than found again by
     // name: two types whose names differ only in case (a file may hold them)
     // are two rows, each for its own type.
@@ -87,6 +89,11 @@ void TTypeGroups::Refresh() {
         });
 }
 
+bool TTypeGroups::Stale() const {
+    const TTypes* types = context_.Globals.HTMLTypes.get();
+    return types != madeFrom_ || (types != nullptr && types->MemberChanges() != madeAt_);
+}
+
 std::string TTypeGroups::StatusText() const {
     return Format(Texts::TypesItemCount, {std::to_string(itemCount_)});
 }
@@ -102,6 +109,8 @@ std::optional<TTypeRowPlace> TTypeGroups::Find(std::string_view name) const {
 }
 
 bool TTypeGroups::SetName(const TTypeRowPlace& place, const std::string& name) {
+    if (Stale())
+        return false;
     TTypeRow& row = Row(place);
     TTypes& types = *context_.Globals.HTMLTypes;
     // A type without a name is never written to the types file: it would be
@@ -135,6 +144,8 @@ bool TTypeGroups::SetName(const TTypeRowPlace& place, const std::string& name) {
 }
 
 bool TTypeGroups::SetDescription(const TTypeRowPlace& place, const std::string& description) {
+    if (Stale())
+        return false;
     TTypeRow& row = Row(place);
     if (RefuseTooLong(context_.Messages, description))
         return false;
@@ -150,6 +161,8 @@ bool TTypeGroups::SetDescription(const TTypeRowPlace& place, const std::string& 
 }
 
 bool TTypeGroups::Delete(const TTypeRowPlace& place) {
+    if (Stale())
+        return false;
     TTypeRow& row = Row(place);
     if (context_.Messages.Show(Texts::CaptionConfirm,
                                Format(Texts::DeleteTypeQuestion, {row.Type->Name()}),

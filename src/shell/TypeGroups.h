@@ -3,6 +3,7 @@
 // types with the rows of each, and what the list does to the types (rename,
 // describe, delete, save, the question before closing).
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 class IFileSystem;
 class TType;
+class TTypes;
 struct TTypeClass;
 struct TTypesContext;
 
@@ -44,9 +46,16 @@ public:
     // Makes the rows anew from the types: every type whose name begins with
     // an ASCII letter, under the group of its class, sorted by name without
     // regard to case (types of the same name in collection order). The type
-    // pointers of the rows are valid until the types change elsewhere: make
-    // the rows again after every window that may have changed them.
+    // pointers of the rows are valid while the members of the types stay
+    // those the rows were made from (a window opened from the list may
+    // replace them; a closed dialog's event loop may still deliver a command
+    // before the call that opened it returns).
     void Refresh();
+    // Whether the members of the types changed since the rows were made: the
+    // rows may then name types that are gone, and must be made anew before
+    // their types are used. What the list does to a row (rename, describe,
+    // delete) is refused, touching nothing, while they are stale.
+    bool Stale() const;
     const std::vector<TTypeRow>& Rows(int group) const { return rows_.at(group); }
     // The number of type names that begin with an ASCII letter, and the
     // status line that tells it.
@@ -81,5 +90,8 @@ private:
     TTypesContext& context_;
     IFileSystem& fileSystem_;
     std::array<std::vector<TTypeRow>, Count> rows_;
+    // The collection and its count of member changes the rows were made from.
+    const TTypes* madeFrom_ = nullptr;
+    std::uint64_t madeAt_ = 0;
     int itemCount_ = 0;
 };

@@ -291,6 +291,7 @@ TType* TTypes::Add(const TTypeClass& cls) {
     raw->order_ = created_++;
     items_.push_back(std::move(t));
     raw->member_ = true;
+    ++memberChanges_;
     return raw;
 }
 
@@ -349,6 +350,7 @@ void TTypes::Free(TType* t) {
     UnindexName(t);
     std::unique_ptr<TType> owned = std::move(items_[static_cast<std::size_t>(i)]);
     items_.erase(items_.begin() + i);
+    ++memberChanges_;
     owned->member_ = false;
     if (KeepFreed)
         kept_.push_back(std::move(owned));
@@ -380,6 +382,7 @@ void TTypes::Clear() {
             keep.push_back(std::move(t));
     }
     items_.clear();
+    ++memberChanges_;
 }
 
 void TTypes::ReleaseFreed() {
@@ -421,6 +424,7 @@ void TTypes::SetMembers(const std::vector<TType*>& members) {
         IndexName(t.get());
     }
     created_ = std::max(created_, order);
+    ++memberChanges_;
 }
 
 // ---------------------------------------------------------------------------

@@ -443,6 +443,10 @@ public:
     // Compare addresses only, so that they answer for a type already freed.
     int IndexOf(const TType* t) const;
     bool Contains(const TType* t) const { return IndexOf(t) >= 0; }
+    // Counts the changes of the members (a type added, let go of, brought
+    // back): a holder of type pointers taken at one count knows them all to
+    // be members still while the count is the same.
+    std::uint64_t MemberChanges() const { return memberChanges_; }
 
     // The first type in collection order with that name (case-insensitive,
     // as the collation folds), or nullptr.
@@ -507,6 +511,7 @@ private:
     // empty name is looked up in the collection itself.
     THashIndex<TFirstOfName, TNameOfFirst> names_{false};
     std::uint64_t created_ = 0;
+    std::uint64_t memberChanges_ = 0;
     int walkDepth_ = 0;
 };
 

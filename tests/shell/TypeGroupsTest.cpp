@@ -101,6 +101,33 @@ TEST_F(TypeGroupsTest, TwinNamesAreTwoRows) {
     EXPECT_FALSE(groups.Find(" Caption").has_value());
 }
 
+// A type replaced behind the rows' back (the editor's rebuild, the list not
+// yet told) leaves the rows stale: what the list does to a row is refused
+// without reaching the type let go of, until the rows are made anew.
+TEST_F(TypeGroupsTest, RowsOfReplacedTypesAreStale) {
+    groups.Refresh();
+    EXPECT_FALSE(groups.Stale());
+    Types().Rename(other, "Breadth");  // the same members: the rows hold
+    EXPECT_FALSE(groups.Stale());
+
+    TType* rebuilt = DefineTextType(Types(), "Length", "rebuilt", false, 0, 20);  // frees `text`
+    Types().Modified = false;
+    EXPECT_TRUE(groups.Stale());
+    EXPECT_FALSE(groups.SetName({0, 0}, "Span"));
+    EXPECT_FALSE(groups.SetDescription({0, 0}, "a span"));
+    EXPECT_FALSE(groups.Delete({0, 0}));
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(FindType(Types(), "Length"), rebuilt);
+    EXPECT_EQ(rebuilt->Description, "rebuilt");
+    EXPECT_FALSE(Types().Modified);
+
+    groups.Refresh();
+    EXPECT_FALSE(groups.Stale());
+    EXPECT_EQ(groups.Rows(0).at(PlaceOf("Length").Row).Type, rebuilt);
+    EXPECT_TRUE(groups.SetDescription(PlaceOf("Length"), "a span"));
+    EXPECT_EQ(rebuilt->Description, "a span");
+}
+
 TEST_F(TypeGroupsTest, Rename) {
     struct TCase {
         std::string name;

@@ -384,6 +384,16 @@ void TfrmTypesList::tlTypesDblClick(const QModelIndex& index) {
 
 // ---- Commands -------------------------------------------------------------------
 
+std::optional<TTypeRowPlace> TfrmTypesList::CommandPlace() {
+    tlTypes->CommitEdit();
+    // A window opened from the list may have replaced the types and not yet
+    // returned (its closed event loop runs on until it does): the rows follow
+    // the types before the command reaches one.
+    if (groups_.Stale())
+        Refresh();
+    return FocusedPlace();
+}
+
 void TfrmTypesList::actnNewExecute() {
     tlTypes->CommitEdit();
     std::string name;
@@ -392,8 +402,7 @@ void TfrmTypesList::actnNewExecute() {
 }
 
 void TfrmTypesList::actnEditExecute() {
-    tlTypes->CommitEdit();
-    const auto place = FocusedPlace();
+    const auto place = CommandPlace();
     if (!place)
         return;
     context_.Windows.EditType(context_, *groups_.Rows(place->Group).at(place->Row).Type);
@@ -401,8 +410,7 @@ void TfrmTypesList::actnEditExecute() {
 }
 
 void TfrmTypesList::actnDeleteExecute() {
-    tlTypes->CommitEdit();
-    const auto place = FocusedPlace();
+    const auto place = CommandPlace();
     if (place && groups_.Delete(*place))
         Refresh();
 }

@@ -71,6 +71,9 @@ private:
     void CreateMenus();
 
     std::optional<TTypeRowPlace> FocusedPlace() const;
+    // The focused row for a command, once the cell being edited is stored
+    // and the rows follow the types.
+    std::optional<TTypeRowPlace> CommandPlace();
     void tlTypesChangeNode();
     void tlTypesDblClick(const QModelIndex& index);
     void actnNewExecute();

@@ -17,8 +17,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QBrush>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
@@ -315,6 +317,54 @@ TEST_F(TypesList, EachTwinOpensItsOwnType) {
         QTest::qWait(QApplication::doubleClickInterval() + 50);
     }
     EXPECT_EQ(windows.Opened(), (std::vector<std::string>{"EditType", "EditType"}));
+}
+
+// The editor's Ok rebuilds a type (a new object in the old one's place). A
+// command the list gets before the editor's call has returned (the closed
+// editor's event loop still delivers events) opens the collection's type,
+// not the one let go of: freed without a history, kept alive but out of the
+// collection with one.
+TEST_F(TypesList, ARebuiltTypeOpensAsItIsNow) {
+    for (const bool keepFreed : {false, true}) {
+        SCOPED_TRACE(keepFreed ? "kept" : "freed");
+        Types().KeepFreed = keepFreed;
+        TType* before = DefineNumericType(Types(), "Depth", "", false, "px", false, 0, 100);
+        TQtWindows qtWindows;
+        TTypesContext real{globals, settings, messages, qtWindows};
+        TfrmTypesList list(real, RealFileSystem());
+        list.show();
+        list.SelectType("Depth");
+        QAction* edit = list.findChild<QAction*>("actnEdit");
+        bool reopened = false;
+        bool integerOnly = false;
+        WhileModal(
+            [&](QDialog& first) {
+                Control<QCheckBox>(first, "chkIntegerOnly")->click();
+                QTest::mouseClick(Control<QPushButton>(first, "btnNext"), Qt::LeftButton);
+                WhileModal(
+                    [&](QDialog& second) {
+                        reopened = true;
+                        integerOnly = Control<QCheckBox>(second, "chkIntegerOnly")->isChecked();
+                        second.reject();
+                    },
+                    [&] {
+                        edit->trigger();
+                        return 0;
+                    });
+            },
+            [&] {
+                edit->trigger();
+                return 0;
+            });
+        TType* after = FindType(Types(), "Depth");
+        ASSERT_NE(after, before);
+        EXPECT_TRUE(static_cast<TNumericType*>(after)->IntegerOnly);
+        EXPECT_TRUE(reopened);
+        EXPECT_TRUE(integerOnly);
+        EXPECT_EQ(Text(list.Tree().currentIndex()), "Depth");
+        Types().KeepFreed = false;
+        Types().ReleaseFreed();
+    }
 }
 
 TEST_F(TypesList, DeleteAsksAndTheRowsFollow) {
