@@ -928,8 +928,6 @@ void TfrmEditRef::OpenCompatibility(const std::string& selectedKey) {
         compat.Windows = &context_.Windows;
         compat.Steps = history_;
         const bool changed = context_.Windows.Compatibility(compat);
-        // The editor may have saved the list.
-        history_->Saved();
         if (changed) {
             FillGrid();
             FindAllProblems();
