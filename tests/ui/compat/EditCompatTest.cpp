@@ -660,7 +660,7 @@ TEST_F(EditCompat, RowsAreStepsOfTheHistory) {
 TEST_F(EditCompat, TheModifiedFlagFollowsASaveInTheEditor) {
     struct TCase {
         const char* name;
-        bool savedByOpen;   // saved when Open asks, not by Save
+        bool savedByOpen;  // saved when Open asks, not by Save
         bool stepAfterSave;
     } cases[] = {
         {"Save", false, false},
