@@ -706,7 +706,7 @@ inline constexpr const char* RefToolProblemsHelp =
 inline constexpr const char* RefToolCheckNothing =
     "marovane-ref check: name the files to verify, or --problems";
 
-// Find bar of the main window
+// Find bar of the main window, the compatibility editor and the types list
 inline constexpr const char* MenuFind = "&Find...";
 inline constexpr const char* MenuFindNext = "Find &Next";
 inline constexpr const char* MenuFindPrevious = "Find Pre&vious";
@@ -721,6 +721,7 @@ inline constexpr const char* FindFieldTip =
 inline constexpr const char* FindBadExpression = "Not a valid regular expression: %s";
 inline constexpr const char* FindNoRegex = "Regular expressions cannot be used here.";
 inline constexpr const char* FindCount = "%s of %s rows";
+inline constexpr const char* TypesFindCount = "%s of %s types";
 // The status bar's count while every row is shown.
 inline constexpr const char* RowCount = "%s rows";
 inline constexpr const char* RowCountOne = "1 row";

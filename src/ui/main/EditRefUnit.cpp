@@ -35,10 +35,10 @@
 #include "types/PropTypeSupport.h"
 #include "ui/BusyCursor.h"
 #include "ui/Commands.h"
+#include "ui/grid/FindBar.h"
 #include "ui/grid/GridDelegates.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
-#include "ui/main/FindBar.h"
 #include "ui/pane/AttributePage.h"
 #include "ui/pane/PropertyPane.h"
 
@@ -1136,7 +1136,7 @@ void TfrmEditRef::CreateFindBar() {
         // The pane must not go on showing a row that is not there.
         .CurrentLost = [this] { gridReferenceChangeNode({}); },
     };
-    find_ = new TGridFind(*barFind, *dsetHTMLRef, *mdlReference, *gridReference, *count,
+    find_ = new TGridFind(*barFind, *dsetHTMLRef, *mdlReference, *gridReference, count,
                           std::move(hooks), this);
 }
 

@@ -4,7 +4,7 @@
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedModelTestRows.h"
 #include "ui/grid/GroupedView.h"
-#include "ui/main/FindBar.h"
+#include "ui/grid/FindBar.h"
 
 #include <QApplication>
 #include <QBrush>

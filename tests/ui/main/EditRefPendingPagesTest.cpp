@@ -8,7 +8,7 @@
 #include "types/CSSList.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
-#include "ui/main/FindBar.h"
+#include "ui/grid/FindBar.h"
 #include "ui/pane/AttributePage.h"
 #include "ui/pane/CheckListModel.h"
 #include "ui/pane/PropertyPane.h"
