@@ -368,6 +368,11 @@ void TfrmTypesList::CreateMenus() {
     popupTypes->addAction(actnNew);
     popupTypes->addSeparator();
     popupTypes->addAction(actnEdit);
+    // Where the whole Edit menu is off, on a group row, the find is not.
+    popupTypes->addSeparator();
+    popupTypes->addAction(actnFind);
+    popupTypes->addAction(actnFindNext);
+    popupTypes->addAction(actnFindPrevious);
 
     auto* status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("stbTypes"));

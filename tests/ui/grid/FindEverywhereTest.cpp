@@ -202,6 +202,7 @@ TEST_F(FindEverywhere, KeysAndCommands) {
         EXPECT_LT(Shown().size(), c.all);
         QTest::keyClick(&Field(), Qt::Key_Escape);
         EXPECT_FALSE(Bar().isVisible());
+        EXPECT_TRUE(window->isVisible());  // Esc closed the bar, not the window
         EXPECT_EQ(Shown().size(), c.all);
         EXPECT_EQ(Current(), c.forward.back());
         EXPECT_TRUE(List().hasFocus());
