@@ -403,6 +403,7 @@ void TfrmTypesList::Refresh() {
         expanded[g] = tlTypes->isExpanded(mdlTypes->index(g, 0));
 
     mdlTypes->Rebuild([this] { groups_.Refresh(); });
+    findHid_ = false;  // the tree forgets its hidden rows with the reset
 
     for (int g = 0; g < TTypeGroups::Count; ++g) {
         tlTypes->setFirstColumnSpanned(g, QModelIndex(), true);
@@ -475,6 +476,11 @@ void TfrmTypesList::FindChanged() {
 void TfrmTypesList::ApplyFind(std::optional<TTypeRowPlace> keep) {
     tlTypes->CommitEdit();
     const bool hide = find_.Active() && barFind->HideOthers();
+    if (!hide && !findHid_) {
+        UpdateStatus();
+        return;
+    }
+    findHid_ = hide;
     std::optional<TTypeRowPlace> firstShown;
     for (int g = 0; g < TTypeGroups::Count; ++g) {
         const QModelIndex group = mdlTypes->index(g, 0);

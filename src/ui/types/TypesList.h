@@ -101,4 +101,7 @@ private:
     TTypesContext& context_;
     TTypeGroups groups_;
     TRowFind find_;
+    // The find has hidden rows since the tree was last made (a reset shows
+    // them all), so that a refresh without a find costs no walk.
+    bool findHid_ = false;
 };
