@@ -4,7 +4,10 @@
 // 5,000 and at 50,000 rows; the steps that end in a rebuild of the grid (a
 // tag deleted, "Define multiple tags") are set against the rows of the whole
 // set, which every rebuild makes. The memory of 100 steps of attribute edits
-// at ten times the samples is the heap they keep (counter "MB").
+// at ten times the samples is the heap they keep (counter "MB"). The steps of
+// the type windows end in a rebuild too; their images are taken whole and
+// settled to what changed, and the memory of 100 type steps is measured as
+// kept, against what one image of the whole collection would hold.
 #include "SampleSets.h"
 
 #include "model/ReferenceEntries.h"
@@ -15,6 +18,7 @@
 #include "rows/RowSet.h"
 #include "rows/UndoImage.h"
 #include "types/PropTypeSupport.h"
+#include "types/TypeRedefine.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -162,6 +166,81 @@ void BM_MemoryOf100AttributeSteps(benchmark::State& state) {
     state.counters["MB"] = megabytes;
 }
 
+// A type step as the history takes it: whole images, settled, undone, redone.
+void RunTypeStep(benchmark::State& state, const std::function<void(int)>& step) {
+    THTMLReference& ref = *Loaded10().globals.HTMLRef;
+    const std::vector<TUndoUnit> units = {TUndoUnit::Types()};
+    int i = 0;
+    for (auto _ : state) {
+        TUndoImage before = TUndoImage::Take(ref, units);
+        step(i++);
+        TUndoImage after = TUndoImage::Take(ref, units);
+        TUndoImage::Settle(before, after);
+        before.Restore(ref);
+        after.Restore(ref);
+        before.Restore(ref);
+        benchmark::DoNotOptimize(after);
+    }
+}
+
+// A type of an array, two unions and style properties.
+TType* SharedType() {
+    return FindType(*Loaded10().globals.HTMLTypes, "LineStyle");
+}
+
+void BM_StepTypeRename(benchmark::State& state) {
+    TTypes& types = *Loaded10().globals.HTMLTypes;
+    TType* t = SharedType();
+    RunTypeStep(state, [&](int) {
+        RenameType(types, Loaded10().globals.HTMLRef.get(), t, "LineStyleRenamed");
+    });
+}
+
+void BM_StepTypeDelete(benchmark::State& state) {
+    TTypes& types = *Loaded10().globals.HTMLTypes;
+    TType* t = SharedType();
+    RunTypeStep(state, [&](int) { DeleteType(types, t); });
+}
+
+// The heap 100 steps of type renames keep, settled; "WholeMB" is what one
+// image of the whole collection and every attribute's type holds, which a
+// step would keep twice without settling.
+void BM_MemoryOf100TypeSteps(benchmark::State& state) {
+    THTMLReference& ref = *Loaded10().globals.HTMLRef;
+    TTypes& types = *Loaded10().globals.HTMLTypes;
+    double megabytes = 0, whole = 0;
+    for (auto _ : state) {
+        std::size_t start = mallinfo2().uordblks;
+        {
+            TUndoImage one = TUndoImage::Take(ref, {TUndoUnit::Types()});
+            whole = static_cast<double>(mallinfo2().uordblks - start) / (1024.0 * 1024.0);
+        }
+        start = mallinfo2().uordblks;
+        std::vector<TUndoImage> kept;
+        kept.reserve(200);
+        for (int i = 0; i < 100; ++i) {
+            TType* t = types.Items(i * 37 % types.Count());
+            kept.push_back(TUndoImage::Take(ref, {TUndoUnit::Types()}));
+            RenameType(types, &ref, t, t->Name() + "-renamed");
+            kept.push_back(TUndoImage::Take(ref, {TUndoUnit::Types()}));
+            TUndoImage::Settle(kept[kept.size() - 2], kept.back());
+            if (i < 3) {
+                malloc_trim(0);
+                fprintf(stderr, "step %d: %zu arena %zu free %zu fast %zu\n", i,
+                        mallinfo2().uordblks - start, mallinfo2().arena, mallinfo2().fordblks,
+                        mallinfo2().fsmblks);
+            }
+        }
+        megabytes = static_cast<double>(mallinfo2().uordblks - start) / (1024.0 * 1024.0);
+        state.PauseTiming();
+        for (auto it = kept.rbegin(); it != kept.rend(); it += 2)
+            std::next(it)->Restore(ref);
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = megabytes;
+    state.counters["WholeMB"] = whole;
+}
+
 }  // namespace
 
 BENCHMARK(BM_StepRenameAttribute)->Arg(5000)->Arg(50000);
@@ -171,3 +250,6 @@ BENCHMARK(BM_RowsOfTheSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepDeleteTag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepDefineMultipleTags)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryOf100AttributeSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StepTypeRename)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepTypeDelete)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryOf100TypeSteps)->Unit(benchmark::kMillisecond)->Iterations(3);

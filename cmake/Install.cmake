@@ -37,7 +37,7 @@ set_property(SOURCE src/shell/Locations.cpp APPEND PROPERTY COMPILE_DEFINITIONS
 # entry's name; built in, so that a build folder shows it too.
 if(TARGET marovane)
   qt_add_resources(marovane icon PREFIX /icons BASE packaging/icons
-                   FILES packaging/icons/marovane-48.png packaging/icons/marovane-256.png)
+                   FILES packaging/icons/marovane-48.png)
   set_property(SOURCE src/app/main.cpp APPEND PROPERTY COMPILE_DEFINITIONS
                MAROVANE_APP_ID="${MAROVANE_APP_ID}")
 endif()

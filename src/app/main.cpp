@@ -17,9 +17,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);  // takes away the arguments that belong to Qt
     QApplication::setApplicationName(Texts::AppTitle);
     QApplication::setDesktopFileName(MAROVANE_APP_ID);
-    QIcon icon(":/icons/marovane-256.png");
-    icon.addFile(":/icons/marovane-48.png");
-    QApplication::setWindowIcon(icon);
+    // Only the size the windows and the About box draw: every image of a
+    // window icon is decoded at start, and the 256 px one alone cost more
+    // than the rest of the icon. Desktops take larger sizes from the theme.
+    QApplication::setWindowIcon(QIcon(":/icons/marovane-48.png"));
 
     TQtMessages messages;
     TQtFileDialogs dialogs;

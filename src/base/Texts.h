@@ -107,8 +107,10 @@ inline constexpr const char* StepAdd = "Add %s \"%s\"";
 inline constexpr const char* StepDelete = "Delete %s \"%s\"";
 inline constexpr const char* StepRename = "Rename %s \"%s\"";
 inline constexpr const char* StepChange = "Change %s \"%s\"";
+inline constexpr const char* StepDescribe = "Describe %s \"%s\"";
 inline constexpr const char* StepDefineMultipleTags = "Define multiple tags";
 inline constexpr const char* StepAutoDefine = "Auto define";
+inline constexpr const char* StepImport = "Import";
 inline constexpr const char* StepNounAttribute = "attribute";
 inline constexpr const char* StepNounStyle = "style property";
 inline constexpr const char* StepNounTag = "tag";
@@ -118,6 +120,7 @@ inline constexpr const char* StepNounElement = "element";
 inline constexpr const char* StepNounOperator = "operator";
 inline constexpr const char* StepNounOperand = "operand";
 inline constexpr const char* StepNounCompat = "compatibility";
+inline constexpr const char* StepNounType = "type";
 
 // Placeholders for windows that arrive later
 inline constexpr const char* NotAvailableYet = "This part of Marovane is not available yet.";

@@ -62,6 +62,25 @@ std::uint8_t CompatibilityOf(const THTMLReference& ref, std::string_view key, st
     return htmlPathType ? CompatCode::HTMLStandard : CompatCode::None;
 }
 
+// A tag's attribute names with their types.
+using TNamedTypes = std::vector<std::pair<std::string_view, TType*>>;
+
+// Sorts the names as the string list sorts them, without copying them into
+// one, when no two are equal but for case (the only names whose order is the
+// string list's own); otherwise leaves them as they were (false).
+bool SortDistinctNames(TNamedTypes& names, TNamedTypes& scratch) {
+    scratch = names;
+    auto less = [](const auto& a, const auto& b) {
+        return Collation::CompareText(a.first, b.first) < 0;
+    };
+    std::sort(scratch.begin(), scratch.end(), less);
+    for (std::size_t i = 1; i < scratch.size(); ++i)
+        if (!less(scratch[i - 1], scratch[i]))
+            return false;
+    names.swap(scratch);
+    return true;
+}
+
 }  // namespace
 
 void DefineReferenceFields(TRowSet& rows) {
@@ -109,10 +128,10 @@ public:
                     (attrs_.empty() || Collation::CompareText(attrs_.back().first, a.Name) < 0);
                 attrs_.emplace_back(a.Name, a.Type);
             }
-        // Lists mostly come in name order and are taken as they are; the
-        // others are sorted as the string list sorts, which also decides
-        // the order of names that differ only in case.
-        if (!increasing) {
+        // Lists in name order are taken as they are; the others are sorted
+        // as the string list sorts, which also decides the order of names
+        // that differ only in case.
+        if (!increasing && !SortDistinctNames(attrs_, sorted_)) {
             attributes_.Clear();
             for (const auto& [attribute, type] : attrs_)
                 attributes_.AddObject(std::string(attribute), type);
@@ -187,7 +206,8 @@ private:
     const TCompatHint sharedHint_;
     std::optional<const TType*> caption_;
     TStringList attributes_;
-    std::vector<std::pair<std::string_view, TType*>> attrs_;  // one tag's, in name order
+    TNamedTypes attrs_;  // one tag's, in name order
+    TNamedTypes sorted_;
     std::string key_;
 };
 

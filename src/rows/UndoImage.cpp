@@ -3,10 +3,14 @@
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
 #include "platform/Collation.h"
+#include "types/PropTypeSupport.h"
+#include "types/TypeCopy.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -309,6 +313,201 @@ struct TCompatPart {
     }
 };
 
+// ---- The types ----
+
+// The type of one attribute of an entry of a kind.
+struct TSlot {
+    std::uint8_t Kind = 0;
+    std::uint32_t Entry = 0;
+    std::uint32_t Attr = 0;
+    TType* Type = nullptr;
+    bool SamePlace(const TSlot& o) const {
+        return Kind == o.Kind && Entry == o.Entry && Attr == o.Attr;
+    }
+};
+
+TTagType FileKind(TTagType kind) {
+    return kind == ttASPLang ? ttASP : kind;
+}
+
+struct TTypesPart {
+    bool Taken = false;
+    bool Settled = false;
+    // The collection the image was taken from; another one (reloaded) is
+    // left alone.
+    const TTypes* Collection = nullptr;
+    bool HasMembers = false;
+    std::vector<TType*> Members;
+    TType* TimeZone = nullptr;
+    // Each type of the image with a copy of its fields.
+    std::vector<std::pair<TType*, std::unique_ptr<TType>>> Fields;
+    std::vector<TSlot> Slots;
+    std::vector<std::pair<std::string, TType*>> StyleTypes;
+    // Once settled: the files the step changed.
+    TUndoFiles Files;
+
+    // `whole`: the kinds whose image is taken whole beside this one, with
+    // their attributes' types; the style properties' when CSS is.
+    void Take(const THTMLReference& ref, const std::array<bool, TagTypeCount>& whole,
+              bool wholeStyles) {
+        Taken = true;
+        if (TTypes* types = ref.Types) {
+            // From now on no type this image names is freed under it.
+            types->KeepFreed = true;
+            Collection = types;
+            HasMembers = true;
+            Members.reserve(static_cast<std::size_t>(types->Count()));
+            Fields.reserve(static_cast<std::size_t>(types->Count()));
+            for (int i = 0; i < types->Count(); ++i) {
+                TType* t = types->Items(i);
+                Members.push_back(t);
+                Fields.emplace_back(t, CopyOfType(*t));
+            }
+            TimeZone = types->TimeZoneType;
+        }
+        for (std::size_t k = 0; k + 1 < TagTypeCount; ++k) {
+            if (whole[k])
+                continue;
+            std::uint32_t entry = 0;
+            for (const auto& e : ref.Tags(static_cast<TTagType>(k))) {
+                const TAttrList& attrs = *e.Object;
+                for (int a = 0; a < attrs.Count(); ++a)
+                    Slots.push_back({static_cast<std::uint8_t>(k), entry,
+                                     static_cast<std::uint32_t>(a), attrs.Type(a)});
+                ++entry;
+            }
+        }
+        if (!wholeStyles)
+            for (const auto& [key, type] : ref.Styles)
+                StyleTypes.emplace_back(key, type);
+    }
+
+    // The types themselves come back before the entries, whose images may
+    // name them; the attributes' types after, in the entries as they are then.
+    void RestoreTypes(THTMLReference& ref) const {
+        TTypes* types = ref.Types;
+        if (types && types == Collection) {
+            if (HasMembers)
+                types->SetMembers(Members);
+            types->TimeZoneType = TimeZone;
+            for (const auto& [t, copy] : Fields)
+                AssignTypeFields(*t, *copy);
+        }
+    }
+    void RestoreUses(THTMLReference& ref) const {
+        for (const TSlot& s : Slots)
+            ref.Tags(static_cast<TTagType>(s.Kind)).Object(s.Entry)->SetType(s.Attr, s.Type);
+        for (const auto& [key, type] : StyleTypes)
+            if (TType** at = ref.Styles.Find(key))
+                *at = type;
+    }
+};
+
+// What differs between the images of one step: the files, and which items
+// of each image are to be kept once settled.
+struct TTypeChanges {
+    TUndoFiles Files;
+    bool SameMembers = false;
+    std::vector<bool> FieldsA, FieldsB;
+    // Empty when the lists do not pair up (then nothing is dropped).
+    std::vector<bool> Slots, Styles;
+};
+
+TTypeChanges CompareTypes(const TTypesPart& a, const TTypesPart& b) {
+    TTypeChanges c;
+    TUndoFiles& files = c.Files;
+    std::unordered_map<const TType*, std::size_t> inB;
+    inB.reserve(b.Fields.size());
+    for (std::size_t i = 0; i < b.Fields.size(); ++i)
+        inB.emplace(b.Fields[i].first, i);
+    c.FieldsA.assign(a.Fields.size(), true);
+    c.FieldsB.assign(b.Fields.size(), true);
+    // The files of the languages name their attributes' types.
+    std::unordered_set<const TType*> renamed;
+    for (std::size_t i = 0; i < a.Fields.size(); ++i) {
+        auto it = inB.find(a.Fields[i].first);
+        if (it == inB.end())
+            continue;
+        const TType& was = *a.Fields[i].second;
+        const TType& now = *b.Fields[it->second].second;
+        if (SameTypeFields(was, now)) {
+            c.FieldsA[i] = c.FieldsB[it->second] = false;
+            continue;
+        }
+        if (was.Name() != now.Name())
+            renamed.insert(a.Fields[i].first);
+    }
+    c.SameMembers = a.Members == b.Members;
+    auto any = [](const std::vector<bool>& v) {
+        return std::find(v.begin(), v.end(), true) != v.end();
+    };
+    files.Types = !c.SameMembers || any(c.FieldsA) || any(c.FieldsB);
+
+    const bool slotPairs =
+        a.Slots.size() == b.Slots.size() &&
+        std::equal(a.Slots.begin(), a.Slots.end(), b.Slots.begin(),
+                   [](const TSlot& x, const TSlot& y) { return x.SamePlace(y); });
+    if (slotPairs) {
+        c.Slots.assign(a.Slots.size(), false);
+        for (std::size_t i = 0; i < a.Slots.size(); ++i) {
+            const TSlot& x = a.Slots[i];
+            c.Slots[i] = x.Type != b.Slots[i].Type;
+            if (c.Slots[i] || renamed.count(x.Type) > 0)
+                files.Kinds[FileKind(static_cast<TTagType>(x.Kind))] = true;
+        }
+    } else {
+        for (const auto* slots : {&a.Slots, &b.Slots})
+            for (const TSlot& x : *slots)
+                files.Kinds[FileKind(static_cast<TTagType>(x.Kind))] = true;
+    }
+
+    const bool stylePairs =
+        a.StyleTypes.size() == b.StyleTypes.size() &&
+        std::equal(a.StyleTypes.begin(), a.StyleTypes.end(), b.StyleTypes.begin(),
+                   [](const auto& x, const auto& y) { return x.first == y.first; });
+    if (stylePairs) {
+        c.Styles.assign(a.StyleTypes.size(), false);
+        for (std::size_t i = 0; i < a.StyleTypes.size(); ++i) {
+            c.Styles[i] = a.StyleTypes[i].second != b.StyleTypes[i].second;
+            if (c.Styles[i] || renamed.count(a.StyleTypes[i].second) > 0)
+                files.Kinds[ttCSS] = true;
+        }
+    } else {
+        files.Kinds[ttCSS] = true;
+    }
+    return c;
+}
+
+template <class TItem> void KeepOnly(std::vector<TItem>& items, const std::vector<bool>& keep) {
+    std::size_t to = 0;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (keep[i])
+            items[to++] = std::move(items[i]);
+    items.resize(to);
+    items.shrink_to_fit();
+}
+
+void KeepChanges(TTypesPart& a, TTypesPart& b, const TTypeChanges& c) {
+    KeepOnly(a.Fields, c.FieldsA);
+    KeepOnly(b.Fields, c.FieldsB);
+    if (!c.Slots.empty()) {
+        KeepOnly(a.Slots, c.Slots);
+        KeepOnly(b.Slots, c.Slots);
+    }
+    if (!c.Styles.empty()) {
+        KeepOnly(a.StyleTypes, c.Styles);
+        KeepOnly(b.StyleTypes, c.Styles);
+    }
+    if (c.SameMembers) {
+        a.HasMembers = b.HasMembers = false;
+        // Assigning {} would keep the capacity.
+        std::vector<TType*>().swap(a.Members);
+        std::vector<TType*>().swap(b.Members);
+    }
+    a.Settled = b.Settled = true;
+    a.Files = b.Files = c.Files;
+}
+
 // ---- The parts of an image ----
 
 struct TKindPart {
@@ -349,6 +548,7 @@ struct TUndoImage::TData {
     bool SubStylesTaken = false;
     std::vector<std::string> SubStyles;
     TCompatPart Compat;
+    TTypesPart Types;
 
     TKindPart& Kind(TTagType kind) {
         for (TKindPart& p : Kinds)
@@ -361,13 +561,14 @@ struct TUndoImage::TData {
 };
 
 bool TUndoFiles::Any() const {
-    return Compat || std::any_of(Kinds.begin(), Kinds.end(), [](bool b) { return b; });
+    return Compat || Types || std::any_of(Kinds.begin(), Kinds.end(), [](bool b) { return b; });
 }
 
 TUndoFiles& TUndoFiles::operator|=(const TUndoFiles& other) {
     for (std::size_t k = 0; k < Kinds.size(); ++k)
         Kinds[k] = Kinds[k] || other.Kinds[k];
     Compat = Compat || other.Compat;
+    Types = Types || other.Types;
     return *this;
 }
 
@@ -417,6 +618,9 @@ TUndoImage TUndoImage::Take(const THTMLReference& ref, const std::vector<TUndoUn
         case TUndoUnit::TWhat::Compat:
             AddName(d.Compat.Keys, u.Name);
             break;
+        case TUndoUnit::TWhat::Types:
+            d.Types.Taken = true;
+            break;
         }
     }
 
@@ -454,11 +658,19 @@ TUndoImage TUndoImage::Take(const THTMLReference& ref, const std::vector<TUndoUn
             d.SubStyles.push_back(ref.SubStyles[i]);
     if (!d.Compat.Empty())
         d.Compat.Take(ref.Compatibility);
+    if (d.Types.Taken) {
+        std::array<bool, TagTypeCount> whole{};
+        for (const TKindPart& part : d.Kinds)
+            whole[part.Kind] = part.Whole;
+        d.Types.Take(ref, whole, d.StylesWhole);
+    }
     return image;
 }
 
 void TUndoImage::Restore(THTMLReference& ref) const {
     const TData& d = *data_;
+    if (d.Types.Taken)
+        d.Types.RestoreTypes(ref);
     for (const TKindPart& part : d.Kinds) {
         TKindList& list = ref.Tags(part.Kind);
         const auto current = Matching(list, part.Whole, part.Names);
@@ -556,6 +768,8 @@ void TUndoImage::Restore(THTMLReference& ref) const {
     }
     if (!d.Compat.Empty())
         d.Compat.Restore(ref.Compatibility);
+    if (d.Types.Taken)
+        d.Types.RestoreUses(ref);
 }
 
 TUndoFiles TUndoImage::Differences(const TUndoImage& a, const TUndoImage& b) {
@@ -570,7 +784,17 @@ TUndoFiles TUndoImage::Differences(const TUndoImage& a, const TUndoImage& b) {
     if (x.Styles != y.Styles || x.TagStyles != y.TagStyles || x.SubStyles != y.SubStyles)
         files.Kinds[ttCSS] = true;
     files.Compat = x.Compat.Held != y.Compat.Held;
+    if (x.Types.Taken && y.Types.Taken)
+        files |= x.Types.Settled ? x.Types.Files : CompareTypes(x.Types, y.Types).Files;
     return files;
+}
+
+TUndoFiles TUndoImage::Settle(TUndoImage& before, TUndoImage& after) {
+    TTypesPart& x = before.data_->Types;
+    TTypesPart& y = after.data_->Types;
+    if (x.Taken && y.Taken && !x.Settled)
+        KeepChanges(x, y, CompareTypes(x, y));
+    return Differences(before, after);
 }
 
 bool TUndoImage::operator==(const TUndoImage& other) const {

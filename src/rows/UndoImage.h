@@ -11,6 +11,12 @@
 // to, the keys naming it), one compatibility key, or everything of one kind
 // for the steps that change many entries at once. An image holds only what
 // its units cover, each entry at its place in its list.
+//
+// The types unit covers the steps of the type windows: the members of the
+// types collection in order, a copy of each type's fields, and the type of
+// every attribute and style property. It is taken whole, and Settle keeps
+// only what the step changed; the collection keeps the types it lets go of
+// alive meanwhile (TTypes::KeepFreed), so that the images may name them.
 #include "base/Kinds.h"
 
 #include <array>
@@ -23,7 +29,7 @@ class THTMLReference;
 class TType;
 
 struct TUndoUnit {
-    enum class TWhat : unsigned char { Entry, Style, Kind, Compat };
+    enum class TWhat : unsigned char { Entry, Style, Kind, Compat, Types };
     TWhat What = TWhat::Entry;
     TTagType Kind = ttHTML;
     std::string Name;
@@ -34,13 +40,16 @@ struct TUndoUnit {
     static TUndoUnit Style(std::string name) { return {TWhat::Style, ttCSS, std::move(name)}; }
     static TUndoUnit WholeKind(TTagType kind) { return {TWhat::Kind, DataKind(kind), {}}; }
     static TUndoUnit CompatKey(std::string key) { return {TWhat::Compat, ttHTML, std::move(key)}; }
+    static TUndoUnit Types() { return {TWhat::Types, ttHTML, {}}; }
 };
 
 // The files in which two images of the same units differ: a reference kind
-// by the kind that keeps its modified flag, and the compatibility file.
+// by the kind that keeps its modified flag, the compatibility file and the
+// types file.
 struct TUndoFiles {
     std::array<bool, TagTypeCount> Kinds{};
     bool Compat = false;
+    bool Types = false;
     bool Any() const;
     TUndoFiles& operator|=(const TUndoFiles& other);
 };
@@ -58,6 +67,11 @@ public:
     // steps in order); the modified flags are left to the caller.
     void Restore(THTMLReference& ref) const;
     static TUndoFiles Differences(const TUndoImage& a, const TUndoImage& b);
+    // Differences, for the images before and after one step; of a types
+    // unit, both then keep only what differs between them (the types whose
+    // fields changed, the attributes whose type changed, the members when
+    // they changed), which is all their restores need.
+    static TUndoFiles Settle(TUndoImage& before, TUndoImage& after);
     bool operator==(const TUndoImage& other) const;
 
     const std::vector<TUndoUnit>& Units() const;
@@ -85,6 +99,9 @@ public:
     // The model was loaded anew under the steps (a file opened): none of
     // them may write its images over what was loaded.
     virtual void Reloaded() = 0;
+    // Files were written (a window that saves, such as the types list): the
+    // ones not modified now are as saved in the state shown.
+    virtual void Saved() = 0;
 };
 
 // Begins a step for its lifetime; nothing without a history.

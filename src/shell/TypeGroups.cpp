@@ -6,6 +6,7 @@
 #include "model/ReferenceModel.h"
 #include "platform/Collation.h"
 #include "platform/Messages.h"
+#include "rows/UndoImage.h"
 #include "shell/FileCommands.h"
 #include "shell/Globals.h"
 #include "shell/Windows.h"
@@ -123,6 +124,9 @@ bool TTypeGroups::SetName(const TTypeRowPlace& place, const std::string& name) {
         return false;
     }
     if (row.Type->Name() != name) {
+        TUndoScope step(context_.Steps,
+                        Format(Texts::StepRename, {Texts::StepNounType, row.Type->Name()}),
+                        {TUndoUnit::Types()});
         RenameType(types, context_.Globals.HTMLRef.get(), row.Type, name);
         types.Modified = true;
     }
@@ -135,6 +139,9 @@ bool TTypeGroups::SetDescription(const TTypeRowPlace& place, const std::string& 
     if (RefuseTooLong(context_.Messages, description))
         return false;
     if (row.Type->Description != description) {
+        TUndoScope step(context_.Steps,
+                        Format(Texts::StepDescribe, {Texts::StepNounType, row.Type->Name()}),
+                        {TUndoUnit::Types()});
         row.Type->Description = description;
         context_.Globals.HTMLTypes->Modified = true;
     }
@@ -149,13 +156,20 @@ bool TTypeGroups::Delete(const TTypeRowPlace& place) {
                                TMsgIcon::Information, TMsgButtons::YesNo) != TMsgAnswer::Yes)
         return false;
     TTypes& types = *context_.Globals.HTMLTypes;
+    TUndoScope step(context_.Steps,
+                    Format(Texts::StepDelete, {Texts::StepNounType, row.Type->Name()}),
+                    {TUndoUnit::Types()});
     DeleteType(types, row.Type);
     types.Modified = true;
     return true;
 }
 
 bool TTypeGroups::Save() {
-    return SaveTypesReference(context_.Globals, context_.Settings, context_.Messages, fileSystem_);
+    const bool saved =
+        SaveTypesReference(context_.Globals, context_.Settings, context_.Messages, fileSystem_);
+    if (context_.Steps)
+        context_.Steps->Saved();
+    return saved;
 }
 
 bool TTypeGroups::QueryClose() {

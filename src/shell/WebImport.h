@@ -14,6 +14,7 @@
 class IFileDialogs;
 class IFileSystem;
 class IMessages;
+class IUndoSteps;
 class THTMLReference;
 class TListType;
 class TType;
@@ -121,6 +122,8 @@ struct TImportContext {
     IMessages& Messages;
     IFileDialogs& Dialogs;
     std::vector<std::string> Sources;
+    // Where the applied import is recorded as one step; none without one.
+    IUndoSteps* Steps = nullptr;
 };
 
 // Saves everything `applied` names in one save: the types, the HTML

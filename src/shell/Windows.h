@@ -17,6 +17,7 @@ using TOperatorCheck = std::function<bool(const EntryDialogs::TNewOperator& op)>
 struct TCompatContext;
 struct TImportContext;
 struct TTypesContext;
+class IUndoSteps;
 struct TFileReview;
 struct TReviewPlace;
 
@@ -97,4 +98,7 @@ struct TTypesContext {
     TSettings& Settings;
     IMessages& Messages;
     IWindows& Windows;
+    // Where the changes to the types are recorded (the main window's
+    // history); none without one.
+    IUndoSteps* Steps = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <unordered_map>
 
 // ---------------------------------------------------------------------------
 // Class descriptors
@@ -349,7 +350,9 @@ void TTypes::Free(TType* t) {
     std::unique_ptr<TType> owned = std::move(items_[static_cast<std::size_t>(i)]);
     items_.erase(items_.begin() + i);
     owned->member_ = false;
-    if (walkDepth_ > 0)
+    if (KeepFreed)
+        kept_.push_back(std::move(owned));
+    else if (walkDepth_ > 0)
         detached_.push_back(std::move(owned));
 }
 
@@ -371,11 +374,53 @@ void TTypes::Clear() {
     names_.Clear();
     for (auto& t : items_)
         t->member_ = false;
-    if (walkDepth_ > 0) {
+    if (KeepFreed || walkDepth_ > 0) {
+        auto& keep = KeepFreed ? kept_ : detached_;
         for (auto& t : items_)
-            detached_.push_back(std::move(t));
+            keep.push_back(std::move(t));
     }
     items_.clear();
+}
+
+void TTypes::ReleaseFreed() {
+    // A walk under way may still hold one of them.
+    if (walkDepth_ > 0)
+        for (auto& t : kept_)
+            detached_.push_back(std::move(t));
+    kept_.clear();
+}
+
+void TTypes::SetMembers(const std::vector<TType*>& members) {
+    std::vector<std::unique_ptr<TType>> pool;
+    pool.reserve(items_.size() + kept_.size());
+    for (auto* from : {&items_, &kept_}) {
+        for (auto& t : *from)
+            pool.push_back(std::move(t));
+        from->clear();
+    }
+    std::unordered_map<const TType*, std::size_t> place;
+    place.reserve(pool.size());
+    for (std::size_t i = 0; i < pool.size(); ++i)
+        place.emplace(pool[i].get(), i);
+    for (TType* t : members) {
+        auto it = place.find(t);
+        if (it != place.end() && pool[it->second])
+            items_.push_back(std::move(pool[it->second]));
+    }
+    for (auto& t : pool)
+        if (t) {
+            t->member_ = false;
+            kept_.push_back(std::move(t));
+        }
+    // The order of creation is the order of the collection again.
+    names_.Clear();
+    std::uint64_t order = 0;
+    for (auto& t : items_) {
+        t->member_ = true;
+        t->order_ = order++;
+        IndexName(t.get());
+    }
+    created_ = std::max(created_, order);
 }
 
 // ---------------------------------------------------------------------------

@@ -475,6 +475,17 @@ public:
     // Frees every type without any of the deletion steps.
     void Clear();
 
+    // While set, a type the collection lets go of (deleted, replaced, or
+    // cleared) is kept alive out of it, so that the history of changes can
+    // bring it back and none of its images names freed memory.
+    bool KeepFreed = false;
+    // Frees the types kept so (the history that named them is gone).
+    void ReleaseFreed();
+    // The history's restore: the collection holds exactly `members`, in this
+    // order, each one of its types or one kept since it was let go of; the
+    // types it held and are not named are let go of (and kept).
+    void SetMembers(const std::vector<TType*>& members);
+
 private:
     // The first type of a name and how many types bear it: when the first
     // goes and others remain, the next one is looked for in the collection.
@@ -490,6 +501,7 @@ private:
 
     std::vector<std::unique_ptr<TType>> items_;
     std::vector<std::unique_ptr<TType>> detached_;
+    std::vector<std::unique_ptr<TType>> kept_;
     std::vector<const TType*> deleting_;
     // Names are never empty here: a type is created without one, and an
     // empty name is looked up in the collection itself.

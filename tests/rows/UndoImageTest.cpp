@@ -7,9 +7,12 @@
 #include "reffiles/RefSave.h"
 #include "reffiles/RefWorld.h"
 #include "rows/AttributePane.h"
+#include "rows/TypeDefinition.h"
 #include "shell/LoadAll.h"
 #include "shell/Loading.h"
 #include "support/ScriptedMessages.h"
+#include "types/TypeRedefine.h"
+#include "types/TypesFile.h"
 
 #include <functional>
 #include <gtest/gtest-spi.h>
@@ -64,6 +67,9 @@ public:
         TMemoryStream compat;
         Ref().SaveCompatibility(compat);
         files[Path(TRefFile::Compat)] = compat.Bytes();
+        TMemoryStream types;
+        SaveTypes(Types(), types);
+        files[Path(TRefFile::Types)] = types.Bytes();
         return files;
     }
     TType* Type(const char* name) { return FindType(Types(), name); }
@@ -79,6 +85,22 @@ struct TStep {
 };
 
 using U = TUndoUnit;
+namespace TD = TypeDefinition;
+
+// A list type of the samples that an array type and two union types are
+// made of, and style properties are typed with.
+constexpr const char* SharedType = "LineStyle";
+
+void ExpectShared(UndoImageTest& t) {
+    TType* shared = t.Type(SharedType);
+    ASSERT_NE(shared, nullptr);
+    auto* array = dynamic_cast<TArrayType*>(t.Type("BorderStyles"));
+    ASSERT_NE(array, nullptr);
+    ASSERT_EQ(array->ElementType, shared);
+    auto* unionType = dynamic_cast<TUnionType*>(t.Type("OutlineStyle"));
+    ASSERT_NE(unionType, nullptr);
+    ASSERT_GE(unionType->Members.IndexOfObject(shared), 0);
+}
 
 std::vector<TStep> Steps() {
     return {
@@ -204,6 +226,70 @@ std::vector<TStep> Steps() {
         {"a general compatibility key in the editor",
          {U::CompatKey(".align")},
          [](UndoImageTest& t) { t.Ref().SetCompatibility(".align", 6); }},
+        {"the types list renames a type of an array, a union and style properties",
+         {U::Types()},
+         [](UndoImageTest& t) {
+             ExpectShared(t);
+             RenameType(t.Types(), &t.Ref(), t.Type(SharedType), "BorderLine");
+         }},
+        {"the types list describes a type",
+         {U::Types()},
+         [](UndoImageTest& t) {
+             ExpectShared(t);
+             t.Type(SharedType)->Description = "How a line is drawn";
+         }},
+        {"the types list deletes a type of an array, a union and style properties",
+         {U::Types()},
+         [](UndoImageTest& t) {
+             ExpectShared(t);
+             DeleteType(t.Types(), t.Type(SharedType));
+             // The array goes with its element; the unions lose a member.
+             ASSERT_EQ(t.Type("BorderStyles"), nullptr);
+             ASSERT_NE(t.Type("OutlineStyle"), nullptr);
+         }},
+        {"the type editor's Ok rebuilds a type of an array and a union",
+         {U::Types()},
+         [](UndoImageTest& t) {
+             ExpectShared(t);
+             TType* old = t.Type(SharedType);
+             TD::TValues v = TD::LoadType(*old);
+             v.ValuesText += "\nwavy";
+             TType* built = TD::ApplyEdit(t.Types(), v, true);
+             ASSERT_NE(built, old);
+             ASSERT_EQ(static_cast<TArrayType*>(t.Type("BorderStyles"))->ElementType, built);
+         }},
+        {"the new-type wizard's Finish",
+         {U::Types()},
+         [](UndoImageTest& t) {
+             TD::TValues v;
+             v.Name = "Fresh";
+             v.Kind = TD::tkUnion;
+             v.Parameters = {{"style", SharedType}, {"width", "Length"}};
+             v.DefaultType = SharedType;
+             TD::BuildType(t.Types(), v);
+         }},
+        {"an import: a new tag whose new attribute has a new type",
+         {U::WholeKind(ttHTML), U::WholeKind(ttCSS), U::Types()},
+         [](UndoImageTest& t) {
+             TD::TValues v;
+             v.Name = "DialogMode";
+             v.Kind = TD::tkList;
+             v.ListChoice = TD::UserDefined;
+             v.ValuesText = "modal\nmodeless";
+             TD::BuildType(t.Types(), v);
+             EnsureTag(t.Ref(), "DIALOG", ttHTML);
+             SetAttributeType(t.Ref(), "DIALOG", "mode", ttHTML, "DialogMode");
+             SetStyleType(t.Ref(), "overscroll", "DialogMode");
+         }},
+        {"the new-type wizard's Finish of a date and time type with its hidden parts",
+         {U::Types()},
+         [](UndoImageTest& t) {
+             TD::TValues v;
+             v.Name = "When";
+             v.Kind = TD::tkDateTime;
+             v.DateFormat = "yyyy-MM-dd";
+             TD::BuildType(t.Types(), v);
+         }},
     };
 }
 
@@ -218,7 +304,8 @@ TEST_F(UndoImageTest, UndoAndRedoSaveWhatWasSavedBeforeAndAfter) {
         TUndoImage after = TUndoImage::Take(Ref(), step.units);
         const TFileSet applied = Save();
         ASSERT_NE(Changed(start, applied), TNames{});
-        EXPECT_TRUE(TUndoImage::Differences(before, after).Any());
+        // As the history keeps them: only what the step changed.
+        EXPECT_TRUE(TUndoImage::Settle(before, after).Any());
 
         before.Restore(Ref());
         EXPECT_EQ(Changed(start, Save()), TNames{});
@@ -273,6 +360,7 @@ TEST_F(UndoImageTest, TheFilesAStepChangedAreNamed) {
         std::function<void(UndoImageTest&)> apply;
         std::vector<TTagType> kinds;
         bool compat;
+        bool types = false;
     };
     const std::vector<TCase> cases = {
         {"an attribute of a tag without keys",
@@ -295,6 +383,32 @@ TEST_F(UndoImageTest, TheFilesAStepChangedAreNamed) {
          [](UndoImageTest& t) { t.Ref().SetCompatibility(".align", 6); },
          {},
          true},
+        {"a type renamed: the kinds that name it",
+         {U::Types()},
+         [](UndoImageTest& t) {
+             RenameType(t.Types(), &t.Ref(), t.Type(SharedType), "BorderLine");
+         },
+         {ttCSS},
+         false,
+         true},
+        {"a type described: only the types",
+         {U::Types()},
+         [](UndoImageTest& t) { t.Type(SharedType)->Description = "How a line is drawn"; },
+         {},
+         false,
+         true},
+        {"a new type no attribute uses yet",
+         {U::Types()},
+         [](UndoImageTest& t) {
+             TD::TValues v;
+             v.Name = "Fresh";
+             v.Kind = TD::tkText;
+             v.TextFormat = 0;
+             TD::BuildType(t.Types(), v);
+         },
+         {},
+         false,
+         true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -306,6 +420,11 @@ TEST_F(UndoImageTest, TheFilesAStepChangedAreNamed) {
             EXPECT_EQ(files.Kinds[k], std::find(c.kinds.begin(), c.kinds.end(), k) != c.kinds.end())
                 << KindNames(static_cast<TTagType>(k));
         EXPECT_EQ(files.Compat, c.compat);
+        EXPECT_EQ(files.Types, c.types);
+        // Settled, they tell the same.
+        const TUndoFiles settled = TUndoImage::Settle(before, after);
+        EXPECT_EQ(settled.Kinds, files.Kinds);
+        EXPECT_EQ(settled.Types, files.Types);
         before.Restore(Ref());
     }
 }

@@ -102,15 +102,17 @@ void TScriptedWindows::Help(int topic) {
     Open("Help");
 }
 
-bool TScriptedWindows::NewType(TTypesContext&, std::string& name) {
+bool TScriptedWindows::NewType(TTypesContext& context, std::string& name) {
     Type = {name};
+    TypesContext = &context;
     if (!Open("NewType"))
         return false;
     name = Type.name;
     return true;
 }
 
-bool TScriptedWindows::EditType(TTypesContext&, TType& type) {
+bool TScriptedWindows::EditType(TTypesContext& context, TType& type) {
     Type = {type.Name(), &type};
+    TypesContext = &context;
     return Open("EditType");
 }

@@ -42,6 +42,8 @@ public:
         std::string name;
         TType* type = nullptr;
     } Type;
+    // What the last type window was given, for the user's actions in it.
+    TTypesContext* TypesContext = nullptr;
     // What the last review of the changes was given, and the place the user
     // goes to from it (when the user's actions accept it).
     std::vector<TFileReview> Reviews;
@@ -71,8 +73,9 @@ public:
     bool NewType(TTypesContext& context, std::string& name) override;
     bool EditType(TTypesContext& context, TType& type) override;
     // The type the list is to show focused.
-    void ShowTypes(TTypesContext&, const std::string& selected) override {
+    void ShowTypes(TTypesContext& context, const std::string& selected) override {
         Type = {selected};
+        TypesContext = &context;
         Open("ShowTypes");
     }
 

@@ -218,7 +218,7 @@ std::string WindowsLocaleName(const std::string& tag) {
 
 // Every locale that Qt knows and that has a Windows locale number, in the
 // order of the numbers.
-std::vector<TLocaleEntry> KnownLocales() {
+std::vector<TLocaleEntry> ReadKnownLocales() {
     std::map<std::string, std::uint16_t> numberOf;
     for (const auto& l : LocaleNumbers)
         numberOf.emplace(l.tag, l.number);
@@ -258,6 +258,13 @@ std::vector<TLocaleEntry> KnownLocales() {
     for (auto& [number, entry] : found)
         out.push_back(std::move(entry));
     return out;
+}
+
+// Qt's locale table is fixed for the life of the program, and the
+// international tables ask for it twice at start (languages and locales).
+const std::vector<TLocaleEntry>& KnownLocales() {
+    static const std::vector<TLocaleEntry> locales = ReadKnownLocales();
+    return locales;
 }
 
 // The ANSI code page Windows gives text in that locale; 0 where it gives

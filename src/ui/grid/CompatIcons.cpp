@@ -2,23 +2,19 @@
 
 #include "platform/qt/QtText.h"
 #include "rows/RowFilter.h"
+#include "ui/Icons.h"
 
 #include <QFont>
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <array>
 
 namespace {
 
 // Each value gets its own colour and shape so that they stay apart at 16 px
 // and for readers who do not tell every colour apart.
-QPixmap Draw(int value, int size) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
+void Draw(QPainter& p, int size, int value) {
     const qreal s = size;
     const QRectF box(0.5, 0.5, s - 1, s - 1);
     auto letter = [&](const QString& text, const QColor& color) {
@@ -97,7 +93,6 @@ QPixmap Draw(int value, int size) {
         p.drawRect(box.adjusted(s / 8, s / 8, -s / 8, -s / 8));
         break;
     }
-    return pm;
 }
 
 }  // namespace
@@ -105,12 +100,8 @@ QPixmap Draw(int value, int size) {
 const QIcon& CompatIcon(int value) {
     static const std::array<QIcon, CompatValueCount> icons = [] {
         std::array<QIcon, CompatValueCount> a;
-        for (int v = -1; v <= 6; ++v) {
-            QIcon icon;
-            for (int size : {16, 24, 32})
-                icon.addPixmap(Draw(v, size));
-            a[v + 1] = icon;
-        }
+        for (int v = -1; v <= 6; ++v)
+            a[v + 1] = DrawnIcon(Draw, v);
         return a;
     }();
     return icons[(value >= -1 && value <= 6 ? value : -1) + 1];

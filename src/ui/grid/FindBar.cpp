@@ -34,7 +34,6 @@ TFindBar::TFindBar(QWidget* parent, const TFindFields& fields) : QWidget(parent)
     lblFind->setObjectName(QStringLiteral("lblFind"));
     edtFind = new QLineEdit(this);
     edtFind->setObjectName(QStringLiteral("edtFind"));
-    edtFind->setClearButtonEnabled(true);
     edtFind->setProperty("helpContext", HelpContext::FindText);
     tip_ = ToQString(Texts::FindFieldTip);
     edtFind->setToolTip(tip_);
@@ -83,6 +82,15 @@ TFindBar::TFindBar(QWidget* parent, const TFindFields& fields) : QWidget(parent)
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &TFindBar::CloseRequested);
+}
+
+// The clear button's icon is looked up in the icon theme, which costs more
+// than the rest of the bar; the bar starts hidden, so the start does not
+// wait for it.
+void TFindBar::showEvent(QShowEvent* event) {
+    if (!edtFind->isClearButtonEnabled())
+        edtFind->setClearButtonEnabled(true);
+    QWidget::showEvent(event);
 }
 
 QString TFindBar::Text() const {

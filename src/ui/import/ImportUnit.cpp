@@ -8,6 +8,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/qt/QtText.h"
+#include "rows/UndoImage.h"
 #include "shell/Globals.h"
 #include "ui/BusyCursor.h"
 #include "ui/Commands.h"
@@ -256,6 +257,11 @@ void TfrmImport::btnAddSourceClick() {
 void TfrmImport::btnApplyClick() {
     {
         TBusyCursor busy;
+        // What an import may change: HTML and CSS entries, their
+        // compatibility codes, new types.
+        TUndoScope step(
+            context_.Steps, Texts::StepImport,
+            {TUndoUnit::WholeKind(ttHTML), TUndoUnit::WholeKind(ttCSS), TUndoUnit::Types()});
         applied_ = ApplyImport(plan_, *context_.Globals.HTMLRef, *context_.Globals.HTMLTypes).Any();
     }
     accept();

@@ -35,6 +35,7 @@
 #include "types/PropTypeSupport.h"
 #include "ui/BusyCursor.h"
 #include "ui/Commands.h"
+#include "ui/Icons.h"
 #include "ui/grid/FindBar.h"
 #include "ui/grid/GridDelegates.h"
 #include "ui/grid/GroupedModel.h"
@@ -55,7 +56,6 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
@@ -193,22 +193,17 @@ void TfrmEditRef::CreateActions() {
     actnWhatsThis = MakeCommand(this, "actnWhatsThis", Texts::MenuWhatsThis, H::WhatsThis);
     actnAbout = MakeCommand(this, "actnAbout", Texts::MenuAbout, H::About);
 
-    auto* st = style();
-    // The style decodes its images anew for every icon it is asked for (at
-    // every size it has); the open and save commands of all files share one.
-    const QIcon open = st->standardIcon(QStyle::SP_DialogOpenButton);
-    const QIcon save = st->standardIcon(QStyle::SP_DialogSaveButton);
     for (auto* a : actnOpen)
-        a->setIcon(open);
+        a->setIcon(CommandIcon(TIconKind::Open));
     for (auto* a : actnSave)
-        a->setIcon(save);
-    actnSaveAll->setIcon(save);
-    actnDelete->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
-    actnAddAttribute->setIcon(st->standardIcon(QStyle::SP_FileDialogNewFolder));
-    actnShowProperties->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
-    actnEditType->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
-    actnNewType->setIcon(st->standardIcon(QStyle::SP_FileIcon));
-    actnShowTypes->setIcon(st->standardIcon(QStyle::SP_FileDialogListView));
+        a->setIcon(CommandIcon(TIconKind::Save));
+    actnSaveAll->setIcon(CommandIcon(TIconKind::Save));
+    actnDelete->setIcon(CommandIcon(TIconKind::Delete));
+    actnAddAttribute->setIcon(CommandIcon(TIconKind::AddAttribute));
+    actnShowProperties->setIcon(CommandIcon(TIconKind::ShowProperties));
+    actnEditType->setIcon(CommandIcon(TIconKind::EditType));
+    actnNewType->setIcon(CommandIcon(TIconKind::NewType));
+    actnShowTypes->setIcon(CommandIcon(TIconKind::ShowTypes));
 
     connect(actnExit, &QAction::triggered, this, &QWidget::close);
     connect(actnShowProperties, &QAction::toggled, this,
@@ -655,7 +650,7 @@ void TfrmEditRef::OnNodeChanged(const QModelIndex& node) {
 void TfrmEditRef::gridReferenceChangeNode(const QModelIndex& node) {
     handledNode_ = node.isValid() ? node.siblingAtColumn(0) : QModelIndex();
     gridReference->CommitEdit();
-    pnlProperties->AttributePage()->HideMultipleTags();
+    pnlProperties->HideMultipleTags();
 
     const int level = mdlReference->Level(node);
     const bool sectionRow = level == 0;
@@ -869,7 +864,7 @@ bool TfrmEditRef::eventFilter(QObject* watched, QEvent* event) {
 }
 
 TTypesContext TfrmEditRef::TypesContext() {
-    return {context_.Globals, context_.Settings, context_.Messages, context_.Windows};
+    return {context_.Globals, context_.Settings, context_.Messages, context_.Windows, history_};
 }
 
 void TfrmEditRef::NewType() {
@@ -878,11 +873,8 @@ void TfrmEditRef::NewType() {
             return;
         TTypesContext types = TypesContext();
         std::string name;
-        if (context_.Windows.NewType(types, name)) {
-            // A type of the name was replaced and freed: older images name it.
-            history_->Clear();
+        if (context_.Windows.NewType(types, name))
             FindAllProblems();
-        }
         FillTypePickList();
     });
 }
@@ -901,7 +893,8 @@ void TfrmEditRef::EditRowType() {
             return;
         TTypesContext types = TypesContext();
         if (context_.Windows.EditType(types, *type)) {
-            history_->Clear();
+            // The rebuilt type is another object under the same name.
+            FillTypePickList();
             FindAllProblems();
         }
     });
@@ -912,18 +905,7 @@ void TfrmEditRef::ShowTypes(const std::string& selected) {
         if (!PostRow())
             return;
         TTypesContext types = TypesContext();
-        // A type deleted there is freed, and older images name it.
-        auto typesNow = [this] {
-            std::vector<const TType*> all;
-            if (const TTypes* t = context_.Globals.HTMLTypes.get())
-                for (int i = 0; i < t->Count(); ++i)
-                    all.push_back(t->Items(i));
-            return all;
-        };
-        const std::vector<const TType*> before = typesNow();
         context_.Windows.ShowTypes(types, selected);
-        if (typesNow() != before)
-            history_->Clear();
         FillTypePickList();
         // A type renamed or deleted in the list is shown under its new name.
         FillGrid();
@@ -961,9 +943,16 @@ void TfrmEditRef::ImportData() {
         std::string path;
         if (!context_.Dialogs.OpenFile(request, path))
             return;
-        TImportContext import{context_.Globals, context_.Messages, context_.Dialogs, {path}};
-        if (context_.Windows.Import(import))
-            Refill();
+        TImportContext import{
+            context_.Globals, context_.Messages, context_.Dialogs, {path}, history_};
+        if (context_.Windows.Import(import)) {
+            // One step of the history; the rows and the pages show what it added.
+            pnlProperties->DiscardChanges();
+            BuildStructuralTags();
+            FillTypePickList();
+            FillGrid();
+            FindAllProblems();
+        }
     });
 }
 
@@ -1311,8 +1300,8 @@ void TfrmEditRef::CreateUndoCommands() {
     actnUndo = MakeCommand(this, "actnUndo", Texts::MenuUndo, H::Undo, QKeySequence("Ctrl+Z"));
     actnRedo = MakeCommand(this, "actnRedo", Texts::MenuRedo, H::Redo, QKeySequence("Ctrl+Y"));
     actnRedo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
-    actnUndo->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    actnRedo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    actnUndo->setIcon(CommandIcon(TIconKind::Undo));
+    actnRedo->setIcon(CommandIcon(TIconKind::Redo));
     actnUndo->setEnabled(false);
     actnRedo->setEnabled(false);
 
@@ -1402,11 +1391,15 @@ void TfrmEditRef::AfterUndoRedo(const TUndoRow& row, const std::vector<TUndoUnit
     // structural tags now.
     pnlProperties->DiscardChanges();
     const bool tagRules = std::any_of(units.begin(), units.end(), [](const TUndoUnit& u) {
-        return u.What != TUndoUnit::TWhat::Style && u.What != TUndoUnit::TWhat::Compat &&
+        return (u.What == TUndoUnit::TWhat::Entry || u.What == TUndoUnit::TWhat::Kind) &&
                Kinds[u.Kind].rules == TRulesKind::Tags;
     });
     if (tagRules)
         BuildStructuralTags();
+    // The type column offers the types there are now.
+    if (std::any_of(units.begin(), units.end(),
+                    [](const TUndoUnit& u) { return u.What == TUndoUnit::TWhat::Types; }))
+        FillTypePickList();
     bool refreshed = false;
     try {
         refreshed = RefreshRows(units);
@@ -1442,6 +1435,7 @@ bool TfrmEditRef::RefreshRows(const std::vector<TUndoUnit>& units) {
     for (const TUndoUnit& u : units) {
         switch (u.What) {
         case TUndoUnit::TWhat::Kind:
+        case TUndoUnit::TWhat::Types:
             return false;
         case TUndoUnit::TWhat::Compat: {
             // A general key (".align") speaks for the attribute under every tag.

@@ -32,8 +32,9 @@ bool SameProblem(const TProblem& a, const TProblem& b) {
 // the screen are asked for their texts.
 class TProblemsModel : public QAbstractTableModel {
 public:
-    TProblemsModel(const TSettings& settings, QObject* parent)
-        : QAbstractTableModel(parent), settings_(settings) {}
+    // The panel's style draws the warning icon.
+    TProblemsModel(const TSettings& settings, QWidget* panel)
+        : QAbstractTableModel(panel), settings_(settings), panel_(panel) {}
 
     const std::vector<TProblem>& Rows() const { return rows_; }
     void SetRows(const std::vector<TProblem>& rows) {
@@ -54,7 +55,7 @@ public:
             return {};
         const TProblem& p = rows_[static_cast<std::size_t>(index.row())];
         if (role == Qt::DecorationRole && index.column() == colKind)
-            return warning_;
+            return WarningIcon();
         if (role == Qt::ToolTipRole) {
             if (index.column() == colFile)
                 return PathToQString(FilePath(p.File));
@@ -88,9 +89,15 @@ public:
         return ToQString(Captions[section]);
     }
 
-    void SetWarningIcon(const QIcon& icon) { warning_ = icon; }
-
 private:
+    // Fetched when the first problem is shown: the style searches the icon
+    // theme for it, which the start need not wait for.
+    const QIcon& WarningIcon() const {
+        if (!warning_)
+            warning_ = panel_->style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        return *warning_;
+    }
+
     // The file as the settings name it, or its usual name when they name none.
     std::string FilePath(TRefFile file) const {
         const std::string& path = settings_.Path(file);
@@ -99,14 +106,14 @@ private:
 
     const TSettings& settings_;
     std::vector<TProblem> rows_;
-    QIcon warning_;
+    const QWidget* panel_;
+    mutable std::optional<QIcon> warning_;
 };
 
 TProblemsPanel::TProblemsPanel(const TSettings& settings, QWidget* parent)
     : QDockWidget(ToQString(Texts::ProblemsCaption), parent) {
     setObjectName(QStringLiteral("dockProblems"));
     mdlProblems = new TProblemsModel(settings, this);
-    mdlProblems->SetWarningIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
 
     lvProblems = new QTreeView(this);
     lvProblems->setObjectName(QStringLiteral("lvProblems"));

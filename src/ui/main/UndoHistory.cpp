@@ -4,6 +4,7 @@
 #include "model/ReferenceModel.h"
 #include "platform/Collation.h"
 #include "platform/qt/QtText.h"
+#include "types/PropTypeSupport.h"
 
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -91,14 +92,26 @@ TUndoHistory::~TUndoHistory() {
 }
 
 bool TUndoHistory::FileModified(std::size_t file) const {
+    if (file == TypesFile)
+        return ref_.Types && ref_.Types->Modified;
     return file == CompatFile ? ref_.CompatModified : ref_.Modified(static_cast<TTagType>(file));
 }
 
 void TUndoHistory::SetFileModified(std::size_t file, bool modified) {
-    if (file == CompatFile)
+    if (file == TypesFile) {
+        if (ref_.Types)
+            ref_.Types->Modified = modified;
+    } else if (file == CompatFile) {
         ref_.CompatModified = modified;
-    else
+    } else {
         ref_.SetModified(static_cast<TTagType>(file), modified);
+    }
+}
+
+bool TUndoHistory::StepChanged(const TUndoFiles& files, std::size_t file) {
+    if (file == TypesFile)
+        return files.Types;
+    return file == CompatFile ? files.Compat : files.Kinds[file];
 }
 
 std::uint64_t TUndoHistory::CurrentState() const {
@@ -122,6 +135,9 @@ void TUndoHistory::Clear() {
     befores_.clear();
     joinNext_.reset();
     stack_->clear();
+    // No image names a type the collection let go of any more.
+    if (ref_.Types)
+        ref_.Types->ReleaseFreed();
     baseState_ = nextState_++;
     clean_.fill(std::nullopt);
     MarkCleanNow();
@@ -163,12 +179,18 @@ void TUndoHistory::End() {
         return;
     // Run from a destructor, perhaps while a refusal unwinds: nothing leaves here.
     try {
-        TUndoImage after = TUndoImage::Take(ref_, units_);
+        // Each image before is compared with the same units after, and
+        // keeps what the step changed.
         TUndoFiles files;
-        for (const TUndoImage& before : befores_) {
-            // Each image before is compared with the same units after.
-            files |= TUndoImage::Differences(before, TUndoImage::Take(ref_, before.Units()));
+        std::optional<TUndoImage> after;
+        for (TUndoImage& before : befores_) {
+            TUndoImage now = TUndoImage::Take(ref_, before.Units());
+            files |= TUndoImage::Settle(before, now);
+            if (befores_.size() == 1)
+                after = std::move(now);
         }
+        if (!after)
+            after = TUndoImage::Take(ref_, units_);
         std::optional<TUndoRow> join = std::exchange(joinNext_, std::nullopt);
         if (!files.Any()) {
             befores_.clear();
@@ -200,7 +222,7 @@ void TUndoHistory::End() {
         MarkCleanNow();
         auto* step = new TStep(*this, text_);
         step->Befores = std::move(befores_);
-        step->After = std::move(after);
+        step->After = std::move(*after);
         step->Files = files;
         step->RowBefore = rowBefore_;
         step->RowAfter = rowAfter;
@@ -234,8 +256,8 @@ void TUndoHistory::UpdateFlags() {
         const int saved = static_cast<int>(at - states.begin());
         bool changed = false;
         for (int i = std::min(saved, shown); i < std::max(saved, shown); ++i) {
-            const TUndoFiles& files = static_cast<const TStep*>(stack_->command(i))->Files;
-            changed = changed || (f == CompatFile ? files.Compat : files.Kinds[f]);
+            changed =
+                changed || StepChanged(static_cast<const TStep*>(stack_->command(i))->Files, f);
         }
         SetFileModified(f, changed);
     }

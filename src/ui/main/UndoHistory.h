@@ -44,9 +44,9 @@ public:
     // point at): no step is left.
     void Clear();
     // After a save: the files that are not modified now are as saved.
-    void Saved();
-    // A file marked modified by a change outside the history (a type
-    // renamed in the types list) is no longer as saved in any state.
+    void Saved() override;
+    // A file marked modified by a change outside the history is no longer
+    // as saved in any state.
     void Sync();
 
     // The row the window shows; asked when a step begins and ends.
@@ -59,12 +59,14 @@ private:
     class TStep;
     friend class TStep;
     static constexpr std::size_t CompatFile = TagTypeCount;
-    static constexpr std::size_t FileCount = TagTypeCount + 1;
+    static constexpr std::size_t TypesFile = TagTypeCount + 1;
+    static constexpr std::size_t FileCount = TagTypeCount + 2;
 
     bool FileModified(std::size_t file) const;
     void SetFileModified(std::size_t file, bool modified);
     std::uint64_t CurrentState() const;
     void MarkCleanNow();
+    static bool StepChanged(const TUndoFiles& files, std::size_t file);
     void UpdateFlags();
     void AfterRestore(const TUndoRow& row, const std::vector<TUndoUnit>& units);
 

@@ -3,7 +3,7 @@
 //
 // How a page plugs in:
 //  - It derives from TPanePage, is made with the pane's TPaneContext and is
-//    put into its slot by TPropertyPane's constructor (one slot per
+//    put into its slot by TPropertyPane::MakePages (one slot per
 //    TPageKind). The page's controls go into Body(); the base gives it the
 //    bold header (SetHeader) and "Reset".
 //  - Load(row) fills the page from the model for a grid row. The pane calls

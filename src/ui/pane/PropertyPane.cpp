@@ -30,13 +30,36 @@ TPropertyPane::TPropertyPane(const TPaneContext& context, QWidget* parent)
     pending->setWordWrap(true);
     empty_ = pending;
     stack_->addWidget(empty_);
+}
 
+// The pane is hidden until the user asks for it, and its pages cost more to
+// make than the rest of the main window.
+void TPropertyPane::MakePages() {
+    if (pages_[0] != nullptr)
+        return;
     // One page per slot, in the order of TPageKind.
     SetPage(TPageKind::Tag, new TTagPage(context_));
     SetPage(TPageKind::Attribute, new TAttributePage(context_));
     SetPage(TPageKind::Style, new TStylePage(context_));
     SetPage(TPageKind::Operator, new TOperatorPage(context_));
     SetPage(TPageKind::Operand, new TOperandPage(context_));
+}
+
+void TPropertyPane::setVisible(bool visible) {
+    if (visible)
+        MakePages();
+    QWidget::setVisible(visible);
+}
+
+TPanePage* TPropertyPane::Page(TPageKind kind) {
+    MakePages();
+    return pages_[static_cast<int>(kind)];
+}
+
+void TPropertyPane::HideMultipleTags() {
+    // A page not made yet shows no list.
+    if (pages_[0] != nullptr)
+        AttributePage()->HideMultipleTags();
 }
 
 void TPropertyPane::SetPage(TPageKind kind, TPanePage* page) {
@@ -73,11 +96,11 @@ std::optional<TPageKind> TPropertyPane::PageFor(const TPaneRow& row, bool styleR
     }
 }
 
-TTagPage* TPropertyPane::TagPage() const {
+TTagPage* TPropertyPane::TagPage() {
     return static_cast<TTagPage*>(Page(TPageKind::Tag));
 }
 
-TAttributePage* TPropertyPane::AttributePage() const {
+TAttributePage* TPropertyPane::AttributePage() {
     return static_cast<TAttributePage*>(Page(TPageKind::Attribute));
 }
 

@@ -33,12 +33,19 @@ public:
     static std::optional<TPageKind> PageFor(const TPaneRow& row, bool styleRow);
 
     TPaneContext& Context() { return context_; }
-    // The page of a slot; null while the slot has none.
-    TPanePage* Page(TPageKind kind) const { return pages_[static_cast<int>(kind)]; }
-    TTagPage* TagPage() const;
-    TAttributePage* AttributePage() const;
+    // The page of a slot. The pages are made when one is first asked for or
+    // the pane is first shown, all of them at once (so that the pane is as
+    // wide as its widest page from the first time it shows); until then no
+    // page has anything pending.
+    TPanePage* Page(TPageKind kind);
+    TTagPage* TagPage();
+    TAttributePage* AttributePage();
     // The page shown, or null.
     TPanePage* CurrentPage() const;
+
+    void setVisible(bool visible) override;
+    // Hides the attribute page's list of tags for many tags at once.
+    void HideMultipleTags();
 
     // Shows the page of the kind and loads it for the row.
     void ShowPage(TPageKind kind, const TPaneRow& row);
@@ -66,6 +73,7 @@ signals:
     void Touched();
 
 private:
+    void MakePages();
     void SetPage(TPageKind kind, TPanePage* page);
     // The tag or operator the page writes to is still in the model.
     bool EntryExists(const TPanePage& page) const;
@@ -73,5 +81,6 @@ private:
     TPaneContext context_;
     QStackedWidget* stack_ = nullptr;
     QWidget* empty_ = nullptr;
+    // All null until MakePages.
     std::array<TPanePage*, PageKindCount> pages_{};
 };

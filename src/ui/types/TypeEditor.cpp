@@ -1,10 +1,12 @@
 #include "ui/types/TypeEditor.h"
 
+#include "base/Format.h"
 #include "base/HelpContexts.h"
 #include "base/Texts.h"
 #include "platform/Errors.h"
 #include "platform/Messages.h"
 #include "platform/qt/QtText.h"
+#include "rows/UndoImage.h"
 #include "shell/Globals.h"
 #include "shell/Windows.h"
 #include "types/PropTypeSupport.h"
@@ -170,6 +172,10 @@ void TfrmTypeEditor::btnNextClick() {
         if (!Values(values))
             return;
         try {
+            // One step of the main window's history, whatever the rebuild replaced.
+            TUndoScope step(context_.Steps,
+                            Format(Texts::StepChange, {Texts::StepNounType, EditedType->Name()}),
+                            {TUndoUnit::Types()});
             ApplyEdit(*context_.Globals.HTMLTypes, values, true);
         } catch (const EError& e) {
             context_.Messages.Error(e.what());

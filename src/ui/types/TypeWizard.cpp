@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/Messages.h"
 #include "platform/qt/QtText.h"
+#include "rows/UndoImage.h"
 #include "shell/Globals.h"
 #include "shell/Windows.h"
 #include "types/PropTypeSupport.h"
@@ -1003,6 +1004,8 @@ bool TfrmTypeWizard::BuildType() {
     if (!Values(values))
         return false;  // the line under the pages names the character
     try {
+        TUndoScope step(context_.Steps, Format(Texts::StepAdd, {Texts::StepNounType, values.Name}),
+                        {TUndoUnit::Types()});
         TypeDefinition::BuildType(*context_.Globals.HTMLTypes, values);
     } catch (const EError& e) {
         context_.Messages.Error(e.what());

@@ -1,6 +1,7 @@
 #include "platform/Messages.h"
 #include "reffiles/RefJson.h"
 #include "shell/WebImport.h"
+#include "types/PropTypeSupport.h"
 #include "ui/QtWindows.h"
 #include "ui/dialogs/DialogTesting.h"
 #include "ui/import/ImportUnit.h"
@@ -100,6 +101,55 @@ TEST_F(ImportWindow, AppliesTheCheckedChangesAndTheSavedFilesHoldExactlyThose) {
     const std::set<std::string> keys = SavedNames(world.Path(TRefFile::Compat), "entries", "key");
     EXPECT_TRUE(keys.count("DIALOG"));
     EXPECT_FALSE(keys.count(".!overscroll"));
+}
+
+// An applied import is one step of the history, undone past a save: the
+// files saved then are those before the import, and after a redo those the
+// import saved.
+TEST_F(ImportWindow, AnAppliedImportIsOneStepOfTheHistory) {
+    const std::vector<std::string> paths = {
+        world.Path(TRefFile::HTML), world.Path(TRefFile::CSS), world.Path(TRefFile::Types),
+        world.Path(TRefFile::Compat), world.Path(ttHTML) /* the index files follow it */};
+    auto files = [&] {
+        std::vector<std::string> bytes;
+        for (const std::string& p : paths)
+            bytes.push_back(*Files::ReadWholeFile(p));
+        return bytes;
+    };
+    const std::vector<std::string> before = files();
+    world.dialogs.Answer(sources.File("html.json"));
+    world.dialogs.Answer(sources.File("css.json"));
+    world.dialogs.Answer(sources.File("data.json"));
+    WhileModal(
+        [&](QDialog& dialog) {
+            for (int more = 0; more < 2; ++more)
+                QTest::mouseClick(Control<QPushButton>(dialog, "btnAddSource"), Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(dialog, "btnApply"), Qt::LeftButton);
+        },
+        [&] {
+            Action(main, "actnImport")->trigger();
+            return 0;
+        });
+    ASSERT_TRUE(GridNode(main.GridModel(), "HTML", "DIALOG", "mode").isValid());
+    QAction* undo = Action(main, "actnUndo");
+    EXPECT_EQ(undo->text(), "&Undo Import");
+    Action(main, "actnSaveAll")->trigger();
+    const std::vector<std::string> imported = files();
+    ASSERT_NE(imported, before);
+
+    undo->trigger();
+    EXPECT_FALSE(GridNode(main.GridModel(), "HTML", "DIALOG").isValid());
+    EXPECT_EQ(FindType(world.Types(), "DialogMode"), nullptr);
+    EXPECT_TRUE(world.Ref().Modified(ttHTML) && world.Ref().Modified(ttCSS));
+    EXPECT_TRUE(world.Types().Modified && world.Ref().CompatModified);
+    Action(main, "actnSaveAll")->trigger();
+    EXPECT_TRUE(world.messages.Shown().empty());
+    EXPECT_TRUE(files() == before);
+
+    Action(main, "actnRedo")->trigger();
+    EXPECT_TRUE(GridNode(main.GridModel(), "HTML", "DIALOG", "mode").isValid());
+    Action(main, "actnSaveAll")->trigger();
+    EXPECT_TRUE(files() == imported);
 }
 
 TEST_F(ImportWindow, EscChangesNothing) {

@@ -130,6 +130,8 @@ TEST_F(EditRefFind, KeyboardAccessToTheBar) {
     Key(Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(bar.isVisible());
     EXPECT_EQ(QApplication::focusWidget(), Field());
+    // Given when the bar first shows.
+    EXPECT_TRUE(Field()->isClearButtonEnabled());
     QTest::keyClicks(Field(), "tab");
     window->Grid().setFocus();
     Key(Qt::Key_F, Qt::ControlModifier);

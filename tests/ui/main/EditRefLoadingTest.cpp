@@ -5,6 +5,7 @@
 #include "types/SystemListsFake.h"
 #include "ui/main/EditRefUnit.h"
 #include "ui/main/EditRefWorld.h"
+#include "ui/pane/PanePage.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -139,6 +140,9 @@ TEST(EditRefLoading, TheStartBuildsNoSystemList) {
         FreeIntTables(tables);
         EXPECT_EQ(std::set<std::string>(info.Asked.begin(), info.Asked.end()),
                   std::set<std::string>(tablesOnly.Asked.begin(), tablesOnly.Asked.end()));
+        // Nor are the property pane's pages made: the pane is hidden until
+        // the user asks for it.
+        EXPECT_EQ(window.findChild<TPanePage*>(), nullptr);
 
         info.Asked.clear();
         const TURLType* audio = nullptr;

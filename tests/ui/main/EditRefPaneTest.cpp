@@ -415,3 +415,31 @@ TEST_F(EditRefPane, RevertDropsThePendingPageChanges) {
     EXPECT_EQ(w.Syntax().GetRules(ttHTML)->FindTagRules("TR")->EndTag, 1);
     EXPECT_FALSE(w.Ref().Modified(ttHTML));
 }
+
+// The pages are made when the pane is first shown, after the rest of the
+// window: Shift+Tab from the problems list still goes back through the
+// shown page's controls to the grid, and Tab on to the find bar.
+TEST_F(EditRefPane, TabGoesThroughThePaneInItsPlace) {
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    Action(*window, "actnShowProblems")->setChecked(true);
+    Action(*window, "actnFind")->trigger();
+    SelectAttr("IMG", "src");
+    auto* problems = window->findChild<QWidget*>("lvProblems");
+    auto walk = [&](Qt::KeyboardModifier modifier) {
+        problems->setFocus();
+        std::vector<std::string> names;
+        for (int i = 0; i < 20 && QApplication::focusWidget() != &window->Grid(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifier);
+            names.push_back(QApplication::focusWidget()->objectName().toStdString());
+        }
+        return names;
+    };
+    using TNames = std::vector<std::string>;
+    // The checked one of the radio buttons takes the focus for its group.
+    EXPECT_EQ(walk(Qt::ShiftModifier),
+              (TNames{"btnMultipleTags", "rbAnchor", "chkMandatory", "gridReference"}));
+    EXPECT_EQ(walk(Qt::NoModifier),
+              (TNames{"edtFind", "cboxFindColumn", "chkHideOthers", "gridReference"}));
+}

@@ -2,9 +2,12 @@
 
 #include "base/Texts.h"
 #include "model/SyntaxParser2.h"
+#include "platform/FileSystem.h"
 #include "platform/Files.h"
 #include "reffiles/RefSave.h"
 #include "rows/RowSet.h"
+#include "shell/TypeGroups.h"
+#include "types/TypesFile.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
 #include "ui/main/UndoHistory.h"
@@ -158,6 +161,92 @@ TEST_F(EditRefUndoSamples, DeletedTagComesBackWithCtrlZ) {
     // Redo deletes it again, with the same flags as the delete.
     Key(Qt::Key_Y);
     EXPECT_FALSE(w->Ref().Tags(ttHTML).Contains("COLGROUP"));
+    EXPECT_TRUE(w->Ref().Modified(ttHTML));
+}
+
+// The types list is modal; a rename and a delete there are steps of the
+// main window's history, undone once it is closed, together with an older
+// step that gave an attribute the deleted type: every file written then is
+// the one read, types file included, and nothing is modified any more.
+TEST_F(EditRefUndoSamples, TypesListStepsAreUndoneOnceItIsClosed) {
+    const auto original = [&](auto file) { return *Files::ReadWholeFile(w->Path(file)); };
+    const std::string html = original(ttHTML), css = original(ttCSS);
+    const std::string types = original(TRefFile::Types);
+    Select("A", "href");
+    Type(fldTYPE, "LineStyle");
+    LeaveRow();
+    TType* lineStyle = FindType(w->Types(), "LineStyle");
+    ASSERT_EQ(w->Ref().GetPathType("A", "href", ttHTML), lineStyle);
+
+    w->windows.Expect("ShowTypes", [&] {
+        TTypeGroups groups(*w->windows.TypesContext, RealFileSystem());
+        groups.Refresh();
+        EXPECT_TRUE(groups.SetName(*groups.Find("LineStyle"), "BorderLine"));
+        groups.Refresh();
+        w->messages.Answer(TMsgAnswer::Yes);
+        EXPECT_TRUE(groups.Delete(*groups.Find("BorderLine")));
+        return true;
+    });
+    Action(*window, "actnShowTypes")->trigger();
+    ASSERT_EQ(FindType(w->Types(), "BorderLine"), nullptr);
+    EXPECT_NE(w->Ref().GetPathType("A", "href", ttHTML), lineStyle);
+    ASSERT_EQ(Stack().count(), 3);
+    EXPECT_EQ(Action(*window, "actnUndo")->text(), "&Undo Delete type \"BorderLine\"");
+
+    Key(Qt::Key_Z);
+    EXPECT_EQ(FindType(w->Types(), "BorderLine"), lineStyle);
+    EXPECT_EQ(Action(*window, "actnUndo")->text(), "&Undo Rename type \"LineStyle\"");
+    Key(Qt::Key_Z);
+    Key(Qt::Key_Z);
+    EXPECT_EQ(FindType(w->Types(), "LineStyle"), lineStyle);
+    EXPECT_EQ(w->Ref().GetPathType("A", "href", ttHTML)->Name(), "URL");
+    ExpectFilledRows();
+    for (TTagType kind : {ttHTML, ttCSS})
+        EXPECT_FALSE(w->Ref().Modified(kind)) << KindNames(kind);
+    EXPECT_FALSE(w->Types().Modified);
+    TRefTarget target{w->Ref(), w->Syntax(), w->Types()};
+    EXPECT_TRUE(WriteKindFiles(target, ttHTML, w->Path(ttHTML)).front().bytes.Bytes() == html);
+    EXPECT_TRUE(WriteKindFiles(target, ttCSS, w->Path(ttCSS)).front().bytes.Bytes() == css);
+    TMemoryStream typesBytes;
+    SaveTypes(w->Types(), typesBytes);
+    EXPECT_TRUE(typesBytes.Bytes() == types);
+
+    for (int i = 0; i < 3; ++i)
+        Key(Qt::Key_Y);
+    EXPECT_EQ(FindType(w->Types(), "LineStyle"), nullptr);
+    EXPECT_EQ(FindType(w->Types(), "BorderLine"), nullptr);
+    EXPECT_TRUE(w->Types().Modified);
+    EXPECT_TRUE(w->Ref().Modified(ttCSS));
+}
+
+// A save in the types list is a save of the history: undoing back to it
+// leaves the types unmodified, undoing past it modifies them again.
+TEST_F(EditRefUndoSmall, TheTypesFlagFollowsASaveInTheTypesList) {
+    w->windows.Expect("ShowTypes", [&] {
+        TTypeGroups groups(*w->windows.TypesContext, RealFileSystem());
+        groups.Refresh();
+        EXPECT_TRUE(groups.SetName(*groups.Find("Text"), "Plain"));
+        EXPECT_TRUE(groups.Save());
+        EXPECT_FALSE(w->Types().Modified);
+        EXPECT_TRUE(groups.SetDescription(*groups.Find("URL"), "An address"));
+        return true;
+    });
+    Action(*window, "actnShowTypes")->trigger();
+    ASSERT_EQ(Stack().count(), 2);
+    EXPECT_EQ(Action(*window, "actnUndo")->text(), "&Undo Describe type \"URL\"");
+    EXPECT_TRUE(w->Types().Modified);
+    Key(Qt::Key_Z);
+    EXPECT_EQ(FindType(w->Types(), "URL")->Description, "");
+    EXPECT_FALSE(w->Types().Modified);
+    // The attributes name the type: the HTML file, not saved in the list,
+    // still names "Text", and holds what is shown again once undone.
+    EXPECT_TRUE(w->Ref().Modified(ttHTML));
+    Key(Qt::Key_Z);
+    EXPECT_NE(FindType(w->Types(), "Text"), nullptr);
+    EXPECT_TRUE(w->Types().Modified);
+    EXPECT_FALSE(w->Ref().Modified(ttHTML));
+    Key(Qt::Key_Y);
+    EXPECT_FALSE(w->Types().Modified);
     EXPECT_TRUE(w->Ref().Modified(ttHTML));
 }
 

@@ -1,7 +1,10 @@
 #include "ui/types/TypeEditor.h"
 #include "base/HelpContexts.h"
 #include "model/ReferenceModel.h"
+#include "platform/Stream.h"
+#include "types/TypesFile.h"
 #include "ui/QtWindows.h"
+#include "ui/main/UndoHistory.h"
 #include "ui/types/DefinitionGrid.h"
 #include "ui/types/TypeWindowsWorld.h"
 
@@ -14,6 +17,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QUndoStack>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -222,6 +226,54 @@ TEST(TypeEditorTest, ChangingOneValueRebuildsTheType) {
     auto* stamp = static_cast<TDateTimeType*>(world.Find("Stamp"));
     EXPECT_NE(stamp, old);
     EXPECT_EQ(stamp->DateFormat, "yyyy-MM");
+    EXPECT_TRUE(world.Types().Modified);
+}
+
+// The rebuild is one step of the main window's history: undo brings back
+// the very type it replaced, in the array, the union and the attribute that
+// held it, and the types file as it was; redo the rebuilt one.
+TEST(TypeEditorTest, OkIsOneStepOfTheHistory) {
+    TEditorWorld world;
+    TUndoHistory history(*world.globals.HTMLRef);
+    auto typesFile = [&] {
+        TMemoryStream bytes;
+        SaveTypes(world.Types(), bytes);
+        world.Types().Modified = false;
+        return bytes.Bytes();
+    };
+    const std::string before = typesFile();
+    history.Saved();
+    TType* old = world.Find("Length");
+    auto holders = [&] {
+        return std::vector<const TType*>{
+            static_cast<TArrayType*>(world.Find("Lengths"))->ElementType,
+            static_cast<TUnionType*>(world.Find("Either"))->MemberType(0),
+            world.globals.HTMLRef->GetPathType("TD", "width", ttHTML)};
+    };
+    ASSERT_EQ(holders(), std::vector<const TType*>(3, old));
+
+    TEditor t(world, "Length");
+    t.context.Steps = &history;
+    t.C<QSpinBox>("spinMaxValue")->setValue(50);
+    QTest::mouseClick(t.Ok(), Qt::LeftButton);
+    ASSERT_TRUE(t.editor.Rebuilt());
+    TType* rebuilt = world.Find("Length");
+    ASSERT_NE(rebuilt, old);
+    EXPECT_EQ(holders(), std::vector<const TType*>(3, rebuilt));
+    ASSERT_EQ(history.Stack().count(), 1);
+    EXPECT_EQ(history.Stack().undoText(), "Change type \"Length\"");
+
+    history.Stack().undo();
+    EXPECT_EQ(world.Find("Length"), old);
+    EXPECT_EQ(holders(), std::vector<const TType*>(3, old));
+    EXPECT_FALSE(world.Types().Modified);
+    EXPECT_FALSE(world.globals.HTMLRef->Modified(ttHTML));
+    EXPECT_TRUE(typesFile() == before);
+
+    history.Stack().redo();
+    EXPECT_EQ(world.Find("Length"), rebuilt);
+    EXPECT_EQ(holders(), std::vector<const TType*>(3, rebuilt));
+    EXPECT_EQ(static_cast<TNumericType*>(rebuilt)->MaxValue, 50);
     EXPECT_TRUE(world.Types().Modified);
 }
 

@@ -2,6 +2,7 @@
 #include "base/HelpContexts.h"
 #include "ui/QtWindows.h"
 #include "ui/grid/GroupedModel.h"
+#include "ui/main/UndoHistory.h"
 #include "ui/types/DefinitionGrid.h"
 #include "ui/types/TypeWindowsWorld.h"
 
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QUndoStack>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -685,6 +687,48 @@ TEST(TypeWizardTest, AnUntouchedNewRowDoesNotStopFinish) {
     auto* u = static_cast<TUnionType*>(world.Find("U"));
     ASSERT_NE(u, nullptr);
     EXPECT_EQ(u->Members.ToVector(), std::vector<std::string>{"len"});
+}
+
+// Finish is one step of the main window's history: undo takes the new union
+// out of the collection, redo brings the same object back; a Finish the
+// builder refuses records nothing.
+TEST(TypeWizardTest, FinishIsOneStepOfTheHistory) {
+    TTypeWindowsWorld world;
+    TUndoHistory history(*world.globals.HTMLRef);
+    {
+        TWizard t(world);
+        t.context.Steps = &history;
+        t.Name("U");
+        t.Kind(tkUnion);
+        t.wizard.ParamGrid().Fill({{"len", "Length"}});
+        QTest::mouseClick(t.Next(), Qt::LeftButton);
+        ASSERT_EQ(t.wizard.result(), QDialog::Accepted);
+    }
+    TType* u = world.Find("U");
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(history.Stack().count(), 1);
+    EXPECT_EQ(history.Stack().undoText(), "Add type \"U\"");
+    const int count = world.Types().Count();
+
+    history.Stack().undo();
+    EXPECT_EQ(world.Find("U"), nullptr);
+    EXPECT_EQ(world.Types().Count(), count - 1);
+    EXPECT_FALSE(world.Types().Modified);
+    history.Stack().redo();
+    EXPECT_EQ(world.Find("U"), u);
+    EXPECT_EQ(static_cast<TUnionType*>(u)->MemberType(0), world.Find("Length"));
+    EXPECT_TRUE(world.Types().Modified);
+
+    // A union of itself is refused.
+    TWizard again(world);
+    again.context.Steps = &history;
+    again.Name("V");
+    again.Kind(tkUnion);
+    again.wizard.ParamGrid().Fill({{"self", "V"}});
+    world.messages.Answer(TMsgAnswer::OK);
+    QTest::mouseClick(again.Next(), Qt::LeftButton);
+    EXPECT_NE(again.wizard.result(), QDialog::Accepted);
+    EXPECT_EQ(history.Stack().count(), 1);
 }
 
 // A preset filter leaves the rows out of the type: a row half typed in the
