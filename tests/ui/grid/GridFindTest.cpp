@@ -2,9 +2,9 @@
 #include "base/Kinds.h"
 #include "rows/ReferenceRows.h"
 #include "rows/RowSet.h"
+#include "ui/grid/FindBar.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
-#include "ui/grid/FindBar.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "ui/main/EditRefWorld.h"
 
 #include "rows/RowSet.h"
+#include "ui/grid/FindBar.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedModelTestRows.h"
 #include "ui/grid/GroupedView.h"
-#include "ui/grid/FindBar.h"
 
 #include <QApplication>
 #include <QBrush>
