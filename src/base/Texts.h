@@ -64,6 +64,7 @@ inline constexpr const char* MenuAddWMLTag = "&WML Tag";
 inline constexpr const char* MenuAddScript = "Script";
 inline constexpr const char* MenuAddAttribute = "&Add Attribute";
 inline constexpr const char* MenuDelete = "&Delete";
+inline constexpr const char* MenuCopy = "&Copy";
 inline constexpr const char* MenuCompatibility = "Advanced &Compatibility";
 inline constexpr const char* MenuTypes = "&Types";
 inline constexpr const char* MenuNewType = "&New Type...";

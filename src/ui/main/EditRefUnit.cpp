@@ -46,6 +46,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBrush>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFont>
@@ -173,6 +174,8 @@ void TfrmEditRef::CreateActions() {
                                    H::AddAttribute, QKeySequence("Ctrl+Shift+A"));
     actnDelete =
         MakeCommand(this, "actnDelete", Texts::MenuDelete, H::Delete, QKeySequence("Ctrl+Shift+D"));
+    // An open cell editor or a field of the pane takes Ctrl+C for its own text first.
+    actnCopy = MakeCommand(this, "actnCopy", Texts::MenuCopy, H::CopyRows, QKeySequence::Copy);
     actnCompatibility =
         MakeCommand(this, "actnCompatibility", Texts::MenuCompatibility, H::Compatibility);
     actnNewType =
@@ -259,6 +262,7 @@ void TfrmEditRef::CreateMenus() {
     edit->addAction(actnAddAttribute);
     edit->addSeparator();
     edit->addAction(actnDelete);
+    edit->addAction(actnCopy);
     edit->addSeparator();
     edit->addAction(actnCompatibility);
     // The find bar's commands.
@@ -772,6 +776,7 @@ void TfrmEditRef::ConnectCommands() {
     connect(actnAddScript, &QAction::triggered, this, [this] { AddEntry(ttJS); });
     connect(actnAddAttribute, &QAction::triggered, this, [this] { AddAttribute(); });
     connect(actnDelete, &QAction::triggered, this, [this] { DeleteEntry(); });
+    connect(actnCopy, &QAction::triggered, this, [this] { CopyRows(); });
     connect(actnHelpContents, &QAction::triggered, this,
             [this] { context_.Windows.Help(HelpContext::MainContents); });
     connect(actnWhatsThis, &QAction::triggered, this, [this] { context_.Windows.WhatsThis(); });
@@ -1083,6 +1088,28 @@ void TfrmEditRef::DeleteEntry() {
             edits_->DeleteAttributeRow();
         }
     });
+}
+
+// ---- Copying rows ---------------------------------------------------------------------
+
+void TfrmEditRef::CopyRows() {
+    const QModelIndex node = gridReference->currentIndex().siblingAtColumn(0);
+    if (!node.isValid())
+        return;
+    std::vector<int> rows;
+    if (!mdlReference->IsGroup(node)) {
+        rows.push_back(mdlReference->FirstRowOf(node));
+    } else {
+        // In the order of the grid, every row shown under the group row.
+        for (const int row : mdlReference->ShownRows())
+            for (QModelIndex at = mdlReference->IndexOfRow(row).parent(); at.isValid();
+                 at = at.parent())
+                if (at == node) {
+                    rows.push_back(row);
+                    break;
+                }
+    }
+    QApplication::clipboard()->setText(ToQString(RowsAsTabText(*dsetHTMLRef, rows)));
 }
 
 // ---- Finding rows: the find bar --------------------------------------------------------
