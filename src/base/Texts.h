@@ -382,6 +382,8 @@ inline constexpr const char* SaveReferenceTitle = "Save reference as";
 inline constexpr const char* EnterTypeBefore = "Enter type before.";
 inline constexpr const char* TypeDoesNotExist = "Type \"%s\" does not exist.";
 inline constexpr const char* DuplicateName = "Duplicate name \"%s\".";
+// The model keeps the style properties under a leading "!".
+inline constexpr const char* NameBeginsWithStyleMark = "The name \"%s\" may not begin with \"!\".";
 inline constexpr const char* DeleteQuestion = "Are you sure you want to delete %s \"%s\"?";
 inline constexpr const char* NounHTMLTag = "HTML tag";
 inline constexpr const char* NounCSSRule = "CSS rule";

@@ -103,6 +103,10 @@ TCheckItems MultipleTagsList(const THTMLReference& ref, TTagType kind, const std
 void ApplyMultipleTags(THTMLReference& ref, TTagType kind, const std::string& attribute,
                        const std::string& typeName, int compat, const TCheckItems& tags,
                        const TAttributePaneData& data) {
+    // The row's name may still be one its store refuses: with a leading "!"
+    // the model would write it as a style property of the CSS reference.
+    if (attribute.empty() || attribute[0] == '!')
+        return;
     TType* type = TypeNamed(ref, typeName);
     for (const TCheckItem& tag : tags) {
         if (tag.Checked) {

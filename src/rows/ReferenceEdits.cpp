@@ -128,6 +128,13 @@ void TReferenceEdits::BeforePost(TRowSet& rows) {
         cancelLater_();
         throw EAbort();
     }
+    // The model keeps style properties and their paths under a leading "!":
+    // an attribute of that name would be written as a style property, and
+    // its own row would show an entry that is not there.
+    if (!attr.empty() && attr[0] == '!') {
+        ShowError(Format(Texts::NameBeginsWithStyleMark, {attr}));
+        throw EAbort();
+    }
     // SetAttributeType would retype the attribute of that name, and a rename
     // to it is refused by the model: either way the row would show an entry
     // that is not there. The row waits for another name instead. A change of

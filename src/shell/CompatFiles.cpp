@@ -91,5 +91,8 @@ bool OpenCompat(TCompatContext& context) {
         return false;
     }
     current = StripBackupExtension(chosen);
+    // A copy's content is not that of the file it now stands for: it is a
+    // change to that file, saved on request and asked about at the end.
+    ref.CompatModified = current != chosen;
     return true;
 }

@@ -180,6 +180,26 @@ bool ChooseKindPath(TFileCommands& c, TTagType kind) {
     return true;
 }
 
+bool SaveKindAs(TFileCommands& c, TTagType kind, const std::function<bool()>& post) {
+    std::string& path = c.Settings.Path(*Kinds[DataKind(kind)].file);
+    const std::string previous = path;
+    if (!ChooseKindPath(c, kind))
+        return false;
+    THTMLReference& ref = *c.Globals.HTMLRef;
+    const bool modified = ref.Modified(kind);
+    bool saved = false;
+    if (post()) {
+        ref.SetModified(kind, true);
+        saved = SaveKind(c, kind) && !ref.Modified(kind);
+    }
+    if (!saved) {
+        path = previous;
+        if (!modified && ref.Modified(kind))
+            ref.SetModified(kind, false);
+    }
+    return saved;
+}
+
 bool SaveTypesReference(TFileCommands& c) {
     return SaveTypesReference(c.Globals, c.Settings, c.Messages, c.FileSystem);
 }

@@ -7,6 +7,7 @@
 #include "base/Kinds.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,11 @@ bool SaveKind(TFileCommands& c, TTagType kind);
 // The save dialog for a kind, starting at its path; the chosen name becomes
 // the kind's path. False when cancelled.
 bool ChooseKindPath(TFileCommands& c, TTagType kind);
+// Save As: the save dialog (ChooseKindPath), then `post` (which stores the
+// row being edited; false stops), then the kind is written to the chosen
+// file, changed or not, since a file that bears the kind's name must hold
+// it. When anything stops it, the kind keeps its path and its flag.
+bool SaveKindAs(TFileCommands& c, TTagType kind, const std::function<bool()>& post);
 // Writes the types reference when it has changes, all or nothing. False,
 // with "Error writing file %s." or the reason a type cannot be stored
 // shown, when it failed; the types then stay modified.

@@ -1,5 +1,6 @@
 #pragma once
 #include "model/EntryDialogs.h"
+#include "platform/FileSystem.h"
 
 #include <functional>
 #include <string>
@@ -101,4 +102,6 @@ struct TTypesContext {
     // Where the changes to the types are recorded (the main window's
     // history); none without one.
     IUndoSteps* Steps = nullptr;
+    // What the types list saves through.
+    IFileSystem& FileSystem = RealFileSystem();
 };

@@ -27,8 +27,20 @@ TQtWindows::~TQtWindows() {
     delete help_;  // it refers to the topics
 }
 
+// The window a dialog opens over. The help window, which is not modal, may be
+// the active one when a command of the window under it runs; a dialog that
+// belonged to it would go with it when the help is replaced.
+QWidget* TQtWindows::Owner() const {
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    if (help_ && owner == help_)
+        owner = help_->parentWidget();
+    return owner;
+}
+
 void TQtWindows::About() {
-    TAboutFrm about(QApplication::activeWindow());
+    TAboutFrm about(Owner());
     about.exec();
 }
 
@@ -39,7 +51,7 @@ void TQtWindows::PrepareDialog(QDialog& dialog) {
 
 bool TQtWindows::InputLine(const std::string& prompt, const std::string& caption, std::string& text,
                            const TNameCheck& check) {
-    TfrmInputLine dialog(QApplication::activeWindow());
+    TfrmInputLine dialog(Owner());
     PrepareDialog(dialog);
     dialog.setWindowTitle(ToQString(caption));
     dialog.SetPrompt(prompt);
@@ -52,7 +64,7 @@ bool TQtWindows::InputLine(const std::string& prompt, const std::string& caption
 }
 
 bool TQtWindows::AddTag(std::string& name, int& endTagCode, const TNameCheck& check) {
-    TfrmEditTag dialog(QApplication::activeWindow());
+    TfrmEditTag dialog(Owner());
     PrepareDialog(dialog);
     dialog.SetTagName(name);
     dialog.MakeNameEditable();
@@ -66,7 +78,7 @@ bool TQtWindows::AddTag(std::string& name, int& endTagCode, const TNameCheck& ch
 
 bool TQtWindows::AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperator& op,
                              const TOperatorCheck& check) {
-    TfrmEditOperator dialog(ref, QApplication::activeWindow());
+    TfrmEditOperator dialog(ref, Owner());
     PrepareDialog(dialog);
     dialog.SetOperator(op);
     dialog.SetOkCheck([&] {
@@ -86,11 +98,7 @@ void TQtWindows::Help(int topic) {
     // A modal window blocks every window but its own children, so the help
     // belongs to the window that asks for it; one asked for from elsewhere
     // replaces it.
-    QWidget* owner = QApplication::activeModalWidget();
-    if (!owner)
-        owner = QApplication::activeWindow();
-    if (help_ && owner == help_)
-        owner = help_->parentWidget();
+    QWidget* owner = Owner();
     if (help_ && help_->parentWidget() != owner)
         delete help_;
     if (!help_)
@@ -114,7 +122,7 @@ void TQtWindows::WhatsThis() {
 }
 
 bool TQtWindows::Compatibility(TCompatContext& context) {
-    TfrmCompatEditor editor(context, QApplication::activeWindow());
+    TfrmCompatEditor editor(context, Owner());
     // The editor has its own F1 command, so it gets the what's-this texts only.
     InstallWhatsThis(&editor, Topics());
     editor.exec();
@@ -132,7 +140,7 @@ bool TQtWindows::Import(TImportContext& context) {
 }
 
 bool TQtWindows::NewType(TTypesContext& context, std::string& name) {
-    TfrmTypeWizard wizard(context, QApplication::activeWindow());
+    TfrmTypeWizard wizard(context, Owner());
     PrepareDialog(wizard);
     if (wizard.exec() != QDialog::Accepted)
         return false;
@@ -141,7 +149,7 @@ bool TQtWindows::NewType(TTypesContext& context, std::string& name) {
 }
 
 bool TQtWindows::EditType(TTypesContext& context, TType& type) {
-    TfrmTypeEditor editor(context, QApplication::activeWindow());
+    TfrmTypeEditor editor(context, Owner());
     PrepareDialog(editor);
     editor.LoadType(type);
     editor.exec();
@@ -158,7 +166,7 @@ bool TQtWindows::ReviewChanges(const std::vector<TFileReview>& reviews, TReviewP
 }
 
 void TQtWindows::ShowTypes(TTypesContext& context, const std::string& selected) {
-    TfrmTypesList list(context, RealFileSystem(), QApplication::activeWindow());
+    TfrmTypesList list(context, context.FileSystem, Owner());
     list.SelectType(selected);
     // The list has its own F1 command, so it gets the what's-this texts only.
     InstallWhatsThis(&list, Topics());

@@ -6,6 +6,7 @@
 #include <string>
 
 class QDialog;
+class QWidget;
 class THelpTopics;
 class THelpWindow;
 
@@ -39,6 +40,7 @@ public:
     THelpWindow* HelpWindow() const;
 
 private:
+    QWidget* Owner() const;
     // What every dialog opened here gets: what's-this texts, F1 and Shift+F1.
     void PrepareDialog(QDialog& dialog);
 

@@ -154,6 +154,23 @@ TEST_F(AttributePaneTest, MultipleTagsListChecksTheTagsWithTheType) {
         EXPECT_FALSE(item.Checked) << item.Name;
 }
 
+// The name of a row still being edited may be one the row protocol will
+// refuse: a leading "!" would be written as a style property of the CSS
+// reference. Nothing is written for it.
+TEST_F(AttributePaneTest, ApplyMultipleTagsWritesNoNameWithTheStyleMark) {
+    TCheckItems items = MultipleTagsList(Ref(), ttHTML, "!x", "URL");
+    for (TCheckItem& item : items)
+        item.Checked = item.Name == "A";
+    Ref().SetModified(ttHTML, false);
+    Ref().SetModified(ttCSS, false);
+    Ref().CompatModified = false;
+    ApplyMultipleTags(Ref(), ttHTML, "!x", "URL", 3, items, TAttributePaneData{});
+    EXPECT_FALSE(Ref().Styles.Contains("x"));
+    EXPECT_FALSE(Ref().HasAttribute("A", "!x", ttHTML));
+    EXPECT_FALSE(Ref().Modified(ttCSS));
+    EXPECT_FALSE(Ref().CompatModified);
+}
+
 // Checked tags get the attribute with the type, the compatibility and the
 // rules; unchecked tags lose it only when it has that very type.
 TEST_F(AttributePaneTest, ApplyMultipleTagsAddsAndRemoves) {

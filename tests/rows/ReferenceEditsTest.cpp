@@ -420,6 +420,42 @@ TEST_F(ReferenceEditsTest, ANameTheTagHasAlreadyIsRefused) {
     EXPECT_FALSE(Ref().CompatModified);
 }
 
+// The model keeps style properties under "!" and their paths: an attribute
+// named so would be written as a style property, into the CSS reference,
+// while its own row and kind lost it. Such a name waits for another.
+TEST_F(ReferenceEditsTest, ANameBeginningWithTheStyleMarkIsRefused) {
+    const struct {
+        const char* tag;
+        const char* attr;
+        bool rename;
+        TTagType kind;
+    } cases[] = {
+        {"A", "name", true, ttHTML},          {"A", "name", false, ttHTML},
+        {"note", "to", true, ttXML},          {"Math\\abs", "x", true, ttJS},
+        {"Properties", "color", true, ttCSS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + (c.rename ? " renamed" : " new"));
+        Select(c.tag, c.attr);
+        if (!c.rename) {
+            ASSERT_TRUE(edits->InsertAttributeRow());
+        } else {
+            rows.Edit();
+        }
+        rows.SetValue(fldATTR, std::string("!x"));
+        rows.SetValue(fldTYPE, std::string("Text"));
+        messages.Answer(TMsgAnswer::OK);
+        EXPECT_THROW(rows.Post(), EAbort);
+        ASSERT_FALSE(messages.Shown().empty());
+        EXPECT_EQ(messages.Shown().back().text, "The name \"!x\" may not begin with \"!\".");
+        EXPECT_EQ(rows.AsString("ATTR"), "!x");
+        EXPECT_FALSE(Ref().Styles.Contains("x"));
+        EXPECT_FALSE(Ref().Modified(c.kind));
+        EXPECT_FALSE(Ref().Modified(ttCSS));
+        rows.Cancel();
+    }
+}
+
 // A new entry's row, its edit cancelled, shows the blank name and type it was
 // stored with: a name and a type typed there later are still its first
 // attribute.

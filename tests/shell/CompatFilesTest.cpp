@@ -123,6 +123,9 @@ TEST_F(CompatFiles, SaveAsMakesTheFileTheReference) {
     EXPECT_EQ(dialogs.Requests().back().initialDir, dir.Path());
 }
 
+// The backup's content now stands for the file it was made from, which still
+// holds something else: that is a change, saved on request, asked about at
+// the end, and not lost by Save All.
 TEST_F(CompatFiles, OpeningABackupMakesItsFileThePath) {
     dir.Write("compat.ref.bak", RefJson::Build(CompatJson({{"B", 3}})));
     TCompatContext c = Context();
@@ -130,6 +133,11 @@ TEST_F(CompatFiles, OpeningABackupMakesItsFileThePath) {
     ASSERT_TRUE(OpenCompat(c));
     EXPECT_EQ(ModelEntries(Ref()), (TEntries{{"B", 3}}));
     EXPECT_EQ(CompatPath(), dir.File("compat.ref"));
+    EXPECT_TRUE(Ref().CompatModified);
+    // The file itself, opened again, is no change.
+    dialogs.Answer(dir.File("compat.ref"));
+    messages.Answer(TMsgAnswer::No);
+    ASSERT_TRUE(OpenCompat(c));
     EXPECT_FALSE(Ref().CompatModified);
     EXPECT_EQ(dialogs.Requests().back().title, "Open compatibility reference");
 }

@@ -402,6 +402,45 @@ TEST_F(FileCommandsTest, RevertAsksAndReadsEverythingAgain) {
     }
 }
 
+// Save As writes the kind to the chosen file also when it is unchanged, since
+// the file then bears its name; when the row cannot be stored or the file not
+// be written, the kind keeps its path and its flag, and the chosen file is
+// left alone.
+TEST_F(FileCommandsTest, SaveAsWritesTheKindOrKeepsItsPath) {
+    struct TCase {
+        const char* name;
+        bool modified, posted, failing;
+        bool saved;
+    } cases[] = {
+        {"unchanged", false, true, false, true},
+        {"changed", true, true, false, true},
+        {"row refused", false, false, false, false},
+        {"write fails", false, true, true, false},
+        {"changed, write fails", true, true, true, false},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.name);
+        const std::string previous = Path(TRefFile::XML);
+        const std::string chosen = dir.File(std::string("saved-") + t.name + ".ref");
+        dir.Write(std::string("saved-") + t.name + ".ref", dir.Read("wml.ref"));
+        Ref().SetModified(ttXML, t.modified);
+        TFaultyFileSystem fs;
+        if (t.failing) {
+            fs.FailAtCall = 1;
+            messages.Answer(TMsgAnswer::OK);
+        }
+        dialogs.Answer(chosen);
+        TFileCommands c = Commands(fs);
+        EXPECT_EQ(SaveKindAs(c, ttXML, [&] { return t.posted; }), t.saved);
+        EXPECT_EQ(Path(TRefFile::XML), t.saved ? chosen : previous);
+        EXPECT_EQ(Ref().Modified(ttXML), !t.saved && t.modified);
+        EXPECT_EQ(dir.Read(std::string("saved-") + t.name + ".ref"),
+                  t.saved ? dir.Read(Files::ExtractFileName(previous)) : dir.Read("wml.ref"))
+            << "the chosen file holds the XML reference once saved";
+        Path(TRefFile::XML) = previous;
+    }
+}
+
 // What is unsaved comes in the order "&Save All" writes it; the status line
 // after a save names what was written and what was not.
 TEST_F(FileCommandsTest, UnsavedFilesAndTheSaveReport) {

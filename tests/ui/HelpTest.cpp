@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWhatsThis>
@@ -265,4 +266,33 @@ TEST(HelpTest, F1InADialogOpensTheTopicOfTheFocusedControl) {
     windows.Expect("WhatsThis");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1, Qt::ShiftModifier);
     EXPECT_EQ(windows.Opened(), (std::vector<std::string>{"Help", "Help", "Help", "WhatsThis"}));
+}
+
+// The help window may be the active window when a command of the window
+// below it opens a dialog: the dialog belongs to that window, not to the
+// help, which F1 in the dialog replaces (and so deletes) by its own.
+TEST(HelpTest, ADialogOpenedWhileTheHelpIsActiveOutlivesTheHelp) {
+    TQtWindows windows;
+    TEditRefWorld world(TEditRefWorld::Small);
+    TfrmEditRef main(world.Context());
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    windows.Help(HelpContext::MainContents);
+    THelpWindow* help = windows.HelpWindow();
+    ASSERT_NE(help, nullptr);
+    QApplication::setActiveWindow(help);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+
+    QWidget* parent = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        parent = dialog->parentWidget();
+        windows.Help(HelpContext::MainContents);  // F1 in the dialog
+        dialog->reject();
+    });
+    std::string text = "x";
+    windows.InputLine("Name:", "Rename", text, {});
+    EXPECT_EQ(parent, &main);
 }

@@ -327,8 +327,10 @@ TCompatKeyParts TfrmCompatEditor::RowParts() const {
     return parts;
 }
 
+// A row keeps its section, so the key it had is of the section it has: the
+// steps of the history must name the key the store removes.
 TCompatKeyParts TfrmCompatEditor::OldParts() const {
-    return {.Css = false, .Tag = OldTag, .Prop = OldProp, .Sub = OldSub};
+    return {.Css = RowParts().Css, .Tag = OldTag, .Prop = OldProp, .Sub = OldSub};
 }
 
 bool TfrmCompatEditor::PostPending() {

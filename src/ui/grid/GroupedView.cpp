@@ -258,6 +258,11 @@ void TGroupedView::commitData(QWidget* editor) {
     // asks to be stored and closed again; the store under way decides.
     if (editor == nullptr || committing_ != nullptr)
         return;
+    // While the row set tells of a change (a new row taken back moves the
+    // current cell off the row going away) nothing can be stored; the text
+    // belongs to the row that changes and goes with it.
+    if (grouped_ != nullptr && grouped_->Notifying())
+        return;
     refused_ = nullptr;
     const QVariant value = EditorValue(editor);
     if (editor == held_ && value == heldValue_) {

@@ -672,9 +672,13 @@ void TfrmEditRef::gridReferenceChangeNode(const QModelIndex& node) {
         kind = kindValue.IsNull() ? -1 : kindValue.AsInteger();
     }
 
+    // Loading puts "!DOCTYPE" and "?xml" back into every tag kind: deleted,
+    // they would come back at the next start.
+    const bool builtInTag =
+        Collation::SameText(tag, DoctypeTag) || Collation::SameText(tag, XmlDeclTag);
     actnDelete->setEnabled(attributeRow ||
                            (tagRow && tag.find(DirectivesTag) == std::string::npos &&
-                            !StartsWith(tag, Texts::PropertiesTag)));
+                            !StartsWith(tag, Texts::PropertiesTag) && !builtInTag));
 
     // The tag and operator pages are written when their row is left; a
     // refusal (Cancel in a rename question) ends the change of selection
@@ -739,8 +743,7 @@ void TfrmEditRef::ConnectCommands() {
         connect(actnSaveAs[k], &QAction::triggered, this, [this, kind] {
             RunSave([&] {
                 TFileCommands commands = FileCommands();
-                if (ChooseKindPath(commands, kind) && PostRow())
-                    SaveKind(commands, kind);
+                SaveKindAs(commands, kind, [this] { return PostRow(); });
                 history_->Saved();
             });
         });
@@ -812,7 +815,7 @@ void TfrmEditRef::RunSave(const std::function<void()>& save) {
 
 TFileCommands TfrmEditRef::FileCommands() {
     return {context_.Globals, context_.Settings, context_.Messages, context_.Dialogs,
-            RealFileSystem()};
+            context_.FileSystem};
 }
 
 bool TfrmEditRef::PostRow() {
@@ -869,7 +872,8 @@ bool TfrmEditRef::eventFilter(QObject* watched, QEvent* event) {
 }
 
 TTypesContext TfrmEditRef::TypesContext() {
-    return {context_.Globals, context_.Settings, context_.Messages, context_.Windows, history_};
+    return {context_.Globals, context_.Settings, context_.Messages,
+            context_.Windows, history_,          context_.FileSystem};
 }
 
 void TfrmEditRef::NewType() {
@@ -924,7 +928,7 @@ void TfrmEditRef::OpenCompatibility(const std::string& selectedKey) {
         if (!PostRow())
             return;
         TCompatContext compat{*context_.Globals.HTMLRef, context_.Settings, context_.Messages,
-                              context_.Dialogs, RealFileSystem()};
+                              context_.Dialogs, context_.FileSystem};
         compat.Selected = selectedKey;
         compat.Windows = &context_.Windows;
         compat.Steps = history_;

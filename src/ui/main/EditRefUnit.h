@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Kinds.h"
+#include "platform/FileSystem.h"
 #include "rows/ModelChange.h"
 #include "rows/PaneRow.h"
 #include "rows/ReferenceRows.h"
@@ -59,6 +60,8 @@ struct TEditRefContext {
     IWindows& Windows;
     // The loading window of the start-up, told how far loading has come.
     TfrmLoading* Loading = nullptr;
+    // What the saves write through; tests put in one that fails on demand.
+    IFileSystem& FileSystem = RealFileSystem();
 };
 
 // The background of a tag row from the colour of its section: each of red,

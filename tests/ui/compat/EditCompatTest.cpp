@@ -597,6 +597,31 @@ TEST_F(EditCompat, OpensAtTheKeyItWasGiven) {
     }
 }
 
+// A CSS row's key is that of its section: the step of a change or delete
+// covers the key the row had, so that taking it back brings that key back.
+TEST_F(EditCompat, TakingBackAChangedCssRowBringsItsKeyBack) {
+    TUndoHistory history(Ref());
+    const TEntries start = Model();
+    steps = &history;
+    for (bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "deleted" : "changed");
+        Open();
+        Select("P.!color", 0);
+        if (remove) {
+            messages.Answer(TMsgAnswer::Yes);
+            Action("actnDelRow")->trigger();
+        } else {
+            Type("DIV");
+            Leave();
+        }
+        window->close();
+        ASSERT_NE(Model(), start);
+        history.Stack().undo();
+        EXPECT_EQ(Model(), start);
+        EXPECT_FALSE(Ref().CompatModified);
+    }
+}
+
 // Each row stored or deleted is a step of the history it was given, taken
 // back once the editor is closed; Open leaves no step.
 TEST_F(EditCompat, RowsAreStepsOfTheHistory) {

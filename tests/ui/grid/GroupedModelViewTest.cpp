@@ -284,6 +284,27 @@ TEST_F(GroupedView, ARowThatTheRowSetDropsOnLeavingDoesNotLoseTheMove) {
     EXPECT_EQ(changed.count(), 1);
 }
 
+// A new row taken back while a cell of it is open (the window cancels an
+// insert once the row event that refused it has finished): the open text
+// goes with the row, it is not stored into a row set that is telling of the
+// change.
+TEST_F(GroupedView, AnInsertTakenBackWithItsCellOpenDropsTheCell) {
+    rows.rs.LocateKey(x);
+    rows.rs.Insert();
+    rows.rs.SetValue(R::TAG, "A");
+    ASSERT_EQ(Dump(*model), "HTML{A{_ x z} B{q}}");
+    view.setCurrentIndex(Cell(rows.rs.CurrentKey(), 0));
+    Key(Qt::Key_F2);
+    auto* edit = qobject_cast<QLineEdit*>(Editor());
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "typed");
+    EXPECT_NO_THROW(rows.rs.Cancel());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows.rs.State(), TRowSetState::Browse);
+    EXPECT_EQ(Dump(*model), "HTML{A{x z} B{q}}");
+    EXPECT_EQ(Editor(), nullptr);
+}
+
 // A click on the open/closed sign of a group row, where the view draws it.
 void ClickSign(TGroupedView& view, const QModelIndex& group) {
     const int level = view.GroupedModel()->Level(group);

@@ -411,7 +411,9 @@ TEST_F(EditRefGrid, PropertyPaneAndDeleteFollowTheFocusedNode) {
         {"section row", "HTML", {}, {}, false, false},
         {"HTML tag row", "HTML", "A", {}, true, true},
         {"HTML attribute", "HTML", "A", "href", true, true},
-        {"!DOCTYPE", "HTML", "!DOCTYPE", {}, false, true},
+        // Loading puts them back: their tag rows cannot be deleted.
+        {"!DOCTYPE", "HTML", "!DOCTYPE", {}, false, false},
+        {"?xml", "XML", "?xml", {}, false, false},
         {"!DOCTYPE attribute", "HTML", "!DOCTYPE", "public", false, true},
         {"?xml in any case", "XML", "?xml", "version", false, true},
         {"XML element", "XML", "note", {}, true, true},
