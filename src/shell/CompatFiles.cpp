@@ -54,6 +54,10 @@ bool SaveCompatTo(TCompatContext& context, const std::string& path) {
         return false;
     }
     context.Settings.Path(TRefFile::Compat) = path;
+    // The history learns of the save at the step it follows; told later,
+    // after more steps, it would take a changed list for the saved one.
+    if (context.Steps)
+        context.Steps->Saved();
     return true;
 }
 

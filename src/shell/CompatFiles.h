@@ -33,7 +33,8 @@ TFileDialogRequest CompatOpenRequest(const std::string& path);
 TFileDialogRequest CompatSaveRequest(const std::string& path);
 
 // Writes the list to `path`, all or nothing, keeping the copies of the file
-// it replaces, and makes `path` the compatibility reference path. On a
+// it replaces, makes `path` the compatibility reference path and tells the
+// history (`Steps`) that the list is saved in the state shown. On a
 // failure the error is shown, the file and the path stay as they were, and
 // CompatModified keeps its value; false then.
 bool SaveCompatTo(TCompatContext& context, const std::string& path);

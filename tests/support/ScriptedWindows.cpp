@@ -79,6 +79,7 @@ bool TScriptedWindows::AddOperator(const THTMLReference& ref, EntryDialogs::TNew
 
 bool TScriptedWindows::Compatibility(TCompatContext& context) {
     CompatKey = context.Selected;
+    CompatContext = &context;
     return Open("Compatibility");
 }
 

@@ -48,8 +48,10 @@ public:
     // goes to from it (when the user's actions accept it).
     std::vector<TFileReview> Reviews;
     TReviewPlace ReviewChosen;
-    // The key the last compatibility editor was to focus.
+    // The key the last compatibility editor was to focus, and what it was
+    // given, for the user's actions in it.
     std::string CompatKey;
+    TCompatContext* CompatContext = nullptr;
     // The sources the last import window was to read.
     std::vector<std::string> ImportSources;
     // The topic of the last help window.

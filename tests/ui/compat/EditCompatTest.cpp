@@ -228,6 +228,9 @@ TEST_F(EditCompat, CommandsMenusAndBars) {
         {"actnExit", "E&xit", "Alt+F4", 4582},
         {"actnAddRow", "&Add row", "", 678},
         {"actnDelRow", "&Delete row", "", 679},
+        {"actnFind", "&Find...", "Ctrl+F", 7601},
+        {"actnFindNext", "Find &Next", "F3", 7601},
+        {"actnFindPrevious", "Find Pre&vious", "Shift+F3", 7601},
         {"actnHelpContents", "&Help Contents", "F1", 6},
         {"actnWhatsThis", "&What's this?", "", 10},
     };
@@ -650,4 +653,70 @@ TEST_F(EditCompat, RowsAreStepsOfTheHistory) {
     messages.Answer(TMsgAnswer::No);
     Action("actnOpen")->trigger();
     EXPECT_EQ(stack.count(), 0);
+}
+
+// A save in the editor is a save of the history at the step it follows,
+// told when it is made: taking back a step past it marks the list modified,
+// so that the file is saved again, and coming back to it leaves the list
+// unmodified, whatever the editor did after the save. Whenever the list is
+// not modified, the file holds it.
+TEST_F(EditCompat, TheModifiedFlagFollowsASaveInTheEditor) {
+    struct TCase {
+        const char* name;
+        bool savedByOpen;  // saved when Open asks, not by Save
+        bool stepAfterSave;
+    } cases[] = {
+        {"Save", false, false},
+        {"Save, then a change", false, true},
+        {"saved when Open asks", true, false},
+        {"saved when Open asks, then a change", true, true},
+    };
+    std::string damaged = RefJson::Build(CompatJson({{"B", 3}}));
+    damaged.resize(damaged.size() - 1);
+    dir.Write("damaged.ref", damaged);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        Install({{"P.!color", 2}, {"TABLE", 1}, {"TD.align", 2}});
+        Ref().CompatModified = false;
+        TUndoHistory history(Ref());
+        steps = &history;
+        Open();
+        Select("P.!color");
+        messages.Answer(TMsgAnswer::Yes);
+        Action("actnDelRow")->trigger();
+        if (c.savedByOpen) {
+            messages.Answer(TMsgAnswer::Yes).Answer(TMsgAnswer::OK);
+            dialogs.Answer(dir.File("damaged.ref"));
+            Action("actnOpen")->trigger();
+        } else {
+            Action("actnSave")->trigger();
+        }
+        ASSERT_FALSE(Ref().CompatModified);
+        if (c.stepAfterSave) {
+            Select("TD.align", 0);
+            Type("TH");
+            Leave();
+        }
+        window->close();
+        QUndoStack& stack = history.Stack();
+        ASSERT_EQ(stack.count(), c.stepAfterSave ? 2 : 1);
+        // The save follows the delete, the first step.
+        auto expect = [&] {
+            const int index = stack.index();
+            EXPECT_EQ(Ref().CompatModified, index != 1) << "at step " << index;
+            if (!Ref().CompatModified)
+                EXPECT_EQ(FileEntries(dir.Read("compat.ref")), Model()) << "at step " << index;
+        };
+        expect();
+        while (stack.canUndo()) {
+            stack.undo();
+            expect();
+        }
+        while (stack.canRedo()) {
+            stack.redo();
+            expect();
+        }
+        window.reset();
+    }
 }

@@ -6,8 +6,10 @@
 #include "platform/Files.h"
 #include "reffiles/RefSave.h"
 #include "rows/RowSet.h"
+#include "shell/CompatFiles.h"
 #include "shell/TypeGroups.h"
 #include "types/TypesFile.h"
+#include "ui/compat/EditCompatUnit.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
 #include "ui/main/UndoHistory.h"
@@ -217,6 +219,63 @@ TEST_F(EditRefUndoSamples, TypesListStepsAreUndoneOnceItIsClosed) {
     EXPECT_EQ(FindType(w->Types(), "BorderLine"), nullptr);
     EXPECT_TRUE(w->Types().Modified);
     EXPECT_TRUE(w->Ref().Modified(ttCSS));
+}
+
+// The compatibility editor is modal too: a row deleted there, the list
+// saved by the editor's Save and another row deleted after it. Undoing the
+// later delete in the main window comes back to the list as saved; undoing
+// the first goes past the save, and the list is modified again, so that Save
+// All writes it and closing asks. Whenever the list is not modified, the file
+// holds it.
+TEST_F(EditRefUndoSamples, UndoPastASaveInTheCompatibilityEditorModifiesTheList) {
+    const std::string path = w->Path(TRefFile::Compat);
+    auto expectFileHeldUnlessModified = [&] {
+        const bool modified = w->Ref().CompatModified;
+        TMemoryStream bytes;
+        w->Ref().SaveCompatibility(bytes);
+        w->Ref().CompatModified = modified;
+        if (!modified)
+            EXPECT_TRUE(bytes.Bytes() == *Files::ReadWholeFile(path));
+    };
+    std::vector<std::string> deleted;
+    w->windows.Expect("Compatibility", [&] {
+        TfrmCompatEditor editor(*w->windows.CompatContext);
+        editor.show();
+        for (int i = 0; i < 2; ++i) {
+            TRowSet& rows = editor.Rows();
+            EXPECT_GE(rows.CurrentIndex(), 0);
+            deleted.push_back(rows.AsString("TAG"));
+            w->messages.Answer(TMsgAnswer::Yes);
+            editor.findChild<QAction*>("actnDelRow")->trigger();
+            if (i == 0)
+                editor.findChild<QAction*>("actnSave")->trigger();
+        }
+        EXPECT_TRUE(w->Ref().CompatModified);
+        editor.close();
+        return true;
+    });
+    Action(*window, "actnCompatibility")->trigger();
+    ASSERT_EQ(Stack().count(), 2);
+
+    Key(Qt::Key_Z);
+    EXPECT_FALSE(w->Ref().CompatModified);
+    expectFileHeldUnlessModified();
+    Key(Qt::Key_Z);
+    EXPECT_TRUE(w->Ref().CompatModified);
+    expectFileHeldUnlessModified();
+    Key(Qt::Key_Y);
+    EXPECT_FALSE(w->Ref().CompatModified);
+    Key(Qt::Key_Y);
+    EXPECT_TRUE(w->Ref().CompatModified);
+    expectFileHeldUnlessModified();
+
+    // Save All writes the list undone past the save.
+    Key(Qt::Key_Z);
+    Key(Qt::Key_Z);
+    ASSERT_TRUE(w->Ref().CompatModified);
+    Action(*window, "actnSaveAll")->trigger();
+    EXPECT_FALSE(w->Ref().CompatModified);
+    expectFileHeldUnlessModified();
 }
 
 // A save in the types list is a save of the history: undoing back to it
