@@ -128,6 +128,9 @@ inline constexpr int FindText = 7602;
 inline constexpr int FindColumn = 7603;
 inline constexpr int FindHideOthers = 7604;
 
+// Copying rows of the main grid
+inline constexpr int CopyRows = 7901;
+
 // Importing the web's reference data
 inline constexpr int Import = 7701;
 inline constexpr int ImportSources = 7702;

@@ -64,6 +64,7 @@ inline constexpr const char* MenuAddWMLTag = "&WML Tag";
 inline constexpr const char* MenuAddScript = "Script";
 inline constexpr const char* MenuAddAttribute = "&Add Attribute";
 inline constexpr const char* MenuDelete = "&Delete";
+inline constexpr const char* MenuCopy = "&Copy";
 inline constexpr const char* MenuCompatibility = "Advanced &Compatibility";
 inline constexpr const char* MenuTypes = "&Types";
 inline constexpr const char* MenuNewType = "&New Type...";
@@ -714,7 +715,7 @@ inline constexpr const char* RefToolProblemsHelp =
 inline constexpr const char* RefToolCheckNothing =
     "marovane-ref check: name the files to verify, or --problems";
 
-// Find bar of the main window
+// Find bar of the main window, the compatibility editor and the types list
 inline constexpr const char* MenuFind = "&Find...";
 inline constexpr const char* MenuFindNext = "Find &Next";
 inline constexpr const char* MenuFindPrevious = "Find Pre&vious";
@@ -729,6 +730,7 @@ inline constexpr const char* FindFieldTip =
 inline constexpr const char* FindBadExpression = "Not a valid regular expression: %s";
 inline constexpr const char* FindNoRegex = "Regular expressions cannot be used here.";
 inline constexpr const char* FindCount = "%s of %s rows";
+inline constexpr const char* TypesFindCount = "%s of %s types";
 // The status bar's count while every row is shown.
 inline constexpr const char* RowCount = "%s rows";
 inline constexpr const char* RowCountOne = "1 row";

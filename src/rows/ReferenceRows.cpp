@@ -4,6 +4,7 @@
 #include "base/Texts.h"
 #include "model/ReferenceModel.h"
 #include "platform/Collation.h"
+#include "rows/RowFilter.h"
 #include "rows/RowSet.h"
 #include "types/PropTypeSupport.h"
 
@@ -315,4 +316,37 @@ int RowAfterRebuild(const TRowSet& rows, const TRowPlace& place) {
     }
     const int html = rows.FindRow([&](int r) { return kindOf(r) == ttHTML; });
     return html >= 0 ? html : 0;
+}
+
+namespace {
+
+void AppendTabCell(std::string& out, std::string_view cell) {
+    if (cell.find_first_of("\t\r\n\"") == std::string_view::npos) {
+        out += cell;
+        return;
+    }
+    out += '"';
+    for (const char c : cell) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+}  // namespace
+
+std::string RowsAsTabText(const TRowSet& rows, const std::vector<int>& which) {
+    std::string out;
+    for (const int row : which) {
+        for (const int field : {fldSECTION, fldTAG, fldATTR, fldTYPE}) {
+            AppendTabCell(out, rows.Value(row, field).Text());
+            out += '\t';
+        }
+        const TFieldValue& compat = rows.Value(row, fldCOMPAT);
+        if (!compat.IsNull())
+            out += CompatShownText(compat.AsInteger());
+        out += '\n';
+    }
+    return out;
 }

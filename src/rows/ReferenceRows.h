@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TCalcRow;
 class THTMLReference;
@@ -63,3 +64,9 @@ TRowPlace PlaceOfRow(const TRowSet& rows, int row);
 // where there is one (the neighbour of an entry deleted); else the first
 // HTML row, else the first row; -1 without rows.
 int RowAfterRebuild(const TRowSet& rows, const TRowPlace& place);
+
+// The rows as tab-separated text, for the clipboard: a line per row (each
+// ending in "\n") of the section, tag, attribute, type and compatibility as
+// the grid shows it, in the order given. A cell holding a tab, a line break
+// or a quote is quoted, its quotes doubled, as spreadsheets read it.
+std::string RowsAsTabText(const TRowSet& rows, const std::vector<int>& which);

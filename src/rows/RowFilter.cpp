@@ -13,7 +13,25 @@ const char* CompatShownText(int value) {
     return Texts::CompatNone;
 }
 
-bool TRowFind::SetQuery(std::string_view text, TFindColumn column, const TRegexCompiler& compile) {
+const TFindFields& ReferenceFindFields() {
+    static const TFindFields fields{
+        .Choices =
+            {
+                {Texts::FindColumns[0], {fldTAG, fldATTR, fldTYPE}, fldCOMPAT},
+                {Texts::FindColumns[1], {fldTAG, fldATTR}},
+                {Texts::FindColumns[2], {fldTYPE}},
+                {Texts::FindColumns[3], {}, fldCOMPAT},
+            },
+        .SectionField = fldSECTION,
+        .KindField = fldTAGTYPE,
+        .IdFields = {fldTAG, fldATTR},
+    };
+    return fields;
+}
+
+bool TRowFind::SetQuery(std::string_view text, int column, const TRegexCompiler& compile) {
+    if (column < 0 || column >= static_cast<int>(fields_->Choices.size()))
+        column = 0;
     error_.clear();
     if (active_ && text == query_ && column == column_)
         return true;
@@ -53,7 +71,20 @@ void TRowFind::Clear() {
     pinned_.clear();
 }
 
-bool TRowFind::CellMatches(std::string_view text) const {
+const TFindChoice& TRowFind::Choice() const {
+    static const TFindChoice none;
+    return column_ < static_cast<int>(fields_->Choices.size()) ? fields_->Choices[column_] : none;
+}
+
+bool TRowFind::CellMatches(int field, std::string_view text) const {
+    if (!active_)
+        return false;
+    const TFindChoice& choice = Choice();
+    return std::find(choice.Fields.begin(), choice.Fields.end(), field) != choice.Fields.end() &&
+           TextMatches(text);
+}
+
+bool TRowFind::TextMatches(std::string_view text) const {
     if (regex_)
         return regex_(text);
     // Cells are short: a plain search that folds as it goes beats folding
@@ -78,16 +109,14 @@ bool TRowFind::CellMatches(std::string_view text) const {
 bool TRowFind::Matches(const TRowSet& rows, int row) const {
     if (!active_)
         return false;
-    const bool any = column_ == TFindColumn::Any;
-    if ((any || column_ == TFindColumn::Name) && (CellMatches(rows.Value(row, fldTAG).Text()) ||
-                                                  CellMatches(rows.Value(row, fldATTR).Text())))
-        return true;
-    if ((any || column_ == TFindColumn::Type) && CellMatches(rows.Value(row, fldTYPE).Text()))
-        return true;
-    if (any || column_ == TFindColumn::Compatibility) {
+    const TFindChoice& choice = Choice();
+    for (const int field : choice.Fields)
+        if (TextMatches(rows.Value(row, field).Text()))
+            return true;
+    if (choice.CompatField >= 0) {
         // An empty cell shows no text at all.
-        const TFieldValue& compat = rows.Value(row, fldCOMPAT);
-        if (!compat.IsNull() && CellMatches(CompatShownText(compat.AsInteger())))
+        const TFieldValue& compat = rows.Value(row, choice.CompatField);
+        if (!compat.IsNull() && TextMatches(CompatShownText(compat.AsInteger())))
             return true;
     }
     return false;
@@ -115,17 +144,25 @@ int TRowFind::CountMatches(const TRowSet& rows) const {
     return count;
 }
 
-TRowFind::TRowIdView TRowFind::IdOf(const TRowSet& rows, int row) {
-    const TFieldValue& kind = rows.Value(row, fldTAGTYPE);
-    return {kind.IsInteger() ? kind.AsInteger() : -1, rows.Value(row, fldTAG).Text(),
-            rows.Value(row, fldATTR).Text()};
+TRowFind::TRowIdView TRowFind::IdOf(const TRowSet& rows, int row) const {
+    TRowIdView id{-1, {}};
+    if (fields_->KindField >= 0) {
+        const TFieldValue& kind = rows.Value(row, fields_->KindField);
+        id.kind = kind.IsInteger() ? kind.AsInteger() : -1;
+    }
+    const std::size_t n = std::min(fields_->IdFields.size(), IdTexts);
+    for (std::size_t i = 0; i < n; ++i)
+        id.texts[i] = rows.Value(row, fields_->IdFields[i]).Text();
+    return id;
 }
 
 void TRowFind::Pin(const TRowSet& rows, int row) {
     if (!active_)
         return;
     const TRowIdView id = IdOf(rows, row);
-    TRowId pin{id.kind, std::string(id.tag), std::string(id.attr)};
+    TRowId pin{id.kind, {}};
+    for (std::size_t i = 0; i < IdTexts; ++i)
+        pin.texts[i] = id.texts[i];
     const TRowKey key = rows.KeyAt(row);
     auto it = byKey_.find(key);
     if (it != byKey_.end()) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -292,4 +293,27 @@ TEST(RowAfterRebuild, TheRowItsEntryOrItsPlace) {
     EXPECT_EQ(PlaceOfRow(rows, -1).Index, -1);
     rows.Clear();
     EXPECT_EQ(RowAfterRebuild(rows, place(ttHTML, "A", "href", 0)), -1);
+}
+
+// What Copy puts on the clipboard: the cells as the grid shows them, in the
+// order asked, quoted only where a spreadsheet would misread them.
+TEST(RowsAsTabText, CellsAsTheGridShowsThem) {
+    TRowSet rows;
+    DefineReferenceFields(rows);
+    rows.SetOnCalcFields(CalcReferenceFields);
+    auto add = [&](TTagType kind, const char* tag, const char* attr, const char* type,
+                   std::optional<int> compat) {
+        std::vector<std::pair<int, TFieldValue>> row = {
+            {fldTAGTYPE, static_cast<int>(kind)}, {fldTAG, tag}, {fldATTR, attr}, {fldTYPE, type}};
+        if (compat)
+            row.emplace_back(fldCOMPAT, *compat);
+        rows.AppendRecord(row);
+    };
+    add(ttHTML, "A", "href", "URL", 4);            // 0
+    add(ttHTML, "BR", "", "", std::nullopt);       // 1: a tag without attributes
+    add(ttXML, "note", "say \"hi\"", "a\tb", -1);  // 2: cells to quote
+    EXPECT_EQ(RowsAsTabText(rows, {2, 0, 1}), "XML\tnote\t\"say \"\"hi\"\"\"\t\"a\tb\"\tN/A\n"
+                                              "HTML\tA\thref\tURL\tObsolete\n"
+                                              "HTML\tBR\t\t\t\n");
+    EXPECT_EQ(RowsAsTabText(rows, {}), "");
 }

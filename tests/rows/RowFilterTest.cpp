@@ -230,3 +230,53 @@ TEST(RowFind, CompatibilityTextsAreThoseOfTheGrid) {
     EXPECT_STREQ(CompatShownText(-1), "N/A");
     EXPECT_STREQ(CompatShownText(7), "N/A");
 }
+
+// A grid of other fields: its choices look in their own fields only, and its
+// rows are told apart, for the pins, by every field of their id.
+TEST(RowFind, AGridOfItsOwnFields) {
+    TRowSet rs;
+    for (const char* name : {"SECTION", "TAG", "PROP", "SUB"})
+        rs.AddField({.Name = name});
+    rs.AddField({.Name = "COMPAT", .Kind = TFieldKind::Integer});
+    const TFindFields fields{
+        .Choices = {{"Any", {1, 2, 3}, 4}, {"Sub", {3}}, {"Compat", {}, 4}},
+        .SectionField = 0,
+        .KindField = -1,
+        .IdFields = {0, 1, 2, 3},
+    };
+    auto add = [&](const char* section, const char* tag, const char* prop, const char* sub,
+                   int compat) {
+        std::pair<int, TFieldValue> row[] = {
+            {0, section}, {1, tag}, {2, prop}, {3, sub}, {4, compat}};
+        rs.AppendRecord(row);
+    };
+    add("HTML", "TD", "style", "color", 4);  // 0 Obsolete
+    add("HTML", "TD", "style", "width", 0);  // 1
+    add("CSS", "TD", "style", "color", 1);   // 2
+    TRowFind find(fields);
+    // "html": row 1's compatibility text, not the section of rows 0 and 1.
+    const struct {
+        const char* text;
+        int column;
+        TRows rows;
+    } cases[] = {
+        {"color", 0, {0, 2}}, {"color", 1, {0, 2}}, {"td", 1, {}},        {"obsolete", 2, {0}},
+        {"obsolete", 1, {}},  {"html", 0, {1}},     {"color", 7, {0, 2}},  // out of range: any
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(find.SetQuery(c.text, c.column, TestRegex)) << c.text;
+        TRows matching;
+        for (int row = 0; row < rs.RowCount(); ++row)
+            if (find.Matches(rs, row))
+                matching.push_back(row);
+        EXPECT_EQ(matching, c.rows) << c.text << " in " << c.column;
+        EXPECT_EQ(find.CellMatches(3, "Color"), c.column != 2 && std::string(c.text) == "color");
+    }
+    ASSERT_TRUE(find.SetQuery("width", 0, TestRegex));
+    find.Pin(rs, 0);
+    // The CSS row differs from the pinned one by its section alone.
+    EXPECT_TRUE(find.Pinned(rs, 0));
+    EXPECT_FALSE(find.Pinned(rs, 2));
+    EXPECT_TRUE(find.Keeps(rs, 1));
+    EXPECT_FALSE(find.Keeps(rs, 2));
+}

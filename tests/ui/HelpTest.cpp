@@ -4,6 +4,7 @@
 #include "shell/HelpTopics.h"
 #include "support/TempDir.h"
 #include "ui/QtWindows.h"
+#include "ui/compat/EditCompatUnit.h"
 #include "ui/dialogs/DialogTesting.h"
 #include "ui/dialogs/EditOperatorUnit.h"
 #include "ui/dialogs/InputLineUnit.h"
@@ -66,9 +67,12 @@ TEST(HelpTest, EveryHelpContextOfTheWindowsHasATopic) {
     TfrmTypesList typesList(types, RealFileSystem());
     TfrmTypeWizard wizard(types);
     TfrmTypeEditor editor(types);
+    TCompatContext compatContext{world.Ref(), world.settings, world.messages, world.dialogs,
+                                 RealFileSystem()};
+    TfrmCompatEditor compat(compatContext);
     int found = 0;
     for (const QObject* window : std::initializer_list<const QObject*>{
-             &main, &tag, &op, &input, &typesList, &wizard, &editor})
+             &main, &tag, &op, &input, &typesList, &wizard, &editor, &compat})
         for (const auto& [context, name] : HelpContextsOf(*window)) {
             ++found;
             EXPECT_TRUE(topics.Has(context))

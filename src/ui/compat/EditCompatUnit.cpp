@@ -13,6 +13,7 @@
 #include "shell/Settings.h"
 #include "shell/Windows.h"
 #include "ui/Commands.h"
+#include "ui/grid/FindBar.h"
 #include "ui/grid/GridDelegates.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
@@ -25,6 +26,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <exception>
+#include <functional>
 #include <utility>
 
 TfrmCompatEditor::TfrmCompatEditor(const TCompatContext& context, QWidget* parent)
@@ -34,6 +36,7 @@ TfrmCompatEditor::TfrmCompatEditor(const TCompatContext& context, QWidget* paren
     setProperty("helpContext", HelpContext::CompatContents);
     CreateActions();
     CreateGrid();
+    CreateFindBar();
     CreateMenus();
     resize(760, 560);
 
@@ -55,11 +58,16 @@ bool TfrmCompatEditor::SelectKey(const std::string& key) {
                rs.Value(r, fldPROP).Text() == wanted.Prop &&
                rs.Value(r, fldSUB).Text() == wanted.Sub;
     });
-    return row >= 0 && gridCompat->SelectKey(rs.KeyAt(row));
+    if (row < 0)
+        return false;
+    if (!mdlCompat->IsShown(row))
+        find_->ShowAll();
+    return gridCompat->SelectKey(rs.KeyAt(row));
 }
 
 TfrmCompatEditor::~TfrmCompatEditor() {
-    // The grid and its model go before the row set they show.
+    // The finder, the grid and its model go before the row set they work on.
+    delete find_;
     delete gridCompat;
     delete mdlCompat;
 }
@@ -93,6 +101,11 @@ void TfrmCompatEditor::CreateActions() {
     actnExit = MakeCommand(this, "actnExit", Texts::MenuExit, Exit, QKeySequence("Alt+F4"));
     actnAddRow = MakeCommand(this, "actnAddRow", Texts::CompatMenuAddRow, CompatAddRow, {});
     actnDelRow = MakeCommand(this, "actnDelRow", Texts::CompatMenuDeleteRow, CompatDeleteRow, {});
+    actnFind = MakeCommand(this, "actnFind", Texts::MenuFind, Find, QKeySequence("Ctrl+F"));
+    actnFindNext =
+        MakeCommand(this, "actnFindNext", Texts::MenuFindNext, Find, QKeySequence(Qt::Key_F3));
+    actnFindPrevious = MakeCommand(this, "actnFindPrevious", Texts::MenuFindPrevious, Find,
+                                   QKeySequence(Qt::SHIFT | Qt::Key_F3));
     actnHelpContents = MakeCommand(this, "actnHelpContents", Texts::MenuHelpContents, HelpContents,
                                    QKeySequence(Qt::Key_F1));
     actnWhatsThis = MakeCommand(this, "actnWhatsThis", Texts::MenuWhatsThis, WhatsThis, {});
@@ -111,6 +124,9 @@ void TfrmCompatEditor::CreateActions() {
     connect(actnExit, &QAction::triggered, this, &QWidget::close);
     connect(actnAddRow, &QAction::triggered, this, [this] { actnAddRowExecute(); });
     connect(actnDelRow, &QAction::triggered, this, [this] { actnDelRowExecute(); });
+    connect(actnFind, &QAction::triggered, this, [this] { find_->Show(); });
+    connect(actnFindNext, &QAction::triggered, this, [this] { find_->Step(1); });
+    connect(actnFindPrevious, &QAction::triggered, this, [this] { find_->Step(-1); });
     connect(actnHelpContents, &QAction::triggered, this, [this] {
         if (context_.Windows != nullptr)
             context_.Windows->Help(HelpContext::CompatContents);
@@ -134,6 +150,10 @@ void TfrmCompatEditor::CreateMenus() {
     auto* edit = barMenu->addMenu(ToQString(Texts::MenuEdit));
     edit->addAction(actnAddRow);
     edit->addAction(actnDelRow);
+    edit->addSeparator();
+    edit->addAction(actnFind);
+    edit->addAction(actnFindNext);
+    edit->addAction(actnFindPrevious);
     auto* help = barMenu->addMenu(ToQString(Texts::MenuHelp));
     help->addAction(actnHelpContents);
     help->addAction(actnWhatsThis);
@@ -151,6 +171,7 @@ void TfrmCompatEditor::CreateMenus() {
     layout->setSpacing(0);
     layout->setMenuBar(barMenu);
     layout->addWidget(barStandard);
+    layout->addWidget(barFind);
     layout->addWidget(gridCompat, 1);
 }
 
@@ -181,7 +202,8 @@ void TfrmCompatEditor::CreateGrid() {
             font.setBold(true);
             return font;
         }
-        const QColor color = GroupColor(path.front().Position);
+        // A section keeps its colour while the find bar hides the other one.
+        const QColor color = GroupColor(find_->SectionPosition(path.front()));
         if (!color.isValid())
             return {};
         if (role == Qt::BackgroundRole)
@@ -204,6 +226,48 @@ void TfrmCompatEditor::CreateGrid() {
     connect(gridCompat, &TGroupedView::NodeChanged, this, [this] { gridCompatChangeNode(); });
     // A tag typed into an HTML row changes what the Property column offers.
     connect(mdlCompat, &QAbstractItemModel::dataChanged, this, [this] { FillPropPickList(); });
+}
+
+namespace {
+
+const TFindFields& CompatFindFields() {
+    using F = TfrmCompatEditor::TCompatField;
+    static const TFindFields fields{
+        .Choices =
+            {
+                {Texts::FindColumns[0], {F::fldTAG, F::fldPROP, F::fldSUB}, F::fldCOMPAT},
+                {Texts::ColumnTag, {F::fldTAG}},
+                {Texts::ColumnProperty, {F::fldPROP}},
+                {Texts::ColumnSubproperty, {F::fldSUB}},
+                {Texts::ColumnCompatibility, {}, F::fldCOMPAT},
+            },
+        .SectionField = F::fldSECTION,
+        .IdFields = {F::fldSECTION, F::fldTAG, F::fldPROP, F::fldSUB},
+    };
+    return fields;
+}
+
+}  // namespace
+
+// The bar goes above the grid; the window has no status line to count in.
+void TfrmCompatEditor::CreateFindBar() {
+    barFind = new TFindBar(this, CompatFindFields());
+    barFind->hide();
+    QWidget::setTabOrder(barFind->LastControl(), gridCompat);
+    TGridFind::THooks hooks{
+        .Run =
+            [this](const std::function<void()>& step) {
+                try {
+                    step();
+                } catch (...) {
+                    mdlCompat->ReportFailure();
+                }
+            },
+        .ShowCurrentRow = [this] { gridCompat->scrollTo(gridCompat->currentIndex()); },
+        .CurrentLost = [this] { gridCompatChangeNode(); },
+    };
+    find_ = new TGridFind(*barFind, *dsetCompat, *mdlCompat, *gridCompat, nullptr, std::move(hooks),
+                          this);
 }
 
 // ---- Rows -----------------------------------------------------------------------
@@ -246,6 +310,7 @@ void TfrmCompatEditor::ReloadCompatRows() {
     OldSub.clear();
     // The first row stands right under its group row, which is to be seen too.
     gridCompat->scrollToTop();
+    find_->RowsRefilled();
     gridCompatChangeNode();
 }
 

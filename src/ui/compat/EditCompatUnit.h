@@ -12,6 +12,8 @@ class QAction;
 class QMenuBar;
 class QToolBar;
 class TCompatDelegate;
+class TFindBar;
+class TGridFind;
 class TGroupedModel;
 class TGroupedView;
 class TPickListDelegate;
@@ -42,6 +44,7 @@ public:
     TRowSet& Rows() const { return *dsetCompat; }
     TGroupedView& Grid() const { return *gridCompat; }
     TGroupedModel& GridModel() const { return *mdlCompat; }
+    TFindBar& FindBar() const { return *barFind; }
     const QStringList& TagChoices() const;
     const QStringList& PropChoices() const;
 
@@ -59,6 +62,9 @@ private:
     QAction* actnExit = nullptr;
     QAction* actnAddRow = nullptr;
     QAction* actnDelRow = nullptr;
+    QAction* actnFind = nullptr;
+    QAction* actnFindNext = nullptr;
+    QAction* actnFindPrevious = nullptr;
     QAction* actnHelpContents = nullptr;
     QAction* actnWhatsThis = nullptr;
     QMenuBar* barMenu = nullptr;
@@ -70,6 +76,8 @@ private:
     TPickListDelegate* pickTag = nullptr;
     TPickListDelegate* pickProp = nullptr;
     TCompatDelegate* pickCompat = nullptr;
+    TFindBar* barFind = nullptr;
+    TGridFind* find_ = nullptr;
 
     // The parts of the current row when its edit or insertion began.
     std::string OldTag, OldProp, OldSub;
@@ -77,6 +85,7 @@ private:
     void CreateActions();
     void CreateMenus();
     void CreateGrid();
+    void CreateFindBar();
 
     TCompatKeyParts RowParts() const;
     TCompatKeyParts OldParts() const;

@@ -36,16 +36,17 @@
 #include "ui/BusyCursor.h"
 #include "ui/Commands.h"
 #include "ui/Icons.h"
+#include "ui/grid/FindBar.h"
 #include "ui/grid/GridDelegates.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
-#include "ui/main/FindBar.h"
 #include "ui/pane/AttributePage.h"
 #include "ui/pane/PropertyPane.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBrush>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFont>
@@ -173,6 +174,8 @@ void TfrmEditRef::CreateActions() {
                                    H::AddAttribute, QKeySequence("Ctrl+Shift+A"));
     actnDelete =
         MakeCommand(this, "actnDelete", Texts::MenuDelete, H::Delete, QKeySequence("Ctrl+Shift+D"));
+    // An open cell editor or a field of the pane takes Ctrl+C for its own text first.
+    actnCopy = MakeCommand(this, "actnCopy", Texts::MenuCopy, H::CopyRows, QKeySequence::Copy);
     actnCompatibility =
         MakeCommand(this, "actnCompatibility", Texts::MenuCompatibility, H::Compatibility);
     actnNewType =
@@ -259,6 +262,7 @@ void TfrmEditRef::CreateMenus() {
     edit->addAction(actnAddAttribute);
     edit->addSeparator();
     edit->addAction(actnDelete);
+    edit->addAction(actnCopy);
     edit->addSeparator();
     edit->addAction(actnCompatibility);
     // The find bar's commands.
@@ -775,6 +779,7 @@ void TfrmEditRef::ConnectCommands() {
     connect(actnAddScript, &QAction::triggered, this, [this] { AddEntry(ttJS); });
     connect(actnAddAttribute, &QAction::triggered, this, [this] { AddAttribute(); });
     connect(actnDelete, &QAction::triggered, this, [this] { DeleteEntry(); });
+    connect(actnCopy, &QAction::triggered, this, [this] { CopyRows(); });
     connect(actnHelpContents, &QAction::triggered, this,
             [this] { context_.Windows.Help(HelpContext::MainContents); });
     connect(actnWhatsThis, &QAction::triggered, this, [this] { context_.Windows.WhatsThis(); });
@@ -1089,6 +1094,28 @@ void TfrmEditRef::DeleteEntry() {
     });
 }
 
+// ---- Copying rows ---------------------------------------------------------------------
+
+void TfrmEditRef::CopyRows() {
+    const QModelIndex node = gridReference->currentIndex().siblingAtColumn(0);
+    if (!node.isValid())
+        return;
+    std::vector<int> rows;
+    if (!mdlReference->IsGroup(node)) {
+        rows.push_back(mdlReference->FirstRowOf(node));
+    } else {
+        // In the order of the grid, every row shown under the group row.
+        for (const int row : mdlReference->ShownRows())
+            for (QModelIndex at = mdlReference->IndexOfRow(row).parent(); at.isValid();
+                 at = at.parent())
+                if (at == node) {
+                    rows.push_back(row);
+                    break;
+                }
+    }
+    QApplication::clipboard()->setText(ToQString(RowsAsTabText(*dsetHTMLRef, rows)));
+}
+
 // ---- Finding rows: the find bar --------------------------------------------------------
 
 void TfrmEditRef::CreateFindCommands() {
@@ -1129,7 +1156,7 @@ void TfrmEditRef::CreateFindBar() {
         // The pane must not go on showing a row that is not there.
         .CurrentLost = [this] { gridReferenceChangeNode({}); },
     };
-    find_ = new TGridFind(*barFind, *dsetHTMLRef, *mdlReference, *gridReference, *count,
+    find_ = new TGridFind(*barFind, *dsetHTMLRef, *mdlReference, *gridReference, count,
                           std::move(hooks), this);
 }
 

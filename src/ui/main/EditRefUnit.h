@@ -155,6 +155,7 @@ private:
     QAction* actnAddScript = nullptr;
     QAction* actnAddAttribute = nullptr;
     QAction* actnDelete = nullptr;
+    QAction* actnCopy = nullptr;
     QAction* actnCompatibility = nullptr;
     QAction* actnNewType = nullptr;
     QAction* actnEditType = nullptr;
@@ -211,6 +212,9 @@ private:
     void AddEntry(TTagType kind);
     void AddAttribute();
     void DeleteEntry();
+    // The rows of the current grid row (a tag's or a section's rows for its
+    // group row) to the clipboard as tab-separated text.
+    void CopyRows();
     void FocusAttributeCell();
     // A page was changed: the current row goes into editing with a pending
     // change, so that leaving it stores it and applies the pages.

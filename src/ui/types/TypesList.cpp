@@ -7,9 +7,11 @@
 #include "platform/qt/QtText.h"
 #include "types/PropTypeSupport.h"
 #include "ui/Commands.h"
+#include "ui/grid/FindBar.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QBrush>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,8 +24,10 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <vector>
 
 // Two levels over the groups: the twelve group rows (internal id 0) and the
 // type rows under them (internal id: the group's number plus one). Only the
@@ -178,13 +182,37 @@ protected:
     }
 };
 
+namespace {
+
+// The cells of a type row, as fields for the find.
+enum TTypeCell : int { cellName, cellDescription };
+
+const TFindFields& TypeFindFields() {
+    static const TFindFields fields{
+        .Choices =
+            {
+                {Texts::FindColumns[0], {cellName, cellDescription}},
+                {Texts::TypesColumnName, {cellName}},
+                {Texts::TypesColumnDescription, {cellDescription}},
+            },
+        // No groups of a row set to colour, no rows pinned.
+        .SectionField = -1,
+        .KindField = -1,
+        .IdFields = {},
+    };
+    return fields;
+}
+
+}  // namespace
+
 TfrmTypesList::TfrmTypesList(TTypesContext& context, IFileSystem& fileSystem, QWidget* parent)
-    : QDialog(parent), context_(context), groups_(context, fileSystem) {
+    : QDialog(parent), context_(context), groups_(context, fileSystem), find_(TypeFindFields()) {
     setObjectName(QStringLiteral("frmTypesList"));
     setWindowTitle(ToQString(Texts::TypesListCaption));
     setProperty("helpContext", HelpContext::TypesListContents);
     CreateActions();
     CreateTree();
+    CreateFindBar();
     CreateMenus();
     resize(560, 600);
     Refresh();
@@ -226,6 +254,11 @@ void TfrmTypesList::SelectType(const std::string& name) {
     const QModelIndex at = IndexOf(name);
     if (!at.isValid())
         return;
+    if (tlTypes->isRowHidden(at.row(), at.parent()) ||
+        tlTypes->isRowHidden(at.parent().row(), QModelIndex())) {
+        barFind->SetHideOthers(false);
+        ApplyFind();
+    }
     tlTypes->expand(at.parent());
     tlTypes->setCurrentIndex(at);
     tlTypes->scrollTo(at);
@@ -241,6 +274,13 @@ void TfrmTypesList::CreateActions() {
     actnDelete =
         MakeCommand(this, "actnDelete", Texts::MenuDelete, TypesDelete, QKeySequence("Ctrl+Del"));
     actnEdit = MakeCommand(this, "actnEdit", Texts::MenuShowProperties, TypesProperties);
+    actnFind = MakeCommand(this, "actnFind", Texts::MenuFind, Find, QKeySequence("Ctrl+F"));
+    actnFindNext =
+        MakeCommand(this, "actnFindNext", Texts::MenuFindNext, Find, QKeySequence(Qt::Key_F3));
+    actnFindPrevious = MakeCommand(this, "actnFindPrevious", Texts::MenuFindPrevious, Find,
+                                   QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    // On the window too: the Edit menu is disabled on a group row, the find is not.
+    addActions({actnFind, actnFindNext, actnFindPrevious});
     actnHelpContents = MakeCommand(this, "actnHelpContents", Texts::MenuHelpContents, None,
                                    QKeySequence(Qt::Key_F1));
     actnWhatsThis = MakeCommand(this, "actnWhatsThis", Texts::MenuWhatsThis, None);
@@ -256,6 +296,9 @@ void TfrmTypesList::CreateActions() {
     connect(actnNew, &QAction::triggered, this, [this] { actnNewExecute(); });
     connect(actnDelete, &QAction::triggered, this, [this] { actnDeleteExecute(); });
     connect(actnEdit, &QAction::triggered, this, [this] { actnEditExecute(); });
+    connect(actnFind, &QAction::triggered, this, [this] { ShowFind(); });
+    connect(actnFindNext, &QAction::triggered, this, [this] { FindStep(1); });
+    connect(actnFindPrevious, &QAction::triggered, this, [this] { FindStep(-1); });
     connect(actnHelpContents, &QAction::triggered, this,
             [this] { context_.Windows.Help(HelpContext::TypesListContents); });
     connect(actnWhatsThis, &QAction::triggered, this, [this] { context_.Windows.WhatsThis(); });
@@ -302,6 +345,10 @@ void TfrmTypesList::CreateMenus() {
     mnuEdit->addAction(actnDelete);
     mnuEdit->addSeparator();
     mnuEdit->addAction(actnEdit);
+    mnuEdit->addSeparator();
+    mnuEdit->addAction(actnFind);
+    mnuEdit->addAction(actnFindNext);
+    mnuEdit->addAction(actnFindPrevious);
     auto* help = barMenu->addMenu(ToQString(Texts::MenuHelp));
     help->addAction(actnHelpContents);
     help->addAction(actnWhatsThis);
@@ -321,6 +368,11 @@ void TfrmTypesList::CreateMenus() {
     popupTypes->addAction(actnNew);
     popupTypes->addSeparator();
     popupTypes->addAction(actnEdit);
+    // Where the whole Edit menu is off, on a group row, the find is not.
+    popupTypes->addSeparator();
+    popupTypes->addAction(actnFind);
+    popupTypes->addAction(actnFindNext);
+    popupTypes->addAction(actnFindPrevious);
 
     auto* status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("stbTypes"));
@@ -334,6 +386,7 @@ void TfrmTypesList::CreateMenus() {
     layout->setSpacing(0);
     layout->setMenuBar(barMenu);
     layout->addWidget(barStandard);
+    layout->addWidget(barFind);
     layout->addWidget(tlTypes, 1);
     layout->addWidget(status);
 }
@@ -350,6 +403,7 @@ void TfrmTypesList::Refresh() {
         expanded[g] = tlTypes->isExpanded(mdlTypes->index(g, 0));
 
     mdlTypes->Rebuild([this] { groups_.Refresh(); });
+    findHid_ = false;  // the tree forgets its hidden rows with the reset
 
     for (int g = 0; g < TTypeGroups::Count; ++g) {
         tlTypes->setFirstColumnSpanned(g, QModelIndex(), true);
@@ -360,8 +414,10 @@ void TfrmTypesList::Refresh() {
     if (focused)
         if (const auto place = groups_.Find(*focused))
             tlTypes->setCurrentIndex(mdlTypes->IndexOf(*place));
+    // The rows are new: the find hides and counts them again, the type the
+    // user worked on staying in sight.
+    ApplyFind(FocusedPlace());
     tlTypes->setUpdatesEnabled(true);
-    lblStatus->setText(ToQString(groups_.StatusText()));
     tlTypesChangeNode();
 }
 
@@ -380,6 +436,152 @@ void TfrmTypesList::tlTypesDblClick(const QModelIndex& index) {
     // A group row opens and closes by itself.
     if (TTypesListModel::PlaceOf(index))
         actnEditExecute();
+}
+
+// ---- Finding types: the find bar --------------------------------------------------------
+
+void TfrmTypesList::CreateFindBar() {
+    barFind = new TFindBar(this, TypeFindFields());
+    barFind->hide();
+    QWidget::setTabOrder(barFind->LastControl(), tlTypes);
+    connect(barFind, &TFindBar::Changed, this, [this] { FindChanged(); });
+    connect(barFind, &TFindBar::FindNext, this, [this] { FindStep(1); });
+    connect(barFind, &TFindBar::FindPrevious, this, [this] { FindStep(-1); });
+    connect(barFind, &TFindBar::CloseRequested, this, [this] { CloseFind(); });
+}
+
+bool TfrmTypesList::TypeMatches(int group, int row) const {
+    const TTypeRow& type = groups_.Rows(group).at(row);
+    return find_.CellMatches(cellName, type.Name) ||
+           find_.CellMatches(cellDescription, type.Description);
+}
+
+void TfrmTypesList::FindChanged() {
+    const QString typed = barFind->Text();
+    std::string text;
+    if (!FromQString(typed, text)) {
+        // No type can hold it; the rows stay as they were.
+        barFind->ShowError(ToQString(Format(Texts::CharNotInCodePage, {ForeignCharCode(typed)})));
+        return;
+    }
+    if (!find_.SetQuery(text, barFind->Column(), CompileFindRegex)) {
+        // The last good text stays in force while the expression is being typed.
+        barFind->ShowError(ToQString(find_.Error()));
+        return;
+    }
+    barFind->ShowError({});
+    ApplyFind();
+}
+
+void TfrmTypesList::ApplyFind(std::optional<TTypeRowPlace> keep) {
+    tlTypes->CommitEdit();
+    const bool hide = find_.Active() && barFind->HideOthers();
+    if (!hide && !findHid_) {
+        UpdateStatus();
+        return;
+    }
+    findHid_ = hide;
+    std::optional<TTypeRowPlace> firstShown;
+    for (int g = 0; g < TTypeGroups::Count; ++g) {
+        const QModelIndex group = mdlTypes->index(g, 0);
+        const int rows = static_cast<int>(groups_.Rows(g).size());
+        bool any = false;
+        for (int r = 0; r < rows; ++r) {
+            const bool shown = !hide || TypeMatches(g, r) || (keep && *keep == TTypeRowPlace{g, r});
+            tlTypes->setRowHidden(r, group, !shown);
+            if (shown && !firstShown)
+                firstShown = TTypeRowPlace{g, r};
+            any = any || shown;
+        }
+        // A group without a type found goes too; one with types found opens.
+        tlTypes->setRowHidden(g, QModelIndex(), hide && !any);
+        if (hide && any)
+            tlTypes->expand(group);
+    }
+    // The focus does not stay on a hidden row, or on no row while types are
+    // found: the first type shown takes it, as on the grids.
+    const QModelIndex current = tlTypes->currentIndex();
+    if (hide && (!current.isValid() || tlTypes->isRowHidden(current.row(), current.parent()) ||
+                 (current.parent().isValid() &&
+                  tlTypes->isRowHidden(current.parent().row(), QModelIndex()))))
+        tlTypes->setCurrentIndex(firstShown ? mdlTypes->IndexOf(*firstShown) : QModelIndex());
+    UpdateStatus();
+}
+
+void TfrmTypesList::UpdateStatus() {
+    if (!find_.Active()) {
+        lblStatus->setText(ToQString(groups_.StatusText()));
+        return;
+    }
+    int found = 0, all = 0;
+    for (int g = 0; g < TTypeGroups::Count; ++g) {
+        const int rows = static_cast<int>(groups_.Rows(g).size());
+        all += rows;
+        for (int r = 0; r < rows; ++r)
+            found += TypeMatches(g, r) ? 1 : 0;
+    }
+    lblStatus->setText(
+        ToQString(Format(Texts::TypesFindCount, {std::to_string(found), std::to_string(all)})));
+}
+
+void TfrmTypesList::ShowFind() {
+    barFind->show();
+    barFind->FocusText();
+}
+
+// Every type is shown again and the focused one stays.
+void TfrmTypesList::CloseFind() {
+    barFind->ClearText();
+    find_.Clear();
+    barFind->hide();
+    ApplyFind();
+    tlTypes->setFocus();
+    tlTypes->scrollTo(tlTypes->currentIndex());
+}
+
+// In display order, round the end, as on the grids; a type in a closed
+// group is found too and its group opens.
+void TfrmTypesList::FindStep(int step) {
+    if (!find_.Active()) {
+        ShowFind();
+        return;
+    }
+    std::vector<TTypeRowPlace> places;
+    std::vector<int> order;
+    for (int g = 0; g < TTypeGroups::Count; ++g) {
+        const QModelIndex group = mdlTypes->index(g, 0);
+        const int rows = static_cast<int>(groups_.Rows(g).size());
+        for (int r = 0; r < rows; ++r)
+            if (!tlTypes->isRowHidden(r, group)) {
+                order.push_back(static_cast<int>(places.size()));
+                places.push_back({g, r});
+            }
+    }
+    const QModelIndex current = tlTypes->currentIndex();
+    int from = -1;
+    if (const auto place = FocusedPlace()) {
+        const auto it = std::find(places.begin(), places.end(), *place);
+        if (it != places.end())
+            from = static_cast<int>(it - places.begin());
+    } else if (current.isValid()) {
+        // A group row: the next type is its first, the previous one before it.
+        const auto it = std::find_if(places.begin(), places.end(), [&](const TTypeRowPlace& p) {
+            return p.Group >= current.row();
+        });
+        from = static_cast<int>(it - places.begin()) - (step > 0 ? 1 : 0);
+        if (from >= static_cast<int>(places.size()))
+            from = -1;
+    }
+    const int found = NextMatch(order, from, step,
+                                [&](int i) { return TypeMatches(places[i].Group, places[i].Row); });
+    if (found < 0) {
+        QApplication::beep();
+        return;
+    }
+    const QModelIndex at = mdlTypes->IndexOf(places[found]);
+    tlTypes->expand(at.parent());
+    tlTypes->setCurrentIndex(at);
+    tlTypes->scrollTo(at);
 }
 
 // ---- Commands -------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #pragma once
+#include "rows/RowFilter.h"
 #include "shell/TypeGroups.h"
 #include "shell/Windows.h"
 
@@ -13,6 +14,7 @@ class QMenu;
 class QMenuBar;
 class QModelIndex;
 class QToolBar;
+class TFindBar;
 class QTreeView;
 class TTypesListModel;
 class TTypesTree;
@@ -36,6 +38,7 @@ public:
     QAbstractItemModel& Model() const;
     const TTypeGroups& Groups() const { return groups_; }
     QString StatusText() const;
+    TFindBar& FindBar() const { return *barFind; }
     // The row of the first type of that name (without regard to case), or an
     // invalid index.
     QModelIndex IndexOf(const std::string& name, int column = 0) const;
@@ -56,6 +59,9 @@ private:
     QAction* actnNew = nullptr;
     QAction* actnDelete = nullptr;
     QAction* actnEdit = nullptr;
+    QAction* actnFind = nullptr;
+    QAction* actnFindNext = nullptr;
+    QAction* actnFindPrevious = nullptr;
     QAction* actnHelpContents = nullptr;
     QAction* actnWhatsThis = nullptr;
     QMenuBar* barMenu = nullptr;
@@ -65,10 +71,24 @@ private:
     TTypesTree* tlTypes = nullptr;
     TTypesListModel* mdlTypes = nullptr;
     QLabel* lblStatus = nullptr;
+    TFindBar* barFind = nullptr;
 
     void CreateActions();
     void CreateTree();
     void CreateMenus();
+    void CreateFindBar();
+
+    // The find bar, over the type rows: the same matching as the grids', a
+    // type's name and description being its cells.
+    bool TypeMatches(int group, int row) const;
+    void FindChanged();
+    // Hides the types that are not found while the bar asks so, keeping
+    // `keep` shown (the type the user just worked on); counts in the status.
+    void ApplyFind(std::optional<TTypeRowPlace> keep = std::nullopt);
+    void FindStep(int step);
+    void ShowFind();
+    void CloseFind();
+    void UpdateStatus();
 
     std::optional<TTypeRowPlace> FocusedPlace() const;
     void tlTypesChangeNode();
@@ -80,4 +100,8 @@ private:
 
     TTypesContext& context_;
     TTypeGroups groups_;
+    TRowFind find_;
+    // The find has hidden rows since the tree was last made (a reset shows
+    // them all), so that a refresh without a find costs no walk.
+    bool findHid_ = false;
 };

@@ -228,6 +228,9 @@ TEST_F(EditCompat, CommandsMenusAndBars) {
         {"actnExit", "E&xit", "Alt+F4", 4582},
         {"actnAddRow", "&Add row", "", 678},
         {"actnDelRow", "&Delete row", "", 679},
+        {"actnFind", "&Find...", "Ctrl+F", 7601},
+        {"actnFindNext", "Find &Next", "F3", 7601},
+        {"actnFindPrevious", "Find Pre&vious", "Shift+F3", 7601},
         {"actnHelpContents", "&Help Contents", "F1", 6},
         {"actnWhatsThis", "&What's this?", "", 10},
     };

@@ -1,14 +1,15 @@
 #include "ui/main/EditRefWorld.h"
 
 #include "rows/RowSet.h"
+#include "ui/grid/FindBar.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedModelTestRows.h"
 #include "ui/grid/GroupedView.h"
-#include "ui/main/FindBar.h"
 
 #include <QApplication>
 #include <QBrush>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -352,4 +354,37 @@ TEST_F(EditRefFind, SectionsKeepTheirColoursWhileOthersAreHidden) {
     EXPECT_EQ(xml.data(Qt::BackgroundRole).value<QBrush>().color(), TfrmEditRef::SectionColor(2));
     EXPECT_EQ(Model().index(0, 0, xml).data(Qt::BackgroundRole).value<QBrush>().color(),
               LightenColor(TfrmEditRef::SectionColor(2)));
+}
+
+// Copy takes the current row, or the rows shown under a group row, as the
+// grid shows them: a find that hides rows leaves them out.
+TEST_F(EditRefFind, CopyTakesTheRowsShown) {
+    auto copy = [&] {
+        QApplication::clipboard()->clear();
+        window->Grid().setFocus();
+        Key(Qt::Key_C, Qt::ControlModifier);
+        return QApplication::clipboard()->text().toStdString();
+    };
+    ASSERT_TRUE(window->SelectRow(ttHTML, "A", "href"));
+    EXPECT_EQ(copy(), "HTML\tA\thref\tURL\tNetscape Navigator\n");
+    // In an open cell, Ctrl+C copies the cell's text.
+    window->Grid().setCurrentIndex(
+        Model().IndexOfKey(Rows().CurrentKey(), Model().ColumnOfField(fldATTR)));
+    QTest::keyClick(&window->Grid(), Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "href");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    ASSERT_TRUE(window->SelectRow(ttHTML, "TABLE", ""));
+    std::string table = copy();
+    EXPECT_EQ(table.substr(0, table.find('\n')).substr(0, 18), "HTML\tTABLE\tborder\t");
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 2);
+    Find("width");
+    ASSERT_TRUE(window->SelectRow(ttHTML, "TABLE", ""));
+    table = copy();
+    EXPECT_EQ(table.substr(0, 17), "HTML\tTABLE\twidth\t");
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 1);
+    EXPECT_EQ(Action(*window, "actnCopy")->property("helpContext").toInt(), 7901);
 }

@@ -86,6 +86,7 @@ TEST(EditRefFrame, MenusInOrderWithShortcutsAndHelpContexts) {
         {Action(w, "actnReviewChanges"), "", 7801},
         {Action(w, "actnAddAttribute"), "Ctrl+Shift+A", 656},
         {Action(w, "actnDelete"), "Ctrl+Shift+D", 657},
+        {Action(w, "actnCopy"), "Ctrl+C", 7901},
         {Action(w, "actnCompatibility"), "", 702},
         {Action(w, "actnNewType"), "Ctrl+Ins", 660},
         {Action(w, "actnEditType"), "Ctrl+E", 659},

@@ -125,6 +125,9 @@ TEST_F(TypesList, FirstOpening) {
         {"actnNew", "&New Type...", "Ctrl+Ins", 693},
         {"actnDelete", "&Delete", "Ctrl+Del", 694},
         {"actnEdit", "Show &Properties", "", 695},
+        {"actnFind", "&Find...", "Ctrl+F", 7601},
+        {"actnFindNext", "Find &Next", "F3", 7601},
+        {"actnFindPrevious", "Find Pre&vious", "Shift+F3", 7601},
         {"actnHelpContents", "&Help Contents", "F1", 0},
         {"actnWhatsThis", "&What's this?", "", 0},
     };
@@ -146,7 +149,8 @@ TEST_F(TypesList, FirstOpening) {
         names(window->findChild<QToolBar*>("barStandard")->actions()),
         (std::vector<std::string>{"actnSave", "-", "actnNew", "actnDelete", "-", "actnEdit"}));
     EXPECT_EQ(names(window->findChild<QMenu*>("popupTypes")->actions()),
-              (std::vector<std::string>{"actnDelete", "actnNew", "-", "actnEdit"}));
+              (std::vector<std::string>{"actnDelete", "actnNew", "-", "actnEdit", "-", "actnFind",
+                                        "actnFindNext", "actnFindPrevious"}));
 }
 
 TEST_F(TypesList, CommandsFollowTheFocusedRow) {

@@ -2,9 +2,9 @@
 #include "base/Kinds.h"
 #include "rows/ReferenceRows.h"
 #include "rows/RowSet.h"
+#include "ui/grid/FindBar.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
-#include "ui/main/FindBar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,7 +35,7 @@ TEST(GridFind, FindsCountsAndHidesOnAGridOfItsOwn) {
     TFindBar bar;
     QLabel count;
     int lost = 0;
-    TGridFind find(bar, rows, model, view, count,
+    TGridFind find(bar, rows, model, view, &count,
                    {.Run = [](const std::function<void()>& step) { step(); },
                     .ShowCurrentRow = [] {},
                     .CurrentLost = [&] { ++lost; }});

@@ -1,4 +1,4 @@
-#include "ui/main/FindBar.h"
+#include "ui/grid/FindBar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,10 @@
-#include "ui/main/FindBar.h"
+#include "ui/grid/FindBar.h"
 
 #include "base/Format.h"
 #include "base/HelpContexts.h"
 #include "base/Texts.h"
 #include "platform/Collation.h"
 #include "platform/qt/QtText.h"
-#include "rows/ReferenceRows.h"
 #include "rows/RowSet.h"
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
@@ -27,7 +26,7 @@
 #include <unordered_map>
 #include <utility>
 
-TFindBar::TFindBar(QWidget* parent) : QWidget(parent) {
+TFindBar::TFindBar(QWidget* parent, const TFindFields& fields) : QWidget(parent), fields_(fields) {
     setObjectName(QStringLiteral("barFind"));
     setProperty("helpContext", HelpContext::FindText);
 
@@ -46,8 +45,8 @@ TFindBar::TFindBar(QWidget* parent) : QWidget(parent) {
     cboxFindColumn = new QComboBox(this);
     cboxFindColumn->setObjectName(QStringLiteral("cboxFindColumn"));
     cboxFindColumn->setProperty("helpContext", HelpContext::FindColumn);
-    for (const char* column : Texts::FindColumns)
-        cboxFindColumn->addItem(ToQString(column));
+    for (const TFindChoice& choice : fields_.Choices)
+        cboxFindColumn->addItem(ToQString(choice.Caption));
     lblFindColumn->setBuddy(cboxFindColumn);
 
     chkHideOthers = new QCheckBox(ToQString(Texts::FindHideOthers), this);
@@ -98,11 +97,8 @@ QString TFindBar::Text() const {
     return edtFind->text();
 }
 
-TFindColumn TFindBar::Column() const {
-    const int i = cboxFindColumn->currentIndex();
-    return i >= 0 && i < static_cast<int>(std::size(Texts::FindColumns))
-               ? static_cast<TFindColumn>(i)
-               : TFindColumn::Any;
+int TFindBar::Column() const {
+    return std::max(0, cboxFindColumn->currentIndex());
 }
 
 bool TFindBar::HideOthers() const {
@@ -241,9 +237,9 @@ private:
 }  // namespace
 
 TGridFind::TGridFind(TFindBar& bar, TRowSet& rows, TGroupedModel& model, TGroupedView& view,
-                     QLabel& count, THooks hooks, QObject* parent)
+                     QLabel* count, THooks hooks, QObject* parent)
     : QObject(parent), bar_(bar), rows_(rows), model_(model), view_(view), count_(count),
-      hooks_(std::move(hooks)) {
+      hooks_(std::move(hooks)), find_(bar.Fields()) {
     connect(&bar_, &TFindBar::Changed, this, [this] { hooks_.Run([this] { Refilter(); }); });
     connect(&bar_, &TFindBar::FindNext, this, [this] { Step(1); });
     connect(&bar_, &TFindBar::FindPrevious, this, [this] { Step(-1); });
@@ -393,9 +389,12 @@ void TGridFind::KnowSectionPositions() {
         return;
     sectionPositionsStale_ = false;
     const TRowSet& rs = rows_;
+    const int field = find_.Fields().SectionField;
+    if (field < 0)
+        return;
     std::vector<std::string> sections;
     for (int row = 0; row < rs.RowCount(); ++row) {
-        const std::string_view section = rs.Value(row, fldSECTION).Text();
+        const std::string_view section = rs.Value(row, field).Text();
         if (sections.empty() || sections.back() != section)
             sections.emplace_back(section);
     }
@@ -418,18 +417,22 @@ int TGridFind::SectionPosition(const TGroupStep& section) const {
 }
 
 void TGridFind::UpdateCount() {
+    if (count_ == nullptr)
+        return;
     ShowCount(find_.Active() ? find_.CountMatches(rows_) : 0);
 }
 
 void TGridFind::ShowCount(int count) {
     countPending_ = false;
+    if (count_ == nullptr)
+        return;
     const int rows = rows_.RowCount();
     if (!find_.Active()) {
-        count_.setText(ToQString(rows == 1 ? std::string(Texts::RowCountOne)
-                                           : Format(Texts::RowCount, {std::to_string(rows)})));
+        count_->setText(ToQString(rows == 1 ? std::string(Texts::RowCountOne)
+                                            : Format(Texts::RowCount, {std::to_string(rows)})));
         return;
     }
-    count_.setText(
+    count_->setText(
         ToQString(Format(Texts::FindCount, {std::to_string(count), std::to_string(rows)})));
 }
 

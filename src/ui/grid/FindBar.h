@@ -20,19 +20,23 @@ class TGroupedView;
 class TRowSet;
 struct TGroupStep;
 
-// The bar above the main grid that finds rows: the text, the column it is
-// looked for in and whether the other rows are hidden. It holds the controls
-// only; TGridFind does the finding.
+// The bar above a grid that finds rows: the text, the column it is looked for
+// in (the choices of its fields) and whether the other rows are hidden. It
+// holds the controls only; TGridFind does the finding on a row set, and a
+// list of another kind asks TRowFind about its cells.
 //
 // Keys: Enter in the field asks for the next row found, Shift+Enter for the
 // previous one; Esc anywhere in the bar asks to close it.
 class TFindBar : public QWidget {
     Q_OBJECT
 public:
-    explicit TFindBar(QWidget* parent = nullptr);
+    // The fields outlive the bar.
+    explicit TFindBar(QWidget* parent = nullptr, const TFindFields& fields = ReferenceFindFields());
 
+    const TFindFields& Fields() const { return fields_; }
     QString Text() const;
-    TFindColumn Column() const;
+    // The choice of "Look in", by position among the fields' choices.
+    int Column() const;
     bool HideOthers() const;
     // Without Changed.
     void SetHideOthers(bool hide);
@@ -58,6 +62,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    const TFindFields& fields_;
     QLabel* lblFind = nullptr;
     QLineEdit* edtFind = nullptr;
     QLabel* lblFindColumn = nullptr;
@@ -71,7 +76,8 @@ private:
 // it as Unicode, so case is ignored for every letter of the code page.
 TTextTest CompileFindRegex(std::string_view pattern, std::string& error);
 
-// What the find bar does to the grid: finds the rows of its text, hides the
+// What the find bar does to a grid of a row set (the bar's fields name its
+// fields): finds the rows of its text, hides the
 // others when asked (a row filter of the grouped model, so that only the tree
 // is rebuilt), keeps the rows added or changed meanwhile, counts the rows
 // found in a label and steps from one to the next.
@@ -90,7 +96,8 @@ public:
         std::function<void()> CurrentLost;
     };
 
-    TGridFind(TFindBar& bar, TRowSet& rows, TGroupedModel& model, TGroupedView& view, QLabel& count,
+    // `count` may be null, for a window without a status line.
+    TGridFind(TFindBar& bar, TRowSet& rows, TGroupedModel& model, TGroupedView& view, QLabel* count,
               THooks hooks, QObject* parent = nullptr);
     ~TGridFind() override;
 
@@ -114,7 +121,7 @@ private:
     TRowSet& rows_;
     TGroupedModel& model_;
     TGroupedView& view_;
-    QLabel& count_;  // "N of M rows"
+    QLabel* count_;  // "N of M rows"
     THooks hooks_;
     TRowFind find_;
     // Pins the rows edited or added while a text is set, and recounts.
