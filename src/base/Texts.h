@@ -319,6 +319,9 @@ inline constexpr const char* CannotOpenReference = "Reference file %s can't be o
 inline constexpr const char* ErrorReadingFile = "Error reading file %s.";
 inline constexpr const char* KindModifiedSave =
     "%s reference was modified.\rDo you want to save changes?";
+// A reference may not take the file of another, which a save of either would overwrite.
+inline constexpr const char* FileOfAnotherReference =
+    "Reference file %s is already the file of the %s reference.\rChoose another file.";
 inline constexpr const char* DiscardAllChanges = "Are you sure you want to discard all changes?";
 inline constexpr const char* TypesModifiedClose =
     "Types reference was modified.\rDo you want to save changes?";

@@ -80,6 +80,21 @@ std::string HomeDir() {
     return {};
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty())
+        return false;
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec))
+        return true;
+    // One of them is not there: compare where each would be, its links resolved.
+    auto resolved = [](const std::string& name) {
+        std::error_code error;
+        fs::path path = fs::weakly_canonical(fs::absolute(name, error), error);
+        return error ? fs::path(name).lexically_normal() : path;
+    };
+    return resolved(a) == resolved(b);
+}
+
 std::optional<std::int64_t> FileDate(const std::string& path) {
     std::error_code ec;
     auto t = fs::last_write_time(path, ec);

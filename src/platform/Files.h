@@ -27,6 +27,10 @@ std::string EnvironmentValue(const char* name);
 // The user's home folder: $HOME, else the one the user database names; no
 // trailing separator.
 std::string HomeDir();
+// Whether two names stand for one file as the file system sees it: another
+// spelling of the name or a link to it included, and a file not yet there
+// by the name it would be created under. Never for an empty name.
+bool SameFile(const std::string& a, const std::string& b);
 // Last-modified time of a file as seconds since the epoch, or nothing.
 std::optional<std::int64_t> FileDate(const std::string& path);
 

@@ -13,6 +13,7 @@
 #include "shell/Settings.h"
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -67,6 +68,8 @@ bool SaveCompatAs(TCompatContext& context, bool& pathChanged) {
     std::string chosen;
     if (!context.Dialogs.SaveFile(CompatSaveRequest(current), chosen))
         return false;
+    if (RefusedAsAnothersFile(context.Settings, context.Messages, TRefFile::Compat, chosen))
+        return false;
     const std::string before = current;
     if (!SaveCompatTo(context, chosen))
         return false;
@@ -84,6 +87,15 @@ bool OpenCompat(TCompatContext& context) {
     std::string chosen;
     if (!context.Dialogs.OpenFile(CompatOpenRequest(current), chosen))
         return false;
+    // A file that holds no compatibility list is reported as such; one that
+    // does but stands for another reference's file is refused too. Either way
+    // the list the model held comes back.
+    TCompatList previous = std::move(ref.Compatibility);
+    const bool modified = ref.CompatModified;
+    auto restore = [&] {
+        ref.Compatibility = std::move(previous);
+        ref.CompatModified = modified;
+    };
     try {
         const std::optional<std::string> bytes = Files::ReadWholeFile(chosen);
         if (!bytes)
@@ -91,10 +103,16 @@ bool OpenCompat(TCompatContext& context) {
         TMemoryStream content(*bytes);
         ref.LoadCompatibility(content);
     } catch (const std::exception&) {
+        restore();
         context.Messages.Error(Format(Texts::WrongOrDamagedFile, {CodePage::ShownPath(chosen)}));
         return false;
     }
-    current = StripBackupExtension(chosen);
+    const std::string target = StripBackupExtension(chosen);
+    if (RefusedAsAnothersFile(context.Settings, context.Messages, TRefFile::Compat, target)) {
+        restore();
+        return false;
+    }
+    current = target;
     // A copy's content is not that of the file it now stands for: it is a
     // change to that file, saved on request and asked about at the end.
     ref.CompatModified = current != chosen;

@@ -69,6 +69,21 @@ std::string StripBackupExtension(std::string_view fileName) {
     return std::string(fileName);
 }
 
+bool RefusedAsAnothersFile(const TSettings& settings, IMessages& messages, TRefFile own,
+                           const std::string& path) {
+    for (std::size_t i = 0; i < RefFileCount; ++i) {
+        const auto other = static_cast<TRefFile>(i);
+        if (other != own && Files::SameFile(path, settings.Path(other))) {
+            // The settings key of a file is the name its reference is shown by.
+            ShowError(messages,
+                      Format(Texts::FileOfAnotherReference,
+                             {CodePage::ShownPath(path), RefFileInfo(other).settingsKey}));
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<TTagType> KindOfFileCode(std::uint32_t code) {
     switch (code) {
     case FileCode::HTML:
@@ -116,6 +131,9 @@ std::optional<TTagType> OpenReferenceFile(TFileCommands& c, const std::string& f
     const auto kind = KindOfFileCode(*code);
     if (!kind)
         return std::nullopt;
+    const std::string target = StripBackupExtension(fileName);
+    if (RefusedAsAnothersFile(c.Settings, c.Messages, *Kinds[*kind].file, target))
+        return std::nullopt;
     if (c.Globals.HTMLRef->Modified(*kind)) {
         switch (c.Messages.Show(Texts::CaptionConfirm,
                                 Format(Texts::KindModifiedSave, {KindNames(*kind)}),
@@ -136,7 +154,7 @@ std::optional<TTagType> OpenReferenceFile(TFileCommands& c, const std::string& f
     // not load must not become the one that the kind's changes are saved to.
     std::string& path = c.Settings.Path(*Kinds[*kind].file);
     const std::string before = path;
-    path = StripBackupExtension(fileName);
+    path = target;
     try {
         LoadReference(c.Globals, c.Settings, c.Messages, *kind);
     } catch (const EAbort&) {
@@ -176,7 +194,10 @@ bool ChooseKindPath(TFileCommands& c, TTagType kind) {
     std::string chosen;
     if (!c.Dialogs.SaveFile(request, chosen))
         return false;
-    c.Settings.Path(*Kinds[DataKind(kind)].file) = chosen;
+    const TRefFile file = *Kinds[DataKind(kind)].file;
+    if (RefusedAsAnothersFile(c.Settings, c.Messages, file, chosen))
+        return false;
+    c.Settings.Path(file) = chosen;
     return true;
 }
 

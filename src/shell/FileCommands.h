@@ -34,6 +34,11 @@ inline constexpr TTagType MenuKinds[] = {ttHTML, ttCSS, ttASP, ttSSI, ttXML, ttW
 // case) stands for the file it was made from; a name that is only the
 // extension stays as it is.
 std::string StripBackupExtension(std::string_view fileName);
+// Whether `path` is the current file of a reference other than `own` (as the
+// file system sees it), which a save of either would overwrite; then says so
+// and answers true. Every command that gives a reference a file asks first.
+bool RefusedAsAnothersFile(const TSettings& settings, IMessages& messages, TRefFile own,
+                           const std::string& path);
 // The kind a reference file's code stands for; nothing for the types, the
 // compatibility and the index files, and for any other code.
 std::optional<TTagType> KindOfFileCode(std::uint32_t code);

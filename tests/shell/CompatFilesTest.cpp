@@ -7,6 +7,7 @@
 #include "reffiles/RefWorld.h"
 #include "support/FaultyFileSystem.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -202,4 +203,52 @@ TEST_F(CompatFiles, AFailedSaveBeforeOpenKeepsTheChanges) {
     EXPECT_FALSE(OpenCompat(c));  // no dialog: the changes would be lost
     EXPECT_EQ(ModelEntries(Ref()), (TEntries{{"TABLE", 6}, {"TD.align", 2}, {"TH", 4}}));
     EXPECT_EQ(messages.Shown().back().text, "Error writing file " + CompatPath() + ".");
+}
+
+// The compatibility reference never takes the file of another reference,
+// which a save of either would overwrite: neither an Open of a copy whose
+// file is another's (however the name is spelt) nor a Save As onto one. The
+// list, its changes, its path and the other file stay as they were.
+TEST_F(CompatFiles, NeverTakesTheFileOfAnother) {
+    std::filesystem::create_directory_symlink(dir.Path(), dir.File("link"));
+    const std::string ssi = RefJson::Build(R"({"file": "ssi", "commands": []})");
+    dir.Write("ssi.ref", ssi);
+    dir.Write("ssi.ref.bak", RefJson::Build(CompatJson({{"B", 3}})));
+    Ref().SetCompatibility("TH", 4);
+    const TEntries before = ModelEntries(Ref());
+    struct TCase {
+        const char* what;
+        bool saveAs;
+        const char* chosen;
+        const char* taken;  // the file the list would have stood for
+        const char* owner;
+    } cases[] = {
+        {"a copy of another's file", false, "ssi.ref.bak", "ssi.ref", "SSI"},
+        {"through a link", false, "link/ssi.ref.bak", "link/ssi.ref", "SSI"},
+        {"save as another's", true, "ssi.ref", "ssi.ref", "SSI"},
+        {"save as through a link", true, "link/./types.ref", "link/./types.ref", "Types"},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.what);
+        TCompatContext c = Context();
+        if (!t.saveAs)
+            messages.Answer(TMsgAnswer::No);
+        messages.Answer(TMsgAnswer::OK);
+        dialogs.Answer(dir.File(t.chosen));
+        bool pathChanged = true;
+        EXPECT_FALSE(t.saveAs ? SaveCompatAs(c, pathChanged) : OpenCompat(c));
+        EXPECT_EQ(messages.Shown().back().text, "Reference file " + dir.File(t.taken) +
+                                                    " is already the file of the " + t.owner +
+                                                    " reference.\rChoose another file.");
+        EXPECT_EQ(messages.Shown().back().caption, "Error");
+        EXPECT_EQ(ModelEntries(Ref()), before);
+        EXPECT_TRUE(Ref().CompatModified);
+        EXPECT_EQ(CompatPath(), dir.File("compat.ref"));
+        EXPECT_EQ(dir.Read("ssi.ref"), ssi);
+        EXPECT_FALSE(Files::FileExists(dir.File("types.ref")));
+    }
+    // Saved now, the list goes where it belongs.
+    TCompatContext c = Context();
+    ASSERT_TRUE(SaveCompatTo(c, CompatPath()));
+    EXPECT_EQ(dir.Read("ssi.ref"), ssi);
 }

@@ -441,6 +441,73 @@ TEST_F(FileCommandsTest, SaveAsWritesTheKindOrKeepsItsPath) {
     }
 }
 
+// A kind never takes the file of another reference, which a save of either
+// would overwrite: an Open whose file, or the file its copy stands for, is
+// another's, and a Save As onto one, are refused before anything is asked,
+// read or written, however the name is spelt. The kind keeps its path, its
+// content and its changes; its own file under another spelling stays fine.
+TEST_F(FileCommandsTest, AKindNeverTakesTheFileOfAnother) {
+    std::filesystem::create_directory_symlink(dir.Path(), dir.File("link"));
+    const std::string js = SampleBytes(TRefFile::JavaScript);
+    const std::string xml = dir.Read("xml.ref");
+    const std::string php = dir.Read("php.ref");
+    struct TCase {
+        const char* what;
+        bool saveAs;         // Save As of XML, else an Open of a JavaScript file
+        const char* chosen;  // for an Open, written with the JavaScript file
+        const char* taken;   // the file the kind would have stood for
+        const char* owner;
+    } cases[] = {
+        {"a copy of another's file", false, "php.ref.bak", "php.ref", "PHP"},
+        {"through a link", false, "link/php.ref.org", "link/php.ref", "PHP"},
+        {"the types", false, "types.ref.bak", "types.ref", "Types"},
+        {"the compatibility", false, "compat.ref.BAK", "compat.ref", "Compatibility"},
+        {"another's file", false, "php.ref", "php.ref", "PHP"},
+        {"save as another's", true, "php.ref", "php.ref", "PHP"},
+        {"save as through a link", true, "link/html40.ref", "link/html40.ref", "HTML"},
+        {"save as another spelling", true, "./types.ref", "./types.ref", "Types"},
+        {"save as the compatibility", true, "compat.ref", "compat.ref", "Compatibility"},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.what);
+        const TSettings before = settings;
+        const std::string bytes = dir.Read(Files::ExtractFileName(t.taken));
+        const TTagType kind = t.saveAs ? ttXML : ttJS;
+        Ref().SetModified(kind, true);
+        const std::size_t shown = messages.Shown().size();
+        messages.Answer(TMsgAnswer::OK);
+        if (t.saveAs) {
+            dialogs.Answer(dir.File(t.chosen));
+            TFileCommands c = Commands();
+            EXPECT_FALSE(SaveKindAs(c, ttXML, [] { return true; }));
+        } else {
+            dir.Write(t.chosen, js);
+            EXPECT_EQ(Open(dir.File(t.chosen)), std::nullopt);
+        }
+        ASSERT_EQ(messages.Shown().size(), shown + 1) << "only the refusal";
+        EXPECT_EQ(messages.Shown().back().text, "Reference file " + dir.File(t.taken) +
+                                                    " is already the file of the " + t.owner +
+                                                    " reference.\rChoose another file.");
+        EXPECT_EQ(messages.Shown().back().caption, "Error");
+        EXPECT_EQ(settings.ReferencePath, before.ReferencePath);
+        EXPECT_TRUE(Ref().Modified(kind));
+        if (t.saveAs)
+            EXPECT_EQ(dir.Read(Files::ExtractFileName(t.taken)), bytes);
+        EXPECT_EQ(dir.Read("xml.ref"), xml);
+        dir.Write("php.ref", php);
+    }
+    // Its own file, however spelt, is the kind's to open and to save.
+    dialogs.Answer(dir.File("link/xml.ref"));
+    TFileCommands c = Commands();
+    EXPECT_TRUE(SaveKindAs(c, ttXML, [] { return true; }));
+    EXPECT_EQ(Path(TRefFile::XML), dir.File("link/xml.ref"));
+    dir.Write("javascript.ref.bak", js);
+    Ref().SetModified(ttJS, false);
+    const std::size_t shown = messages.Shown().size();
+    EXPECT_EQ(Open(dir.File("link/javascript.ref.bak")), ttJS);
+    EXPECT_EQ(messages.Shown().size(), shown);
+}
+
 // What is unsaved comes in the order "&Save All" writes it; the status line
 // after a save names what was written and what was not.
 TEST_F(FileCommandsTest, UnsavedFilesAndTheSaveReport) {
