@@ -491,8 +491,9 @@ TEST_F(FileCommandsTest, AKindNeverTakesTheFileOfAnother) {
         EXPECT_EQ(messages.Shown().back().caption, "Error");
         EXPECT_EQ(settings.ReferencePath, before.ReferencePath);
         EXPECT_TRUE(Ref().Modified(kind));
-        if (t.saveAs)
+        if (t.saveAs) {
             EXPECT_EQ(dir.Read(Files::ExtractFileName(t.taken)), bytes);
+        }
         EXPECT_EQ(dir.Read("xml.ref"), xml);
         dir.Write("php.ref", php);
     }

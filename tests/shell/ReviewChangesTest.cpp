@@ -85,7 +85,9 @@ TEST(ReviewPlace, EachListLeadsToItsPlace) {
     using P = TReviewPlace;
     struct TCase {
         TRefFile file;
-        RefJson::TDifference d;
+        struct {
+            std::string list, entry, member;
+        } d;
         P::TTarget target;
         TTagType kind;
         std::string tag, attr, name;
@@ -104,10 +106,15 @@ TEST(ReviewPlace, EachListLeadsToItsPlace) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.d.list + " " + c.d.entry);
-        const P place = PlaceOf(c.file, c.d);
+        RefJson::TDifference d;
+        d.list = c.d.list;
+        d.entry = c.d.entry;
+        d.member = c.d.member;
+        const P place = PlaceOf(c.file, d);
         EXPECT_EQ(place.Target, c.target);
-        if (c.target == P::Row)
+        if (c.target == P::Row) {
             EXPECT_EQ(place.Kind, c.kind);
+        }
         EXPECT_EQ(place.Tag, c.tag);
         EXPECT_EQ(place.Attr, c.attr);
         EXPECT_EQ(place.Name, c.name);

@@ -705,8 +705,9 @@ TEST_F(EditCompat, TheModifiedFlagFollowsASaveInTheEditor) {
         auto expect = [&] {
             const int index = stack.index();
             EXPECT_EQ(Ref().CompatModified, index != 1) << "at step " << index;
-            if (!Ref().CompatModified)
+            if (!Ref().CompatModified) {
                 EXPECT_EQ(FileEntries(dir.Read("compat.ref")), Model()) << "at step " << index;
+            }
         };
         expect();
         while (stack.canUndo()) {

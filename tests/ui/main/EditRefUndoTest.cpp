@@ -234,8 +234,9 @@ TEST_F(EditRefUndoSamples, UndoPastASaveInTheCompatibilityEditorModifiesTheList)
         TMemoryStream bytes;
         w->Ref().SaveCompatibility(bytes);
         w->Ref().CompatModified = modified;
-        if (!modified)
+        if (!modified) {
             EXPECT_TRUE(bytes.Bytes() == *Files::ReadWholeFile(path));
+        }
     };
     std::vector<std::string> deleted;
     w->windows.Expect("Compatibility", [&] {
