@@ -32,17 +32,9 @@ protected:
 
     TGroupedModel& Model() { return window->GridModel(); }
     // Types a value into a cell of the current row, as its editor stores it.
-    void Type(int field, const char* text) {
-        const QModelIndex cell =
-            Model().IndexOfKey(window->Rows().CurrentKey(), Model().ColumnOfField(field));
-        ASSERT_TRUE(cell.isValid());
-        ASSERT_TRUE(Model().setData(cell, QString::fromUtf8(text), Qt::EditRole));
-    }
+    void Type(int field, const char* text) { TypeInCell(*window, field, text); }
     // Leaves the current row for the first row of the grid.
-    void LeaveRow() {
-        window->Grid().CommitEdit();
-        window->Grid().setCurrentIndex(Model().index(0, 0));
-    }
+    void LeaveRow() { ::LeaveRow(*window); }
     // The window shown, on the row of the attribute.
     void ShowAt(const std::string& attr) {
         window->FillGrid();

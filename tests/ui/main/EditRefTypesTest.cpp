@@ -72,16 +72,8 @@ protected:
         return pick ? pick->Items() : QStringList();
     }
     // Types a value into a cell of the current row, as its editor stores it.
-    void Type(int field, const char* text) {
-        const QModelIndex cell =
-            Model().IndexOfKey(window->Rows().CurrentKey(), Model().ColumnOfField(field));
-        ASSERT_TRUE(cell.isValid());
-        ASSERT_TRUE(Model().setData(cell, QString::fromUtf8(text), Qt::EditRole));
-    }
-    void LeaveRow() {
-        window->Grid().CommitEdit();
-        window->Grid().setCurrentIndex(Model().index(0, 0));
-    }
+    void Type(int field, const char* text) { TypeInCell(*window, field, text); }
+    void LeaveRow() { ::LeaveRow(*window); }
     TTypesContext TypesContext() { return {w.globals, w.settings, w.messages, w.windows}; }
 
     TEditRefWorld w{TEditRefWorld::Small};

@@ -50,16 +50,8 @@ protected:
     void Select(const std::string& tag, const std::string& attr) {
         ASSERT_TRUE(window->SelectRow(ttHTML, tag, attr)) << tag << "." << attr;
     }
-    void Type(int field, const char* text) {
-        const QModelIndex cell =
-            Model().IndexOfKey(window->Rows().CurrentKey(), Model().ColumnOfField(field));
-        ASSERT_TRUE(cell.isValid());
-        ASSERT_TRUE(Model().setData(cell, QString::fromUtf8(text), Qt::EditRole));
-    }
-    void LeaveRow() {
-        window->Grid().CommitEdit();
-        window->Grid().setCurrentIndex(Model().index(0, 0));
-    }
+    void Type(int field, const char* text) { TypeInCell(*window, field, text); }
+    void LeaveRow() { ::LeaveRow(*window); }
     // The grid as it shows the rows, node by node.
     std::vector<std::string> Shown() {
         std::vector<std::string> out;

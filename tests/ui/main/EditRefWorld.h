@@ -7,6 +7,7 @@
 #include "support/ScriptedWindows.h"
 #include "types/TypeBuilders.h"
 #include "ui/grid/GroupedModel.h"
+#include "ui/grid/GroupedView.h"
 #include "ui/main/EditRefUnit.h"
 
 #include <QAction>
@@ -76,6 +77,22 @@ struct TEditRefWorld : TRefWorld {
 };
 
 // A command of the window by its object name ("actnDelete", "actnSaveHTML").
+// Types a value into a cell of the window's current row, as its editor
+// stores it.
+inline void TypeInCell(TfrmEditRef& window, int field, const char* text) {
+    TGroupedModel& model = window.GridModel();
+    const QModelIndex cell =
+        model.IndexOfKey(window.Rows().CurrentKey(), model.ColumnOfField(field));
+    ASSERT_TRUE(cell.isValid());
+    ASSERT_TRUE(model.setData(cell, QString::fromUtf8(text), Qt::EditRole));
+}
+
+// Leaves the current row for the first row of the grid.
+inline void LeaveRow(TfrmEditRef& window) {
+    window.Grid().CommitEdit();
+    window.Grid().setCurrentIndex(window.GridModel().index(0, 0));
+}
+
 inline QAction* Action(const TfrmEditRef& window, const char* name) {
     auto* action = window.findChild<QAction*>(name);
     EXPECT_NE(action, nullptr) << name;
