@@ -480,9 +480,15 @@ TTypeChanges CompareTypes(const TTypesPart& a, const TTypesPart& b) {
 
 template <class TItem> void KeepOnly(std::vector<TItem>& items, const std::vector<bool>& keep) {
     std::size_t to = 0;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (keep[i])
-            items[to++] = std::move(items[i]);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!keep[i])
+            continue;
+        // An item kept where it is must not be moved onto itself: a string
+        // moved onto itself may come out empty (a style property's key).
+        if (to != i)
+            items[to] = std::move(items[i]);
+        ++to;
+    }
     items.resize(to);
     items.shrink_to_fit();
 }

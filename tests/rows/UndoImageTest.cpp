@@ -247,6 +247,14 @@ std::vector<TStep> Steps() {
              ASSERT_EQ(t.Type("BorderStyles"), nullptr);
              ASSERT_NE(t.Type("OutlineStyle"), nullptr);
          }},
+        // An image keeps only the uses a step changed; here the first style
+        // property's, which keeps its place when the others are dropped.
+        {"the types list deletes the type of the first style property",
+         {U::Types()},
+         [](UndoImageTest& t) {
+             ASSERT_EQ(t.Ref().Styles.begin()->second, t.Type("Background"));
+             DeleteType(t.Types(), t.Type("Background"));
+         }},
         {"the type editor's Ok rebuilds a type of an array and a union",
          {U::Types()},
          [](UndoImageTest& t) {
