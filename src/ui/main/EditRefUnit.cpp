@@ -697,8 +697,13 @@ void TfrmEditRef::gridReferenceChangeNode(const QModelIndex& node) {
                              !Collation::SameText(tag, XmlDeclTag);
     pnlProperties->setVisible(paneVisible);
 
-    edits_->CurrentTag = tag;
-    edits_->CurrentAttr = attribute;
+    // A row in editing keeps the names its edit began with: they name what
+    // the model holds, which the row's store renames. Taken from the row's
+    // typed values, the store would add the typed name beside the old one.
+    if (dsetHTMLRef->State() == TRowSetState::Browse) {
+        edits_->CurrentTag = tag;
+        edits_->CurrentAttr = attribute;
+    }
 
     if (!paneVisible)
         return;

@@ -16,8 +16,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,6 +127,44 @@ TEST_F(EditRefEditing, RenameAnAttributeInItsCell) {
     EXPECT_EQ(w.Ref().GetPathType("A", "href", ttHTML), nullptr);
     ASSERT_NE(w.Ref().GetPathType("A", "link", ttHTML), nullptr);
     EXPECT_EQ(w.Ref().GetCompatibility("A.link"), 3);
+}
+
+// A name typed into a row renames the attribute the row stood for when its
+// edit began, also when the property pane was brought up before the row was
+// left (which shows the row again): the name typed must not become an
+// attribute beside the old one, nor a refused "!x" a style property of the
+// CSS reference once another name is typed.
+TEST_F(EditRefEditing, ARowShownAgainWhileEditedStillRenames) {
+    w.Attr(ttHTML, "A", "href", "URL");
+    w.Attr(ttHTML, "A", "title", "Text");
+    const struct {
+        const char* what;
+        const char* from;
+        std::vector<const char*> typed;  // all but the last are refused
+        std::function<void()> showAgain;
+    } cases[] = {
+        {"the pane brought up", "href", {"link"},
+         [&] { Action(*window, "actnShowProperties")->trigger(); }},
+        {"a name with the style mark, then another", "title", {"!x", "caption"},
+         [&] { Action(*window, "actnShowProperties")->trigger(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowAt(c.from);
+        const TType* type = w.Ref().GetPathType("A", c.from, ttHTML);
+        for (const char* name : c.typed) {
+            Type(fldATTR, name);
+            c.showAgain();
+            if (name != c.typed.back())
+                w.messages.Answer(TMsgAnswer::OK);
+            LeaveRow();
+        }
+        EXPECT_EQ(window->Rows().State(), TRowSetState::Browse);
+        EXPECT_FALSE(w.Ref().HasAttribute("A", c.from, ttHTML));
+        EXPECT_EQ(w.Ref().GetPathType("A", c.typed.back(), ttHTML), type);
+        EXPECT_FALSE(w.Ref().Styles.Contains("x"));
+        EXPECT_FALSE(w.Ref().Modified(ttCSS));
+    }
 }
 
 // A rename to a name the tag has, in any case, is refused as the add
