@@ -143,9 +143,13 @@ TEST_F(EditRefEditing, ARowShownAgainWhileEditedStillRenames) {
         std::vector<const char*> typed;  // all but the last are refused
         std::function<void()> showAgain;
     } cases[] = {
-        {"the pane brought up", "href", {"link"},
+        {"the pane brought up",
+         "href",
+         {"link"},
          [&] { Action(*window, "actnShowProperties")->trigger(); }},
-        {"a name with the style mark, then another", "title", {"!x", "caption"},
+        {"a name with the style mark, then another",
+         "title",
+         {"!x", "caption"},
          [&] { Action(*window, "actnShowProperties")->trigger(); }},
     };
     for (const auto& c : cases) {
