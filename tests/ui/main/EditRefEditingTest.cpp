@@ -16,7 +16,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,27 +137,16 @@ TEST_F(EditRefEditing, ARowShownAgainWhileEditedStillRenames) {
     w.Attr(ttHTML, "A", "href", "URL");
     w.Attr(ttHTML, "A", "title", "Text");
     const struct {
-        const char* what;
         const char* from;
         std::vector<const char*> typed;  // all but the last are refused
-        std::function<void()> showAgain;
-    } cases[] = {
-        {"the pane brought up",
-         "href",
-         {"link"},
-         [&] { Action(*window, "actnShowProperties")->trigger(); }},
-        {"a name with the style mark, then another",
-         "title",
-         {"!x", "caption"},
-         [&] { Action(*window, "actnShowProperties")->trigger(); }},
-    };
+    } cases[] = {{"href", {"link"}}, {"title", {"!x", "caption"}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.from);
         ShowAt(c.from);
         const TType* type = w.Ref().GetPathType("A", c.from, ttHTML);
         for (const char* name : c.typed) {
             Type(fldATTR, name);
-            c.showAgain();
+            Action(*window, "actnShowProperties")->trigger();
             if (name != c.typed.back())
                 w.messages.Answer(TMsgAnswer::OK);
             LeaveRow();
