@@ -229,15 +229,18 @@ void TReferenceEdits::AfterPost(TRowSet& rows) {
         }
     }
 
-    int compat = rows.AsInteger("COMPAT");
-    const bool compatKinds = kind == ttHTML || kind == ttCSS;
-    if (compatKinds && compat == -1) {
-        compat = 0;
-        rows.SetStoredValue(fldCOMPAT, 0);
+    // The keys name HTML and CSS entries: a row of another kind has none, and
+    // a key of its name is that of the HTML entry of the same name.
+    if (kind == ttHTML || kind == ttCSS) {
+        int compat = rows.AsInteger("COMPAT");
+        if (compat == -1) {
+            compat = 0;
+            rows.SetStoredValue(fldCOMPAT, 0);
+        }
+        const std::string key = CompatKey(style, tag, attr);
+        if (compat + 1 != ref_.GetCompatibility(key))
+            ref_.SetCompatibility(key, static_cast<std::uint8_t>(compat + 1));
     }
-    const std::string key = CompatKey(style, tag, attr);
-    if (compat + 1 != ref_.GetCompatibility(key))
-        ref_.SetCompatibility(key, static_cast<std::uint8_t>(compatKinds ? compat + 1 : 0));
 
     // The pages applied with the row belong to the same change; it is told
     // even when applying them ended the post, for the model has changed.

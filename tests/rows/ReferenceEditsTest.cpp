@@ -127,6 +127,30 @@ TEST_F(ReferenceEditsTest, EditsOfAStoredRow) {
     EXPECT_TRUE(messages.Shown().empty());
 }
 
+// The compatibility keys name HTML tags and attributes (and CSS entries):
+// a row of a kind without codes has none of its own, and storing it leaves
+// the key of the HTML entry of the same name as it was.
+TEST_F(ReferenceEditsTest, ARowOfAKindWithoutCodesLeavesTheKeysAlone) {
+    const struct {
+        TTagType kind;
+        const char* tag;
+        const char* attr;
+    } cases[] = {{ttXML, "note", "to"}, {ttJS, "Math\\abs", "x"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(KindNames(c.kind));
+        const std::string key = std::string(c.tag) + "." + c.attr;
+        Ref().SetCompatibility(key, 3);
+        Ref().CompatModified = false;
+        Select(c.tag, c.attr);
+        rows.Edit();
+        rows.SetValue(fldTYPE, std::string("URL"));
+        rows.Post();
+        EXPECT_EQ(TypeOf(c.tag, c.attr, c.kind), "URL");
+        EXPECT_EQ(static_cast<int>(Ref().GetCompatibility(key)), 3);
+        EXPECT_FALSE(Ref().CompatModified);
+    }
+}
+
 // A name is not deleted by clearing it: the only row of a tag gets it back
 // when stored, a row among others is cancelled.
 TEST_F(ReferenceEditsTest, AClearedNameComesBack) {
