@@ -29,11 +29,15 @@ TQtWindows::~TQtWindows() {
 
 // The window a dialog opens over. The help window, which is not modal, may be
 // the active one when a command of the window under it runs; a dialog that
-// belonged to it would go with it when the help is replaced.
+// belonged to it would go with it when the help is replaced. So would one
+// that belonged to a popup (a pick list's completer), which goes with its
+// control: the window that holds the popup's control is taken instead.
 QWidget* TQtWindows::Owner() const {
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner)
         owner = QApplication::activeWindow();
+    while (owner && owner->windowType() == Qt::Popup)
+        owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
     if (help_ && owner == help_)
         owner = help_->parentWidget();
     return owner;

@@ -296,3 +296,32 @@ TEST(HelpTest, ADialogOpenedWhileTheHelpIsActiveOutlivesTheHelp) {
     windows.InputLine("Name:", "Rename", text, {});
     EXPECT_EQ(parent, &main);
 }
+
+// A popup (a pick list's completer, left by a cell editor that goes later)
+// may be the active window when a command runs: a dialog that belonged to it
+// would be deleted with it while it is open.
+TEST(HelpTest, ADialogOpenedWhileAPopupIsActiveBelongsToItsWindow) {
+    TQtWindows windows;
+    TEditRefWorld world(TEditRefWorld::Small);
+    TfrmEditRef main(world.Context());
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    auto* popup = new QWidget(&main, Qt::Popup);
+    popup->resize(50, 50);
+    popup->show();
+    QApplication::setActiveWindow(popup);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(popup));
+
+    QWidget* parent = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        parent = dialog->parentWidget();
+        dialog->reject();
+    });
+    std::string text = "x";
+    windows.InputLine("Name:", "Rename", text, {});
+    EXPECT_EQ(parent, &main);
+    delete popup;
+}
