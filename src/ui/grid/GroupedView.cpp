@@ -1,5 +1,6 @@
 #include "ui/grid/GroupedView.h"
 
+#include "platform/qt/QtText.h"
 #include "ui/grid/GridDelegates.h"
 #include "ui/grid/GroupedModel.h"
 
@@ -283,6 +284,20 @@ void TGroupedView::commitData(QWidget* editor) {
         QMetaObject::invokeMethod(
             this, [this] { held_ = nullptr; }, Qt::QueuedConnection);
     }
+}
+
+bool TGroupedView::DropUnstorableEdit() {
+    if (state() != EditingState)
+        return false;
+    QWidget* editor = indexWidget(currentIndex());
+    if (editor == nullptr)
+        return false;
+    const QVariant value = EditorValue(editor);
+    std::string bytes;
+    if (value.typeId() != QMetaType::QString || FromQString(value.toString(), bytes))
+        return false;
+    closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    return true;
 }
 
 void TGroupedView::HoldRefused(QWidget* editor) {

@@ -48,6 +48,9 @@ public:
     // editor. False when the text was refused: the editor then stays open
     // with its text selected, for the user to correct.
     bool CommitEdit();
+    // Closes an open cell editor without storing its text, as Esc does, when
+    // the text holds a character the code page lacks; true when it did.
+    bool DropUnstorableEdit();
     // Shares the width of the view among the columns: equally at first, then
     // in the proportions the user left them in, whatever their order. A
     // column whose header section is of fixed size keeps that size.

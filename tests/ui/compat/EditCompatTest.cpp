@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -540,6 +541,53 @@ TEST_F(EditCompat, ClosingStoresThePendingEdit) {
     EXPECT_TRUE(Ref().Compatibility.Contains("TH.align"));
     EXPECT_TRUE(window->Changed());
     EXPECT_TRUE(messages.Shown().empty());
+}
+
+// A character the code page lacks never holds the window open: every way of
+// closing drops that text, as Esc in its cell does, and stores the rest of
+// the row; a save refuses it and leaves it to be corrected.
+TEST_F(EditCompat, ClosingDropsATextTheFileCannotStore) {
+    struct TCase {
+        const char* how;
+        std::function<void(TfrmCompatEditor&)> act;
+        bool closes;
+    };
+    const TCase cases[] = {
+        {"E&xit", [](TfrmCompatEditor& w) { w.findChild<QAction*>("actnExit")->trigger(); }, true},
+        {"the close button", [](TfrmCompatEditor& w) { w.close(); }, true},
+        {"Esc", [](TfrmCompatEditor& w) { w.reject(); }, true},
+        {"Save", [](TfrmCompatEditor& w) { w.findChild<QAction*>("actnSave")->trigger(); }, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::size_t shown = messages.Shown().size();
+        Install({{"TD.align", 2}});
+        Open();
+        Select("TD.align", 0);
+        Type("TH");  // stored into the row; the Property cell is next
+        QTest::keyClick(&Grid(), Qt::Key_F2);
+        QWidget* editor = Editor();
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            line = combo->lineEdit();
+        ASSERT_NE(line, nullptr);
+        line->insert(QString::fromUtf8("\u4e2d"));
+        if (!c.closes)
+            messages.Answer(TMsgAnswer::OK);
+        c.act(*window);
+        EXPECT_EQ(window->isVisible(), !c.closes);
+        if (c.closes) {
+            EXPECT_EQ(messages.Shown().size(), shown);
+            EXPECT_EQ(Model(), (TEntries{{"TH.align", 2}}));
+        } else {
+            ASSERT_EQ(messages.Shown().size(), shown + 1);
+            EXPECT_EQ(messages.Shown().back().text,
+                      "The text holds a character (U+4E2D) that a reference file cannot store.");
+            EXPECT_EQ(Editor(), editor) << "the text stays to be corrected";
+            EXPECT_EQ(Model(), (TEntries{{"TD.align", 2}}));
+        }
+        window.reset();
+    }
 }
 
 TEST_F(EditCompat, Help) {
