@@ -332,6 +332,37 @@ void TGroupedView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHi
                                        : hint);
 }
 
+// Qt lets go of the editors of a reset or of removed rows without taking the
+// event filter of a column's own delegate off them: hidden, such an editor
+// loses the focus, and the delegate asks the view to store and close an
+// editor it no longer knows (with a warning each). Nothing was stored; the
+// editor is only kept quiet.
+void TGroupedView::Silence(QWidget* editor) const {
+    if (editor == nullptr)
+        return;
+    editor->removeEventFilter(itemDelegate());
+    for (int column = 0; column < header()->count(); ++column)
+        if (QAbstractItemDelegate* delegate = itemDelegateForColumn(column))
+            editor->removeEventFilter(delegate);
+}
+
+void TGroupedView::reset() {
+    // Every editor goes, and the current cell is already gone.
+    for (QWidget* child : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        Silence(child);
+    QTreeView::reset();
+}
+
+void TGroupedView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+    // An editor is open on the current cell, which may lie under a removed row.
+    for (QModelIndex row = currentIndex(); row.isValid(); row = row.parent())
+        if (row.parent() == parent && row.row() >= start && row.row() <= end) {
+            Silence(indexWidget(currentIndex()));
+            break;
+        }
+    QTreeView::rowsAboutToBeRemoved(parent, start, end);
+}
+
 // A row moved among many siblings changes every row in between (the model
 // shifts the rows through its nodes instead of moving one), and a tree view
 // pays for each row of a change it hears of. Data rows have one height and

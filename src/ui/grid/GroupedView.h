@@ -60,6 +60,7 @@ public:
     void SetColumnShares(const std::vector<int>& widths);
 
     void keyboardSearch(const QString& search) override;
+    void reset() override;
 
 signals:
     // The focused row changed (also after a rebuild). Sent once the row set
@@ -79,6 +80,7 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 private:
     friend class TGroupedSelection;
@@ -93,6 +95,7 @@ private:
     void LeaveCollapsedGroup(const QModelIndex& group);
     bool SearchMatches(const QModelIndex& row, int column, const QString& text) const;
     void HoldRefused(QWidget* editor);
+    void Silence(QWidget* editor) const;
 
     QPointer<TGroupedModel> grouped_;  // gone with the model, which may die first
     bool moving_ = false;              // inside AllowMove

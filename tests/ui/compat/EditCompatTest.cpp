@@ -769,3 +769,35 @@ TEST_F(EditCompat, TheModifiedFlagFollowsASaveInTheEditor) {
         window.reset();
     }
 }
+
+namespace {
+
+QStringList qtWarnings;
+void KeepQtWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg)
+        qtWarnings << text;
+
+}
+
+}  // namespace
+
+// The rows made anew under an open cell editor let it go: the editor, hidden,
+// asks nothing more of the grid (Qt warned of an editor that did not belong
+// to the view, for the cells whose delegate is the column's own).
+TEST_F(EditCompat, RowsMadeAnewUnderAnOpenEditorLetItGo) {
+    Open();
+    const TEntries before = Model();
+    for (int column = 0; column < 4; ++column) {
+        SCOPED_TRACE(column);
+        Select("TD.align", column);
+        QTest::keyClick(&Grid(), Qt::Key_F2);
+        ASSERT_NE(Editor(), nullptr);
+        qtWarnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(KeepQtWarning);
+        window->ReloadCompatRows();
+        QCoreApplication::processEvents();
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(qtWarnings.filter("QAbstractItemView").join("\n").toStdString(), "");
+        EXPECT_EQ(Model(), before);
+    }
+}
