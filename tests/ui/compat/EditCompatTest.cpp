@@ -776,7 +776,6 @@ QStringList qtWarnings;
 void KeepQtWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type == QtWarningMsg)
         qtWarnings << text;
-
 }
 
 }  // namespace
