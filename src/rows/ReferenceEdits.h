@@ -40,7 +40,8 @@ public:
     TReferenceEdits& operator=(const TReferenceEdits&) = delete;
 
     // The names the current row had when its editing began; empty for a row
-    // being inserted. The window sets them on every change of the focused row.
+    // being inserted. The window sets them on every change of the focused row
+    // while no row is in editing.
     // A blank attribute is that of a new entry's row, which stands for none.
     std::string CurrentTag, CurrentAttr;
     // The kind a new row takes.

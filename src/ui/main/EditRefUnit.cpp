@@ -697,8 +697,13 @@ void TfrmEditRef::gridReferenceChangeNode(const QModelIndex& node) {
                              !Collation::SameText(tag, XmlDeclTag);
     pnlProperties->setVisible(paneVisible);
 
-    edits_->CurrentTag = tag;
-    edits_->CurrentAttr = attribute;
+    // The names a row had when its editing began stay until it is stored or
+    // taken back: its fields now hold what was typed, and a rename from those
+    // would miss the entry, or take another's of that name.
+    if (dsetHTMLRef->State() == TRowSetState::Browse || row != dsetHTMLRef->CurrentIndex()) {
+        edits_->CurrentTag = tag;
+        edits_->CurrentAttr = attribute;
+    }
 
     if (!paneVisible)
         return;
