@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPainter>
+#include <QSet>
 #include <algorithm>
 
 // Asks the view before the current index moves, so that the row set can
@@ -128,7 +129,7 @@ bool TGroupedView::AllowMove(QPersistentModelIndex& target) {
 }
 
 void TGroupedView::FollowRowSet() {
-    if (moving_ || grouped_ == nullptr)
+    if (moving_ || grouped_ == nullptr || holds_ > 0)
         return;
     const TRowSet& rows = grouped_->RowSet();
     const TRowKey key = rows.CurrentKey();
@@ -353,6 +354,60 @@ void TGroupedView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bo
     if (inRange(current) && indexWidget(current) != nullptr &&
         (current.row() < first || current.row() > last))
         QTreeView::dataChanged(current, current, roles);
+}
+
+// ---- Many rows selected ---------------------------------------------------------
+
+std::vector<int> TGroupedView::SelectedRows(bool underGroups) const {
+    std::vector<int> out;
+    if (grouped_ == nullptr)
+        return out;
+    std::vector<bool> rows(static_cast<std::size_t>(grouped_->RowSet().RowCount()));
+    QSet<const void*> groups;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            const QModelIndex node = grouped_->index(r, 0, range.parent());
+            const int row = grouped_->RowOf(node);
+            if (row >= 0 && row < static_cast<int>(rows.size()))
+                rows[static_cast<std::size_t>(row)] = true;
+            else if (underGroups && grouped_->IsGroup(node))
+                groups.insert(node.internalPointer());
+        }
+    for (int row : grouped_->ShownRows()) {
+        bool selected = rows[static_cast<std::size_t>(row)];
+        for (QModelIndex at = grouped_->IndexOfRow(row).parent(); !selected && at.isValid();
+             at = at.parent())
+            selected = groups.contains(at.internalPointer());
+        if (selected)
+            out.push_back(row);
+    }
+    return out;
+}
+
+std::vector<QModelIndex> TGroupedView::SelectedGroups(int level) const {
+    std::vector<QModelIndex> out;
+    if (grouped_ == nullptr)
+        return out;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            const QModelIndex node = grouped_->index(r, 0, range.parent());
+            if (grouped_->IsGroup(node) && grouped_->Level(node) == level)
+                out.push_back(node);
+        }
+    return out;
+}
+
+int TGroupedView::SelectedCount() const {
+    int count = 0;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        count += range.height();
+    return count;
+}
+
+void TGroupedView::Hold(bool hold) {
+    holds_ += hold ? 1 : -1;
+    if (holds_ == 0)
+        FollowRowSet();
 }
 
 // ---- Keyboard ---------------------------------------------------------------

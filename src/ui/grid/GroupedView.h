@@ -58,6 +58,21 @@ public:
 
     void keyboardSearch(const QString& search) override;
 
+    // ---- Many rows selected (in an extended selection mode) ----
+    // The row-set rows of the selection, each once, in display order: the
+    // data rows selected and, with `underGroups`, every row shown under a
+    // selected group row.
+    std::vector<int> SelectedRows(bool underGroups) const;
+    // The group rows selected at a level (0 the outermost), in no order.
+    std::vector<QModelIndex> SelectedGroups(int level) const;
+    // How many rows are selected, group rows among them.
+    int SelectedCount() const;
+    // While a command works through many rows of the row set, moving it from
+    // row to row, the view stays on its current row and keeps its
+    // selection; once the hold ends it follows the row set again (which the
+    // command has put back on the view's row, or the selection goes).
+    void Hold(bool hold);
+
 signals:
     // The focused row changed (also after a rebuild). Sent once the row set
     // has finished the change, so a handler may change the row set.
@@ -94,6 +109,7 @@ private:
     QPointer<TGroupedModel> grouped_;  // gone with the model, which may die first
     bool moving_ = false;              // inside AllowMove
     bool following_ = false;           // inside FollowRowSet
+    int holds_ = 0;                // Hold
     bool announcePending_ = false;
     QPersistentModelIndex announced_;  // the node NodeChanged last named
     bool announcedValid_ = false;
