@@ -88,8 +88,8 @@ std::vector<TUndoUnit> TReferenceEdits::UnitsOfRows(const std::vector<int>& rows
         const auto kind = static_cast<TTagType>(rows_.Value(row, fldTAGTYPE).AsInteger());
         const std::string tag = rows_.Value(row, fldTAG).AsString();
         // Style properties are kept apart by a mark no entry name starts with.
-        names[DataKind(kind)].insert(IsStyleRow(kind, tag) ? "!" + rows_.Value(row, fldATTR).AsString()
-                                                           : tag);
+        names[DataKind(kind)].insert(
+            IsStyleRow(kind, tag) ? "!" + rows_.Value(row, fldATTR).AsString() : tag);
     }
     std::vector<TUndoUnit> units;
     for (std::size_t k = 0; k < TagTypeCount; ++k) {
@@ -124,10 +124,11 @@ TBulkResult TReferenceEdits::SetRowsField(const std::vector<TRowKey>& keys, int 
     }
     if (rows.empty())
         return result;
-    const TUndoScope step(Steps,
-                          Format(field == fldTYPE ? Texts::StepSetRowsType : Texts::StepSetRowsCompat,
-                                 {std::to_string(rows.size())}),
-                          UnitsOfRows(rows));
+    const TUndoScope step(
+        Steps,
+        Format(field == fldTYPE ? Texts::StepSetRowsType : Texts::StepSetRowsCompat,
+               {std::to_string(rows.size())}),
+        UnitsOfRows(rows));
     // By key: a store may move the rows of its tag, never the rows' keys.
     std::vector<TRowKey> stored;
     for (int row : rows)
@@ -158,7 +159,8 @@ TBulkResult TReferenceEdits::DeleteRows(const std::vector<TRowKey>& tagRows,
     std::vector<int> tags, attributes, all;
     std::set<std::pair<int, std::string>> deleted;  // the kinds and names of the tags
     auto entry = [&](int row) {
-        return std::pair(rows_.Value(row, fldTAGTYPE).AsInteger(), rows_.Value(row, fldTAG).AsString());
+        return std::pair(rows_.Value(row, fldTAGTYPE).AsInteger(),
+                         rows_.Value(row, fldTAG).AsString());
     };
     for (TRowKey key : tagRows) {
         const int row = rows_.IndexOfKey(key);
@@ -177,8 +179,7 @@ TBulkResult TReferenceEdits::DeleteRows(const std::vector<TRowKey>& tagRows,
         // The row of an entry without attributes holds nothing to delete,
         // and the attributes of a tag deleted go with it.
         if (row < 0 || rows_.Value(row, fldATTR).Text().empty() ||
-            rows_.Value(row, fldTYPE).Text().empty() ||
-            deleted.contains(entry(row)))
+            rows_.Value(row, fldTYPE).Text().empty() || deleted.contains(entry(row)))
             continue;
         attributes.push_back(row);
     }
@@ -479,8 +480,8 @@ void TReferenceEdits::DeleteEntryOfRow(int row) {
     const std::string attr = rows_.Value(row, fldATTR).AsString();
     const auto kind = static_cast<TTagType>(rows_.Value(row, fldTAGTYPE).AsInteger());
     const std::string tag = rows_.Value(row, fldTAG).AsString();
-    const bool style = rows_.Value(row, fldSECTION).AsString() == KindNames(ttCSS) &&
-                       !StartsWith(tag, "@");
+    const bool style =
+        rows_.Value(row, fldSECTION).AsString() == KindNames(ttCSS) && !StartsWith(tag, "@");
     const TUndoScope step(
         Steps,
         Format(Texts::StepDelete, {style ? Texts::StepNounStyle : StepAttributeNoun(kind), attr}),

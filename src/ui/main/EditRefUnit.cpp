@@ -1130,8 +1130,7 @@ void TfrmEditRef::EnableRowCommands(const QModelIndex& node) {
     const TRowSet& rs = *dsetHTMLRef;
     const std::string tag = row >= 0 ? rs.Value(row, fldTAG).AsString() : std::string();
     const bool many = gridReference->SelectedCount() > 1;
-    actnDelete->setEnabled(many || attributeRow ||
-                           (tagRow && TReferenceEdits::TagDeletable(tag)));
+    actnDelete->setEnabled(many || attributeRow || (tagRow && TReferenceEdits::TagDeletable(tag)));
     actnSetType->setEnabled(many || attributeRow || tagRow);
     actnSetCompat->setEnabled(many || attributeRow || tagRow);
     // The style properties are no entry with attributes of its own.
@@ -1165,7 +1164,8 @@ void TfrmEditRef::SetSelectedRows(int field) {
             return;
         // Offered as the row's own cell offers them, the current row's value first.
         TItemChoice choice;
-        choice.HelpContext = field == fldTYPE ? HelpContext::SetRowsType : HelpContext::SetRowsCompat;
+        choice.HelpContext =
+            field == fldTYPE ? HelpContext::SetRowsType : HelpContext::SetRowsCompat;
         const std::string count = std::to_string(rows.size());
         const TFieldValue& current = rs.Value(rs.CurrentIndex(), field);
         if (field == fldTYPE) {
@@ -1193,9 +1193,8 @@ void TfrmEditRef::SetSelectedRows(int field) {
         int chosen = choice.Chosen;
         if (!context_.Windows.ChooseItem(choice, chosen))
             return;
-        const TFieldValue value = field == fldTYPE
-                                      ? TFieldValue(choice.Items.at(chosen))
-                                      : TFieldValue(choice.CompatValues.at(chosen));
+        const TFieldValue value = field == fldTYPE ? TFieldValue(choice.Items.at(chosen))
+                                                   : TFieldValue(choice.CompatValues.at(chosen));
         std::vector<TRowKey> keys;
         keys.reserve(rows.size());
         for (int row : rows)

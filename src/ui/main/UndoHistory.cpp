@@ -190,7 +190,8 @@ bool TUndoHistory::Covered(const TUndoUnit& unit) const {
     if (imaged_.contains(UnitKey(unit)))
         return true;
     // The whole of a kind holds its entries, and that of CSS the style properties.
-    const bool inKind = unit.What == TUndoUnit::TWhat::Entry || unit.What == TUndoUnit::TWhat::Style;
+    const bool inKind =
+        unit.What == TUndoUnit::TWhat::Entry || unit.What == TUndoUnit::TWhat::Style;
     return inKind && imaged_.contains(UnitKey(TUndoUnit::WholeKind(unit.Kind)));
 }
 
