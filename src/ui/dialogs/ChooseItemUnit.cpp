@@ -28,6 +28,10 @@ TfrmChooseItem::TfrmChooseItem(const TItemChoice& choice, QWidget* parent)
     cboxItem->setProperty("helpContext", choice.HelpContext);
     cboxItem->setMaxVisibleItems(16);
     lblPrompt->setBuddy(cboxItem);
+    // Before the items: choosing one tells Ok.
+    const TDialogButtons okCancel = MakeDialogButtons(this);
+    btnOk = okCancel.ok;
+    btnCancel = okCancel.cancel;
     const bool pictures = !choice.CompatValues.empty();
     cboxItem->setIconSize(QSize(16, 16));
     for (std::size_t i = 0; i < choice.Items.size(); ++i) {
@@ -52,9 +56,6 @@ TfrmChooseItem::TfrmChooseItem(const TItemChoice& choice, QWidget* parent)
     }
     cboxItem->setCurrentIndex(choice.Chosen);
 
-    const TDialogButtons okCancel = MakeDialogButtons(this);
-    btnOk = okCancel.ok;
-    btnCancel = okCancel.cancel;
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnOk);
