@@ -442,3 +442,31 @@ TEST_F(EditRefBulk, CopyAttributesFromAnotherTag) {
     Click("CSS Properties.color");
     EXPECT_FALSE(Action(*window, "actnCopyAttributes")->isEnabled());
 }
+
+// A step over more tags than are imaged one by one takes the whole kind; its
+// undo and redo are as exact.
+TEST_F(EditRefBulk, SetTypeOverManyTagsIsOneStepOfTheWholeKind) {
+    for (int t = 0; t < 80; ++t)
+        w.Attr(ttHTML, "T" + std::to_string(t), "width");
+    w.Ref().SetModified(ttHTML, false);
+    window->FillGrid();
+    Click("HTML A.name");
+    QTest::keyClick(&Grid(), Qt::Key_A, Qt::ControlModifier);
+    const std::vector<std::string> shown = Shown(), files = Files();
+    w.windows.Expect("ChooseItem", [&] {
+        const auto& items = w.windows.Choice.Items;
+        w.windows.ChosenItem =
+            static_cast<int>(std::find(items.begin(), items.end(), "URL") - items.begin());
+        return true;
+    });
+    w.messages.Answer(TMsgAnswer::OK);  // C and D are listed
+    Action(*window, "actnSetType")->trigger();
+    EXPECT_EQ(w.Ref().GetPathType("T79", "width", ttHTML)->Name(), "URL");
+    EXPECT_EQ(w.Ref().GetPathType({}, "!color", ttCSS)->Name(), "URL");
+    EXPECT_EQ(w.Ref().GetPathType("note", "from", ttXML)->Name(), "URL");
+    EXPECT_EQ(
+        w.messages.Shown().back().text,
+        "These were left as they were:\rHTML C: no attribute\rHTML D.lang: the type is fixed");
+    // Two rows have the type already.
+    ExpectUndoRedo(shown, files, "Set type of 86 rows");
+}
