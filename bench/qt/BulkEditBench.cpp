@@ -15,10 +15,12 @@
 #include "ui/grid/GroupedModel.h"
 #include "ui/grid/GroupedView.h"
 #include "ui/main/EditRefUnit.h"
+#include "ui/main/UndoHistory.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QUndoStack>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -89,6 +91,7 @@ struct TBenchWindow {
         if (window->Terminated())
             throw std::runtime_error("the references in " + folder.string() + " did not load");
         FillModel(globals);
+        window->FillTypePickList();
         window->FillGrid();
         window->show();
         QApplication::processEvents();
@@ -99,8 +102,9 @@ struct TBenchWindow {
         std::filesystem::remove_all(folder);
     }
 
-    // The attribute rows of the first `tags` HTML tags, as Shift+clicks
-    // from the first to the last would select them (without the tag rows).
+    // The attribute rows of the first `tags` tags "TAGn" (the built-in
+    // "!DOCTYPE" left out), as Shift+clicks from the first to the last would
+    // select them, without the tag rows.
     int SelectTags(int tags) {
         TGroupedModel& model = window->GridModel();
         QModelIndex html;
@@ -109,10 +113,13 @@ struct TBenchWindow {
                 html = model.index(r, 0);
         QItemSelection selection;
         const int last = model.columnCount() - 1;
-        for (int t = 0; t < tags && t < model.rowCount(html); ++t) {
+        for (int t = 0; tags > 0 && t < model.rowCount(html); ++t) {
             const QModelIndex tag = model.index(t, 0, html);
+            if (model.GroupPath(tag).back().Value.AsString().rfind("TAG", 0) != 0)
+                continue;
             selection.select(model.index(0, 0, tag),
                              model.index(model.rowCount(tag) - 1, last, tag));
+            --tags;
         }
         window->Grid().setCurrentIndex(selection.first().topLeft());
         window->Grid().selectionModel()->select(selection, QItemSelectionModel::Select);
@@ -154,6 +161,11 @@ void BM_BulkRetypeAgainstFillGrid(benchmark::State& state) {
     state.counters["FillGrid_ms"] = ms(fill);
     state.counters["retype_ms"] = ms(retype);
     state.counters["ratio"] = ms(retype) / ms(fill);
+    // Every iteration is a step that changed the rows.
+    state.counters["steps"] = bench.window->History().Stack().count();
+    const TType* type = bench.globals.HTMLRef->GetPathType("TAG0", "attribute0", ttHTML);
+    if (type == nullptr || type->Name() != (flip ? "Second" : "First"))
+        state.SkipWithError("the rows were not retyped");
 }
 BENCHMARK(BM_BulkRetypeAgainstFillGrid)->Unit(benchmark::kMillisecond)->Iterations(10);
 
