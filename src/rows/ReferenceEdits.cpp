@@ -251,6 +251,7 @@ TBulkResult TReferenceEdits::CopyAttributes(TTagType kind, const std::string& so
     }
     return result;
 }
+
 TReferenceEdits::TReferenceEdits(TRowSet& rows, THTMLReference& ref, IMessages& messages,
                                  std::function<void()> cancelLater)
     : rows_(rows), ref_(ref), messages_(messages), cancelLater_(std::move(cancelLater)) {
