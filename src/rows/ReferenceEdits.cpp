@@ -83,13 +83,13 @@ std::string TReferenceEdits::RowName(int row) const {
 }
 
 std::vector<TUndoUnit> TReferenceEdits::UnitsOfRows(const std::vector<int>& rows) const {
-    std::array<std::set<std::string>, TagTypeCount> names;
+    // By kind: whether a style property, and its name or that of the entry.
+    std::array<std::set<std::pair<bool, std::string>>, TagTypeCount> names;
     for (int row : rows) {
         const auto kind = static_cast<TTagType>(rows_.Value(row, fldTAGTYPE).AsInteger());
         const std::string tag = rows_.Value(row, fldTAG).AsString();
-        // Style properties are kept apart by a mark no entry name starts with.
-        names[DataKind(kind)].insert(
-            IsStyleRow(kind, tag) ? "!" + rows_.Value(row, fldATTR).AsString() : tag);
+        const bool style = IsStyleRow(kind, tag);
+        names[DataKind(kind)].emplace(style, style ? rows_.Value(row, fldATTR).AsString() : tag);
     }
     std::vector<TUndoUnit> units;
     for (std::size_t k = 0; k < TagTypeCount; ++k) {
@@ -98,9 +98,8 @@ std::vector<TUndoUnit> TReferenceEdits::UnitsOfRows(const std::vector<int>& rows
             units.push_back(TUndoUnit::WholeKind(kind));
             continue;
         }
-        for (const std::string& name : names[k])
-            units.push_back(name[0] == '!' ? TUndoUnit::Style(name.substr(1))
-                                           : TUndoUnit::Entry(kind, name));
+        for (const auto& [style, name] : names[k])
+            units.push_back(style ? TUndoUnit::Style(name) : TUndoUnit::Entry(kind, name));
     }
     return units;
 }
