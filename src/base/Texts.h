@@ -396,8 +396,9 @@ inline constexpr const char* DuplicateName = "Duplicate name \"%s\".";
 inline constexpr const char* NameBeginsWithStyleMark = "The name \"%s\" may not begin with \"!\".";
 inline constexpr const char* DeleteQuestion = "Are you sure you want to delete %s \"%s\"?";
 inline constexpr const char* DeleteRowsQuestion =
-    "Are you sure you want to delete the %s selected rows?\rA selected tag is deleted with all "
-    "its attributes.";
+    "Are you sure you want to delete the %s selected rows?";
+inline constexpr const char* DeleteRowsWithTags =
+    "\rA selected tag is deleted with all its attributes.";
 // Many rows at once: the dialogs, the rows left alone and what was done.
 inline constexpr const char* SetTypeCaption = "Set Type";
 inline constexpr const char* SetTypePrompt = "&Type of the %s selected rows:";

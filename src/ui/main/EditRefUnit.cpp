@@ -1243,9 +1243,11 @@ void TfrmEditRef::DeleteSelectedRows() {
         for (int row : gridReference->SelectedRows(false))
             attributes.push_back(rs.KeyAt(row));
         const TBulkResult result = edits_->DeleteRows(tags, attributes, [&](int count) {
-            if (context_.Messages.Show(Texts::CaptionConfirm,
-                                       Format(Texts::DeleteRowsQuestion, {std::to_string(count)}),
-                                       TMsgIcon::Question, TMsgButtons::YesNo) != TMsgAnswer::Yes)
+            std::string question = Format(Texts::DeleteRowsQuestion, {std::to_string(count)});
+            if (!tags.empty())
+                question += Texts::DeleteRowsWithTags;
+            if (context_.Messages.Show(Texts::CaptionConfirm, question, TMsgIcon::Question,
+                                       TMsgButtons::YesNo) != TMsgAnswer::Yes)
                 return false;
             // Applied later, a page loaded for a tag would bring it back.
             for (TRowKey key : tags) {
@@ -1586,6 +1588,8 @@ void TfrmEditRef::UndoRedo(bool undo) {
         if (!StorePending())
             return;
         TBusyCursor busy;
+        // What the bar said was about the state being left.
+        statusBar()->clearMessage();
         if (undo)
             history_->Stack().undo();
         else

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QStatusBar>
 #include <QTest>
 #include <QUndoStack>
 #include <gtest/gtest.h>
@@ -161,6 +162,8 @@ protected:
         ASSERT_EQ(Stack().count(), 1) << step;
         EXPECT_EQ(Stack().text(0).toStdString(), step);
         Action(*window, "actnUndo")->trigger();
+        // What the status bar said of the step is not left standing.
+        EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty()) << step;
         EXPECT_EQ(Shown(), shownBefore) << step;
         EXPECT_EQ(Files(), filesBefore) << step;
         EXPECT_FALSE(w.Ref().Modified(ttHTML)) << step;
@@ -407,8 +410,13 @@ TEST_F(EditRefBulk, DeleteOfTheSelectedRows) {
     // No deletes nothing.
     Action(*window, "actnUndo")->trigger();
     SelectRows({"HTML A.name", "HTML A.title"});
+    const std::size_t asked = w.messages.Shown().size();
     w.messages.Answer(TMsgAnswer::No);
     Action(*window, "actnDelete")->trigger();
+    // Without a tag in the selection nothing is said of tags.
+    ASSERT_EQ(w.messages.Shown().size(), asked + 1);
+    EXPECT_EQ(w.messages.Shown().back().text,
+              "Are you sure you want to delete the 2 selected rows?");
     EXPECT_TRUE(w.Ref().HasAttribute("A", "name", ttHTML));
     EXPECT_EQ(Stack().index(), 0);
 }
