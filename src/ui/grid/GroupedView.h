@@ -62,6 +62,24 @@ public:
     void keyboardSearch(const QString& search) override;
     void reset() override;
 
+    // ---- Many rows selected (in an extended selection mode) ----
+    // The row-set rows of the selection, each once, in display order: the
+    // data rows selected and, with `underGroups`, the rows shown under a
+    // selected group row that stands for them: one under which no row, or
+    // every row, is selected too (a range from a row of one tag to a row of
+    // the next takes the next tag's row in passing).
+    std::vector<int> SelectedRows(bool underGroups) const;
+    // The group rows selected at a level (0 the outermost) that stand for
+    // their rows, in no order.
+    std::vector<QModelIndex> SelectedGroups(int level) const;
+    // How many rows are selected, group rows among them.
+    int SelectedCount() const;
+    // While a command works through many rows of the row set, moving it from
+    // row to row, the view stays on its current row and keeps its
+    // selection; once the hold ends it follows the row set again (which the
+    // command has put back on the view's row, or the selection goes).
+    void Hold(bool hold);
+
 signals:
     // The focused row changed (also after a rebuild). Sent once the row set
     // has finished the change, so a handler may change the row set.
@@ -70,6 +88,9 @@ signals:
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
     void resizeEvent(QResizeEvent* event) override;
@@ -86,6 +107,11 @@ private:
     friend class TGroupedSelection;
     // The selection model asks before the current index moves.
     bool AllowMove(QPersistentModelIndex& target);
+    struct TSelection {
+        std::vector<int> Rows, AllRows;   // display order
+        std::vector<QModelIndex> Groups;  // that stand for their rows
+    };
+    TSelection Selection() const;
     void FollowRowSet();
     void ExpandGroups(const QModelIndex& parent, int first, int last);
     void AnnounceLater();
@@ -100,6 +126,8 @@ private:
     QPointer<TGroupedModel> grouped_;  // gone with the model, which may die first
     bool moving_ = false;              // inside AllowMove
     bool following_ = false;           // inside FollowRowSet
+    int holds_ = 0;                    // Hold
+    bool pressedOnCurrent_ = false;    // the last press was on the current row, alone selected
     bool announcePending_ = false;
     QPersistentModelIndex announced_;  // the node NodeChanged last named
     bool announcedValid_ = false;
