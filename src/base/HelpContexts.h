@@ -130,6 +130,10 @@ inline constexpr int FindHideOthers = 7604;
 
 // Copying rows of the main grid
 inline constexpr int CopyRows = 7901;
+// Many rows at once
+inline constexpr int SetRowsType = 7902;
+inline constexpr int SetRowsCompat = 7903;
+inline constexpr int CopyAttributes = 7904;
 
 // Importing the web's reference data
 inline constexpr int Import = 7701;

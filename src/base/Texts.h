@@ -65,6 +65,9 @@ inline constexpr const char* MenuAddScript = "Script";
 inline constexpr const char* MenuAddAttribute = "&Add Attribute";
 inline constexpr const char* MenuDelete = "&Delete";
 inline constexpr const char* MenuCopy = "&Copy";
+inline constexpr const char* MenuSetType = "Set &Type...";
+inline constexpr const char* MenuSetCompat = "Set &Compatibility...";
+inline constexpr const char* MenuCopyAttributes = "&Copy Attributes From...";
 inline constexpr const char* MenuCompatibility = "Advanced &Compatibility";
 inline constexpr const char* MenuTypes = "&Types";
 inline constexpr const char* MenuNewType = "&New Type...";
@@ -108,6 +111,10 @@ inline constexpr const char* StepAdd = "Add %s \"%s\"";
 inline constexpr const char* StepDelete = "Delete %s \"%s\"";
 inline constexpr const char* StepRename = "Rename %s \"%s\"";
 inline constexpr const char* StepChange = "Change %s \"%s\"";
+inline constexpr const char* StepSetRowsType = "Set type of %s rows";
+inline constexpr const char* StepSetRowsCompat = "Set compatibility of %s rows";
+inline constexpr const char* StepDeleteRows = "Delete %s rows";
+inline constexpr const char* StepCopyAttributes = "Copy attributes from \"%s\" to \"%s\"";
 inline constexpr const char* StepDescribe = "Describe %s \"%s\"";
 inline constexpr const char* StepDefineMultipleTags = "Define multiple tags";
 inline constexpr const char* StepAutoDefine = "Auto define";
@@ -388,6 +395,32 @@ inline constexpr const char* DuplicateName = "Duplicate name \"%s\".";
 // The model keeps the style properties under a leading "!".
 inline constexpr const char* NameBeginsWithStyleMark = "The name \"%s\" may not begin with \"!\".";
 inline constexpr const char* DeleteQuestion = "Are you sure you want to delete %s \"%s\"?";
+inline constexpr const char* DeleteRowsQuestion =
+    "Are you sure you want to delete the %s selected rows?";
+inline constexpr const char* DeleteRowsWithTags =
+    "\rA selected tag is deleted with all its attributes.";
+// Many rows at once: the dialogs, the rows left alone and what was done.
+inline constexpr const char* SetTypeCaption = "Set Type";
+inline constexpr const char* SetTypePrompt = "&Type of the %s selected rows:";
+inline constexpr const char* SetCompatCaption = "Set Compatibility";
+inline constexpr const char* SetCompatPrompt = "&Compatibility of the %s selected rows:";
+inline constexpr const char* CopyAttributesCaption = "Copy Attributes From";
+inline constexpr const char* CopyAttributesPrompt =
+    "Copy to \"%s\" the attributes it lacks of this &entry:";
+inline constexpr const char* BulkRowName = "%s %s.%s";
+inline constexpr const char* BulkEntryName = "%s %s";
+inline constexpr const char* BulkNoAttribute = "%s: no attribute";
+inline constexpr const char* BulkFixedType = "%s: the type is fixed";
+inline constexpr const char* BulkNoCompat = "%s: this kind has no compatibility codes";
+inline constexpr const char* BulkNotStored = "%s: not stored";
+inline constexpr const char* BulkTagKept = "%s: cannot be deleted as a whole";
+inline constexpr const char* BulkAttributeUntyped = "%s: has no type";
+inline constexpr const char* BulkRefusedCaption = "Left As They Were";
+inline constexpr const char* BulkRefused = "These were left as they were:\r%s";
+inline constexpr const char* BulkRefusedMore = "and %s more";
+inline constexpr const char* BulkChanged = "Changed %s rows";
+inline constexpr const char* BulkDeleted = "Deleted %s rows";
+inline constexpr const char* CopyAttributesDone = "Copied %s attributes from \"%s\" to \"%s\"";
 inline constexpr const char* NounHTMLTag = "HTML tag";
 inline constexpr const char* NounCSSRule = "CSS rule";
 inline constexpr const char* NounXMLElement = "XML element";

@@ -9,10 +9,15 @@
 #include "platform/Collation.h"
 #include "platform/Errors.h"
 #include "platform/Messages.h"
+#include "rows/AttributePane.h"
+#include "rows/OperandPane.h"
 #include "rows/ReferenceRows.h"
 #include "rows/RowSet.h"
 #include "types/PropTypeSupport.h"
 
+#include <algorithm>
+#include <array>
+#include <set>
 #include <utility>
 
 namespace {
@@ -43,7 +48,208 @@ std::string CompatKey(bool style, const std::string& tag, const std::string& att
     return style ? ".!" + attr : tag + "." + attr;
 }
 
+// The type of entries whose type and compatibility are not for the user to set.
+constexpr std::string_view NoType = "N/A";
+
+// A step over more entries of one kind than this names the whole kind: the
+// images of the units are found name by name, which would cost more than the
+// kind itself.
+constexpr std::size_t WholeKindFrom = 64;
+
 }  // namespace
+
+bool TReferenceEdits::CellLocked(const TRowSet& rows, int row, int field) {
+    if (field != fldTYPE && field != fldCOMPAT)
+        return false;
+    if (rows.Value(row, fldTYPE).Text() == NoType)
+        return true;
+    const TFieldValue& compat = rows.Value(row, fldCOMPAT);
+    return field == fldCOMPAT && !compat.IsNull() && compat.AsInteger() == -1;
+}
+
+bool TReferenceEdits::TagDeletable(std::string_view tag) {
+    // Loading puts "!DOCTYPE" and "?xml" back into every tag kind: deleted,
+    // they would come back at the next start.
+    return tag.find("@ASP") == std::string_view::npos && !StartsWith(tag, Texts::PropertiesTag) &&
+           !Collation::SameText(tag, "!DOCTYPE") && !Collation::SameText(tag, "?XML");
+}
+
+std::string TReferenceEdits::RowName(int row) const {
+    const std::string section = rows_.Value(row, fldSECTION).AsString();
+    const std::string tag = rows_.Value(row, fldTAG).AsString();
+    const std::string attr = rows_.Value(row, fldATTR).AsString();
+    return IsBlank(attr) ? Format(Texts::BulkEntryName, {section, tag})
+                         : Format(Texts::BulkRowName, {section, tag, attr});
+}
+
+std::vector<TUndoUnit> TReferenceEdits::UnitsOfRows(const std::vector<int>& rows) const {
+    // By kind: whether a style property, and its name or that of the entry.
+    std::array<std::set<std::pair<bool, std::string>>, TagTypeCount> names;
+    for (int row : rows) {
+        const auto kind = static_cast<TTagType>(rows_.Value(row, fldTAGTYPE).AsInteger());
+        const std::string tag = rows_.Value(row, fldTAG).AsString();
+        const bool style = IsStyleRow(kind, tag);
+        names[DataKind(kind)].emplace(style, style ? rows_.Value(row, fldATTR).AsString() : tag);
+    }
+    std::vector<TUndoUnit> units;
+    for (std::size_t k = 0; k < TagTypeCount; ++k) {
+        const auto kind = static_cast<TTagType>(k);
+        if (names[k].size() > WholeKindFrom) {
+            units.push_back(TUndoUnit::WholeKind(kind));
+            continue;
+        }
+        for (const auto& [style, name] : names[k])
+            units.push_back(style ? TUndoUnit::Style(name) : TUndoUnit::Entry(kind, name));
+    }
+    return units;
+}
+
+TBulkResult TReferenceEdits::SetRowsField(const std::vector<TRowKey>& keys, int field,
+                                          const TFieldValue& value) {
+    TBulkResult result;
+    std::vector<int> rows;
+    for (TRowKey key : keys) {
+        const int row = rows_.IndexOfKey(key);
+        if (row < 0)
+            continue;
+        if (IsBlank(rows_.Value(row, fldATTR).Text()))
+            result.Refused.push_back(Format(Texts::BulkNoAttribute, {RowName(row)}));
+        else if (rows_.Value(row, fldTYPE).Text() == NoType)
+            result.Refused.push_back(Format(Texts::BulkFixedType, {RowName(row)}));
+        else if (CellLocked(rows_, row, field))
+            result.Refused.push_back(Format(Texts::BulkNoCompat, {RowName(row)}));
+        else if (!(rows_.Value(row, field) == value))
+            rows.push_back(row);
+    }
+    if (rows.empty())
+        return result;
+    const TUndoScope step(
+        Steps,
+        Format(field == fldTYPE ? Texts::StepSetRowsType : Texts::StepSetRowsCompat,
+               {std::to_string(rows.size())}),
+        UnitsOfRows(rows));
+    // By key: a store may move the rows of its tag, never the rows' keys.
+    std::vector<TRowKey> stored;
+    for (int row : rows)
+        stored.push_back(rows_.KeyAt(row));
+    for (TRowKey key : stored) {
+        if (!rows_.LocateKey(key))
+            continue;
+        const int row = rows_.CurrentIndex();
+        rows_.Edit();
+        rows_.SetValue(field, value);
+        try {
+            rows_.Post();
+        } catch (const EAbort&) {
+            // Told already where it was refused; the row keeps what it had.
+            rows_.Cancel();
+            result.Refused.push_back(Format(Texts::BulkNotStored, {RowName(row)}));
+            continue;
+        }
+        ++result.Changed;
+    }
+    return result;
+}
+
+TBulkResult TReferenceEdits::DeleteRows(const std::vector<TRowKey>& tagRows,
+                                        const std::vector<TRowKey>& attributeRows,
+                                        const std::function<bool(int count)>& confirm) {
+    TBulkResult result;
+    std::vector<int> tags, attributes, all;
+    std::set<std::pair<int, std::string>> deleted;  // the kinds and names of the tags
+    auto entry = [&](int row) {
+        return std::pair(rows_.Value(row, fldTAGTYPE).AsInteger(),
+                         rows_.Value(row, fldTAG).AsString());
+    };
+    for (TRowKey key : tagRows) {
+        const int row = rows_.IndexOfKey(key);
+        if (row < 0)
+            continue;
+        if (!TagDeletable(rows_.Value(row, fldTAG).Text()))
+            result.Refused.push_back(
+                Format(Texts::BulkTagKept,
+                       {Format(Texts::BulkEntryName, {rows_.Value(row, fldSECTION).AsString(),
+                                                      rows_.Value(row, fldTAG).AsString()})}));
+        else if (deleted.insert(entry(row)).second)
+            tags.push_back(row);
+    }
+    for (TRowKey key : attributeRows) {
+        const int row = rows_.IndexOfKey(key);
+        // The row of an entry without attributes holds nothing to delete,
+        // and the attributes of a tag deleted go with it.
+        if (row < 0 || rows_.Value(row, fldATTR).Text().empty() ||
+            rows_.Value(row, fldTYPE).Text().empty() || deleted.contains(entry(row)))
+            continue;
+        attributes.push_back(row);
+    }
+    all = tags;
+    all.insert(all.end(), attributes.begin(), attributes.end());
+    if (all.empty() || (confirm && !confirm(static_cast<int>(all.size()))))
+        return result;
+    const TUndoScope step(Steps, Format(Texts::StepDeleteRows, {std::to_string(all.size())}),
+                          UnitsOfRows(all));
+    for (int row : attributes) {
+        DeleteEntryOfRow(row);
+        ++result.Changed;
+    }
+    for (int row : tags) {
+        const std::string tag = rows_.Value(row, fldTAG).AsString();
+        const auto kind = static_cast<TTagType>(rows_.Value(row, fldTAGTYPE).AsInteger());
+        ref_.DeleteTag(tag, kind);
+        Tell(TModelChange::Entry(kind, tag, tag));
+        ++result.Changed;
+    }
+    return result;
+}
+
+TBulkResult TReferenceEdits::CopyAttributes(TTagType kind, const std::string& source,
+                                            const std::string& target) {
+    TBulkResult result;
+    const TAttrList* from = ref_.Tags(kind).FindObject(source);
+    if (from == nullptr || !ref_.Tags(kind).Contains(target))
+        return result;
+    const bool compatKinds = DataKind(kind) == ttHTML || kind == ttCSS;
+    const bool script = kind == ttJS || kind == ttASPLang || kind == ttPHP;
+    const TUndoScope step(Steps, Format(Texts::StepCopyAttributes, {source, target}),
+                          {TUndoUnit::Entry(kind, target)});
+    // A copy of the names first: the source is another entry, yet its list
+    // is not to be walked while the model changes.
+    std::vector<TAttr> attrs(from->begin(), from->end());
+    for (const TAttr& a : attrs) {
+        if (ref_.HasAttribute(target, a.Name, kind))
+            continue;
+        // With a leading "!" the model would write it as a style property.
+        if (!a.Name.empty() && a.Name[0] == '!') {
+            result.Refused.push_back(Format(Texts::NameBeginsWithStyleMark, {a.Name}));
+            continue;
+        }
+        if (a.Type == nullptr) {
+            result.Refused.push_back(Format(Texts::BulkAttributeUntyped, {a.Name}));
+            continue;
+        }
+        ref_.AssignAttributeType(target, a.Name, kind, a.Type);
+        if (compatKinds) {
+            const std::uint8_t code = ref_.GetCompatibility(source + "." + a.Name);
+            if (code != CompatCode::None)
+                ref_.SetCompatibility(target + "." + a.Name, code);
+        }
+        if (script) {
+            const TOperandPane operand = LoadOperandPane(ref_, source, a.Name, kind);
+            if (operand.Optional || !operand.Description.empty())
+                ApplyOperandPane(ref_, target, a.Name, kind, operand, messages_);
+        } else {
+            const TAttributePaneData rules = LoadAttributePane(ref_, source, a.Name, kind);
+            if (rules.HasRules)
+                ApplyAttributeRules(ref_, target, a.Name, kind, rules);
+        }
+        ++result.Changed;
+    }
+    if (result.Changed > 0) {
+        ref_.SetModified(kind, true);
+        Tell(TModelChange::Entry(kind, target, target));
+    }
+    return result;
+}
 
 TReferenceEdits::TReferenceEdits(TRowSet& rows, THTMLReference& ref, IMessages& messages,
                                  std::function<void()> cancelLater)
@@ -270,9 +476,15 @@ void TReferenceEdits::BeforeDelete(TRowSet& rows) {
     const std::string attr = rows.AsString("ATTR");
     if (attr.empty() || rows.AsString("TYPE").empty())
         return;
-    const auto kind = static_cast<TTagType>(rows.AsInteger("TAGTYPE"));
-    const std::string tag = rows.AsString("TAG");
-    const bool style = rows.AsString("SECTION") == KindNames(ttCSS) && !StartsWith(tag, "@");
+    DeleteEntryOfRow(rows.CurrentIndex());
+}
+
+void TReferenceEdits::DeleteEntryOfRow(int row) {
+    const std::string attr = rows_.Value(row, fldATTR).AsString();
+    const auto kind = static_cast<TTagType>(rows_.Value(row, fldTAGTYPE).AsInteger());
+    const std::string tag = rows_.Value(row, fldTAG).AsString();
+    const bool style =
+        rows_.Value(row, fldSECTION).AsString() == KindNames(ttCSS) && !StartsWith(tag, "@");
     const TUndoScope step(
         Steps,
         Format(Texts::StepDelete, {style ? Texts::StepNounStyle : StepAttributeNoun(kind), attr}),

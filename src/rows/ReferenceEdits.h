@@ -7,13 +7,18 @@
 #include "rows/ModelChange.h"
 #include "rows/UndoImage.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class IMessages;
 class THTMLReference;
 class TType;
+class TFieldValue;
 class TRowSet;
+using TRowKey = std::int64_t;  // as rows/RowSet.h has it
 
 // The entry an "&Add" command creates.
 struct TNewEntry {
@@ -25,6 +30,14 @@ struct TNewEntry {
     int EndTagCode = 0;
     // Script operators: the folder and the operator's texts.
     std::string Folder{}, Description{}, Template{};
+};
+
+// What a command over many rows did: how many rows or attributes it
+// changed, and the ones it left as they were, each with the reason, for the
+// list the user is shown afterwards.
+struct TBulkResult {
+    int Changed = 0;
+    std::vector<std::string> Refused;
 };
 
 class TReferenceEdits {
@@ -40,7 +53,8 @@ public:
     TReferenceEdits& operator=(const TReferenceEdits&) = delete;
 
     // The names the current row had when its editing began; empty for a row
-    // being inserted. The window sets them on every change of the focused row.
+    // being inserted. The window sets them on every change of the focused row
+    // while no row is in editing.
     // A blank attribute is that of a new entry's row, which stands for none.
     std::string CurrentTag, CurrentAttr;
     // The kind a new row takes.
@@ -87,6 +101,40 @@ public:
     // False when there is no current row.
     bool InsertAttributeRow();
 
+    // ---- What the user may change of a row ----
+    // The Type and Compatibility cells of the row are shown but not for the
+    // user to set: an entry of the type "N/A", a kind without compatibility
+    // codes (the compatibility of those rows is -1).
+    static bool CellLocked(const TRowSet& rows, int row, int field);
+    // Whether a tag of that name may be deleted as a whole: not the ASP
+    // directives, the CSS style properties' group or the "!DOCTYPE" and
+    // "?xml" entries that loading puts back into every tag kind.
+    static bool TagDeletable(std::string_view tag);
+
+    // ---- Many rows at once ----
+    // Each as one step of the history. The rows are given by their keys;
+    // the rows the command leaves alone are listed in the result, not fatal.
+    //
+    // The field (fldTYPE with a type's name, fldCOMPAT with a value -1..6)
+    // of every attribute row that allows it, each stored as the user's
+    // edit of its cell and leaving of the row stores it. A row that has the
+    // value already is left without a word. The current row is left
+    // wherever the last row stored was.
+    TBulkResult SetRowsField(const std::vector<TRowKey>& keys, int field, const TFieldValue& value);
+    // Deletes the tags of `tagRows` (a row of each) with everything they
+    // have and the attributes of `attributeRows` from the model, as the
+    // single "&Delete" would; the rows are then to be rebuilt.
+    // `confirm` is asked, with how many tags and attributes are to go, before
+    // anything is deleted; false deletes nothing.
+    TBulkResult DeleteRows(const std::vector<TRowKey>& tagRows,
+                           const std::vector<TRowKey>& attributeRows,
+                           const std::function<bool(int count)>& confirm);
+    // Gives the entry `target` of the kind every attribute of `source` (an
+    // entry of the same kind) that it does not have, with its type, its rules
+    // and its compatibility code; the attributes it has stay as they are. The
+    // rows are then to be rebuilt.
+    TBulkResult CopyAttributes(TTagType kind, const std::string& source, const std::string& target);
+
     // The question "&Delete" asks for the current row, a tag row or not.
     std::string DeleteQuestion(bool tagRow) const;
     // Deletes the current row's tag with everything it has (the rows are then
@@ -109,6 +157,13 @@ private:
     void ShowError(const std::string& text) const;
     void AppendEntryRow(TTagType kind, const std::string& name);
     void Tell(const TModelChange& change) const;
+    // The model's part of deleting the row's attribute or style property.
+    void DeleteEntryOfRow(int row);
+    // A row as the lists of refusals name it.
+    std::string RowName(int row) const;
+    // The units a step over these rows names: an entry or style property
+    // each, the whole kind where they are many.
+    std::vector<TUndoUnit> UnitsOfRows(const std::vector<int>& rows) const;
 
     TRowSet& rows_;
     THTMLReference& ref_;

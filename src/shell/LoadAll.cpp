@@ -2,6 +2,7 @@
 
 #include "model/ReferenceModel.h"
 #include "model/SyntaxParser2.h"
+#include "platform/Files.h"
 #include "platform/Stream.h"
 #include "reffiles/RefFiles.h"
 #include "shell/Globals.h"
@@ -92,6 +93,24 @@ const TStep Steps[] = {
     {TRefFile::Compat, IntoCompatibility, FilterAllReferences},
 };
 
+// A reference read from another file than its own no longer matches its own
+// file: it is a change to that file, to be saved there and asked about at the
+// end.
+void MarkModified(TGlobals& globals, TRefFile file) {
+    if (file == TRefFile::Types) {
+        globals.HTMLTypes->Modified = true;
+        return;
+    }
+    THTMLReference& ref = *globals.HTMLRef;
+    if (file == TRefFile::Compat) {
+        ref.CompatModified = true;
+        return;
+    }
+    for (std::size_t k = 0; k < TagTypeCount; ++k)
+        if (Kinds[k].file == file)
+            ref.SetModified(static_cast<TTagType>(k), true);
+}
+
 }  // namespace
 
 void ReloadTypes(TGlobals& globals, const std::string& bytes) {
@@ -120,9 +139,13 @@ bool LoadAllReferences(TGlobals& globals, const TSettings& settings, TLoadContex
 
     for (const TStep& step : Steps) {
         auto load = [&](const std::string& bytes) { step.load(globals, bytes); };
-        if (!LoadReferenceFile(context, settings.Path(step.file),
-                               RefFileInfo(step.file).missingMessage, load, step.filter))
+        const std::string& path = settings.Path(step.file);
+        std::string readFrom;
+        if (!LoadReferenceFile(context, path, RefFileInfo(step.file).missingMessage, load,
+                               step.filter, &readFrom))
             return false;
+        if (readFrom != path && !Files::SameFile(readFrom, path))
+            MarkModified(globals, step.file);
     }
     return true;
 }

@@ -11,7 +11,9 @@ class THTMLReference;
 // types, HTML, CSS, ASP, SSI, XML, WML, PHP, JavaScript and compatibility
 // references from their configured paths, in that order, through
 // LoadReferenceFile. Returns false, with context.terminate set, at the first
-// reference the user gives up on; the later ones stay unread.
+// reference the user gives up on; the later ones stay unread. A reference
+// read from a file the user picked instead of its own counts as modified, so
+// that its own file is written at the next save and asked about at the end.
 //
 // Runs at start-up and again to discard all changes. Reading the types into a
 // collection that already holds types replaces the collection by one holding

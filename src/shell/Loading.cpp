@@ -9,13 +9,15 @@
 
 bool LoadReferenceFile(TLoadContext& context, const std::string& path,
                        const std::string& missingMessage, const TReferenceLoader& loader,
-                       int filterIndex) {
+                       int filterIndex, std::string* readFrom) {
     std::string current = path;
     for (;;) {
         std::string error;
         if (auto bytes = Files::ReadWholeFile(current)) {
             try {
                 loader(*bytes);
+                if (readFrom != nullptr)
+                    *readFrom = current;
                 return true;
             } catch (...) {
                 error = Format(Texts::WrongOrDamagedFile, {CodePage::ShownPath(current)});

@@ -22,7 +22,8 @@ using TReferenceLoader = std::function<void(const std::string& bytes)>;
 // whether to look for the right one and offers the open dialog on the
 // filter `filterIndex` of Texts::OpenFilter (1-based), the one that lists
 // files of the reference's kind; a picked file is only read (the configured
-// path stays). Returns false, with `terminate` set, when the user gives up.
+// path stays), and `readFrom`, when given, is set to the file read. Returns
+// false, with `terminate` set, when the user gives up.
 bool LoadReferenceFile(TLoadContext& context, const std::string& path,
                        const std::string& missingMessage, const TReferenceLoader& loader,
-                       int filterIndex);
+                       int filterIndex, std::string* readFrom = nullptr);

@@ -22,6 +22,18 @@ class IUndoSteps;
 struct TFileReview;
 struct TReviewPlace;
 
+// What a dialog that asks for one item of a list offers: its caption and
+// prompt, the items (code-page texts) and, for compatibility values, the
+// value each item stands for, whose picture it shows.
+struct TItemChoice {
+    std::string Caption, Prompt;
+    std::vector<std::string> Items;
+    std::vector<int> CompatValues;
+    int HelpContext = 0;
+    // The item offered first; -1 for none.
+    int Chosen = -1;
+};
+
 // The modal windows and dialogs that a window opens. A window never creates
 // another one itself: it asks this interface, so that it can be tested with
 // scripted answers and without the windows it opens. A window that opens a
@@ -52,6 +64,10 @@ public:
     // alone.
     virtual bool AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperator& op,
                              const TOperatorCheck& check) = 0;
+
+    // Asks for one item of the choice's list. True on Ok, with `chosen` set
+    // to the item's place in the list; false leaves it alone.
+    virtual bool ChooseItem(const TItemChoice& choice, int& chosen) = 0;
 
     // The help window, showing a topic of the help (HelpContext::Contents for
     // the main window's contents).

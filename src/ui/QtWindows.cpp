@@ -8,6 +8,7 @@
 #include "types/PropTypeSupport.h"
 #include "ui/Help.h"
 #include "ui/compat/EditCompatUnit.h"
+#include "ui/dialogs/ChooseItemUnit.h"
 #include "ui/dialogs/EditOperatorUnit.h"
 #include "ui/dialogs/InputLineUnit.h"
 #include "ui/dialogs/SyntaxEditTag.h"
@@ -90,6 +91,15 @@ bool TQtWindows::AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperat
         return !check || (dialog.GetOperator(typed) && check(typed));
     });
     return dialog.exec() == QDialog::Accepted && dialog.GetOperator(op);
+}
+
+bool TQtWindows::ChooseItem(const TItemChoice& choice, int& chosen) {
+    TfrmChooseItem dialog(choice, Owner());
+    PrepareDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.Chosen() < 0)
+        return false;
+    chosen = dialog.Chosen();
+    return true;
 }
 
 const THelpTopics& TQtWindows::Topics() {

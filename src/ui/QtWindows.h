@@ -25,6 +25,7 @@ public:
     bool AddTag(std::string& name, int& endTagCode, const TNameCheck& check) override;
     bool AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperator& op,
                      const TOperatorCheck& check) override;
+    bool ChooseItem(const TItemChoice& choice, int& chosen) override;
     void Help(int topic) override;
     void WhatsThis() override;
     bool Compatibility(TCompatContext& context) override;

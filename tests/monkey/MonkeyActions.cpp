@@ -38,6 +38,7 @@ const std::vector<TMonkeyWindow>& MonkeyWindows() {
         {"undo history", "QUndoView", "actnShowUndoHistory"},
         {"import window", "TfrmImport", "actnImport"},
         {"review of changes", "TfrmReviewChanges", "actnReviewChanges"},
+        {"choice of an item", "TfrmChooseItem", "actnSetType"},
     };
     return windows;
 }
@@ -145,6 +146,7 @@ const TKey Keys[] = {
     {Qt::Key_Backspace, {}, "Backspace"},
     {Qt::Key_A, Qt::ControlModifier, "Ctrl+A"},
     {Qt::Key_Down, Qt::ControlModifier, "Ctrl+Down"},
+    {Qt::Key_Down, Qt::ShiftModifier, "Shift+Down"},
 };
 
 void Key(TMonkey& m, QWidget* window) {
@@ -255,13 +257,22 @@ bool ClickNode(TMonkey& m, QAbstractItemView& view, bool twice) {
     const QRect r = view.visualRect(node);
     if (!r.isValid() || !view.viewport()->rect().intersects(r))
         return false;
+    // Now and then with Ctrl or Shift, which select many rows where the view allows it.
+    static constexpr Qt::KeyboardModifier Modifiers[] = {Qt::NoModifier, Qt::ControlModifier,
+                                                         Qt::ShiftModifier};
+    const Qt::KeyboardModifier modifier = twice || !m.Decide.Chance(25, "with a key held")
+                                              ? Qt::NoModifier
+                                              : Modifiers[1 + m.Decide.Pick(2, "key")];
     m.Decide.Note(std::string(twice ? "double click " : "click ") + Describe(&view) + " node '" +
                   node.data().toString().toStdString() + "' column " +
-                  std::to_string(node.column()));
+                  std::to_string(node.column()) +
+                  (modifier == Qt::ControlModifier ? " with Ctrl"
+                   : modifier == Qt::ShiftModifier ? " with Shift"
+                                                   : ""));
     if (twice)
         QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, r.center());
     else
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, modifier, r.center());
     return true;
 }
 

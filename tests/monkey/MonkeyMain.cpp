@@ -22,6 +22,10 @@ TMonkey* monkey = nullptr;
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     const std::string line = text.toStdString();
     std::cerr << "qt: " << line << '\n';
+    // A warning goes into the log as well, at the step it came in, unless it
+    // is the offscreen platform telling what it cannot do.
+    if (monkey && type == QtWarningMsg && line.rfind("This plugin does not support", 0) != 0)
+        monkey->Decide.Note("qt: " + line);
     const std::string category = context.category ? context.category : "";
     if (monkey && (category.find("modeltest") != std::string::npos ||
                    line.find("FAIL!") != std::string::npos))

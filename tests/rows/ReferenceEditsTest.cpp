@@ -4,6 +4,7 @@
 #include "model/SyntaxParser2.h"
 #include "platform/Errors.h"
 #include "reffiles/RefWorld.h"
+#include "rows/OperandPane.h"
 #include "rows/ReferenceRows.h"
 #include "rows/RowSet.h"
 
@@ -538,4 +539,36 @@ TEST_F(ReferenceEditsTest, TagHasOtherRowsAgreesWithAFullScan) {
     Select("A", "href");
     edits->DeleteAttributeRow();
     check("a deleted attribute");
+}
+
+// An operator's operands come over with their type and what the rules say
+// of them; an operand the target has keeps its own, and one without a type
+// is listed, not copied.
+TEST_F(ReferenceEditsTest, CopyAttributesOfAnOperatorWithItsOperandRules) {
+    AddOperator(Ref(), "Math\\max", "The larger", "max({%a}, {%b})", ttJS);
+    AddOperator(Ref(), "Math\\min", "The smaller", "min({%b})", ttJS);
+    SetAttributeType(Ref(), "Math\\max", "a", ttJS, "Number");
+    SetAttributeType(Ref(), "Math\\max", "b", ttJS, "Text");
+    Ref().Tags(ttJS).FindObject("Math\\max")->Add("c", nullptr);
+    SetAttributeType(Ref(), "Math\\min", "b", ttJS, "URL");
+    TOperatorRulesSet& rules = *Syntax().GetRules(ttJS)->FindOperatorRules("Math\\max");
+    TOperandProp* a = rules.AddRule("a");
+    a->Optional = true;
+    a->Prefix = "[";
+    a->Description = "The first";
+    Ref().SetModified(ttJS, false);
+
+    const TBulkResult result = edits->CopyAttributes(ttJS, "Math\\max", "Math\\min");
+    EXPECT_EQ(result.Changed, 1);
+    EXPECT_EQ(result.Refused, (std::vector<std::string>{"c: has no type"}));
+    EXPECT_EQ(TypeOf("Math\\min", "a", ttJS), "Number");
+    EXPECT_EQ(TypeOf("Math\\min", "b", ttJS), "URL");
+    EXPECT_FALSE(Ref().HasAttribute("Math\\min", "c", ttJS));
+    const TOperandPane copied = LoadOperandPane(Ref(), "Math\\min", "a", ttJS);
+    EXPECT_TRUE(copied.Optional);
+    EXPECT_EQ(copied.Prefix, "[");
+    EXPECT_EQ(copied.Description, "The first");
+    EXPECT_TRUE(Ref().Modified(ttJS));
+    // Copied again, there is nothing left to copy.
+    EXPECT_EQ(edits->CopyAttributes(ttJS, "Math\\max", "Math\\min").Changed, 0);
 }

@@ -4,6 +4,7 @@
 #include "platform/Stream.h"
 #include "reffiles/RefSave.h"
 #include "reffiles/RefWorld.h"
+#include "shell/FileCommands.h"
 #include "shell/Loading.h"
 #include "shell/ReferenceFiles.h"
 #include "types/TypesFile.h"
@@ -179,12 +180,50 @@ TEST_F(LoadAllTest, PickedHtmlIsOnlyReadAndALaterSaveWritesTheConfiguredPath) {
     EXPECT_EQ(messages.Shown().at(0).text,
               Question("Reference file " + dir.File("html40.ref") + " is wrong or damaged."));
 
-    Ref().SetModified(ttHTML, true);
     EXPECT_TRUE(SaveReference(globals, settings, messages, RealFileSystem(), ttHTML));
     EXPECT_EQ(dir.Read("html40.ref"), SampleBytes(TRefFile::HTML));
     EXPECT_EQ(dir.Read("html40.ref.org"), "damaged");
     EXPECT_EQ(elsewhere.Read("picked.ref"), SampleBytes(TRefFile::HTML));
     EXPECT_FALSE(std::filesystem::exists(elsewhere.File("picked.ref.org")));
+}
+
+// What was read from a picked file is not what the reference's own file
+// holds: that reference, and only it, is modified, whether its file was
+// missing or damaged, and at the start as when all changes are discarded.
+TEST_F(LoadAllTest, AReferenceReadFromAPickedFileIsModified) {
+    for (const auto& [file, message] : Order) {
+        for (bool damaged : {false, true}) {
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(std::string(message) + (damaged ? " (damaged)" : " (missing)") +
+                             (round == 0 ? "" : ", loaded again"));
+                TRefWorld w;
+                InstallSamples(w.dir);
+                TLoadContext first{w.messages, dialogs};
+                if (round == 1) {
+                    ASSERT_TRUE(LoadAllReferences(w.globals, w.settings, first));
+                }
+                TTempDir elsewhere;
+                elsewhere.Write("picked.ref", SampleBytes(file));
+                if (damaged)
+                    w.dir.Write(Files::ExtractFileName(w.Path(file)), "damaged");
+                else
+                    RealFileSystem().Remove(w.Path(file));
+                w.messages.Answer(TMsgAnswer::Yes);
+                TScriptedFileDialogs picked;
+                picked.Answer(elsewhere.File("picked.ref"));
+                TLoadContext context{w.messages, picked};
+                ASSERT_TRUE(LoadAllReferences(w.globals, w.settings, context));
+                EXPECT_EQ(UnsavedFiles(w.globals), std::vector<TRefFile>{file});
+                if (file == TRefFile::HTML || file == TRefFile::ASP) {
+                    EXPECT_TRUE(w.Ref().Modified(file == TRefFile::HTML ? ttXHTML : ttASPLang));
+                }
+            }
+        }
+    }
+    // A file found where it belongs is as read.
+    InstallSamples(dir);
+    ASSERT_TRUE(LoadAll());
+    EXPECT_TRUE(UnsavedFiles(globals).empty());
 }
 
 // Loading every sample and saving every kind gives the same bytes back, with

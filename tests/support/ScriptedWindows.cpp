@@ -77,6 +77,16 @@ bool TScriptedWindows::AddOperator(const THTMLReference& ref, EntryDialogs::TNew
     return true;
 }
 
+bool TScriptedWindows::ChooseItem(const TItemChoice& choice, int& chosen) {
+    Choice = choice;
+    ChosenItem = choice.Chosen;
+    if (!Open("ChooseItem") || ChosenItem < 0 ||
+        ChosenItem >= static_cast<int>(choice.Items.size()))
+        return false;
+    chosen = ChosenItem;
+    return true;
+}
+
 bool TScriptedWindows::Compatibility(TCompatContext& context) {
     CompatKey = context.Selected;
     CompatContext = &context;

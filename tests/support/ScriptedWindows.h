@@ -54,6 +54,10 @@ public:
     TCompatContext* CompatContext = nullptr;
     // The sources the last import window was to read.
     std::vector<std::string> ImportSources;
+    // What the last choice of an item offered; the user sets ChosenItem to
+    // the item chosen (it starts as the choice's Chosen).
+    TItemChoice Choice;
+    int ChosenItem = -1;
     // The topic of the last help window.
     int HelpTopic = 0;
 
@@ -66,6 +70,7 @@ public:
     bool AddTag(std::string& name, int& endTagCode, const TNameCheck& check) override;
     bool AddOperator(const THTMLReference& ref, EntryDialogs::TNewOperator& op,
                      const TOperatorCheck& check) override;
+    bool ChooseItem(const TItemChoice& choice, int& chosen) override;
     void Help(int topic) override;
     void WhatsThis() override { Open("WhatsThis"); }
     // The user's actions tell whether the compatibility reference changed.

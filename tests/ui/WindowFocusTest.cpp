@@ -64,6 +64,20 @@ TEST(WindowFocusTest, TheFirstFieldHasTheFocusWhenAWindowOpens) {
         {"one-line input", [&] { windows.InputLine("Name:", "Rename", text, {}); }, "editLine",
          true},
         {"tag dialog", [&] { windows.AddTag(tagName, endTag, {}); }, "editTagName", true},
+        {"choice of a type",
+         [&] {
+             int chosen = 0;
+             windows.ChooseItem({.Caption = "Set Type", .Items = {"Text", "URL"}, .Chosen = 1},
+                                chosen);
+         },
+         "cboxItem", true},
+        {"choice of a compatibility",
+         [&] {
+             int chosen = 0;
+             windows.ChooseItem({.Items = {"HTML Standard", "N/A"}, .CompatValues = {0, -1}},
+                                chosen);
+         },
+         "cboxItem", true},
         {"operator dialog", [&] { windows.AddOperator(world.Ref(), op, {}); }, "editName", true},
         {"new-type wizard by Ctrl+Insert",
          [&] { QTest::keyClick(&main, Qt::Key_Insert, Qt::ControlModifier); }, "editTypeName",

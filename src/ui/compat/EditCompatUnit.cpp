@@ -502,6 +502,9 @@ void TfrmCompatEditor::actnDelRowExecute() {
 }
 
 void TfrmCompatEditor::done(int result) {
+    // A text no reference file can hold never keeps the window open: it goes,
+    // as Esc in its cell drops it, and the rest of the row is stored.
+    gridCompat->DropUnstorableEdit();
     if (!PostPending())
         return;
     QDialog::done(result);

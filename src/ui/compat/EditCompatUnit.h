@@ -51,8 +51,9 @@ public:
     // The colours of the group rows, by display position.
     static QColor GroupColor(int position);
 
-    // The close step: stores a pending row edit; the window stays open when
-    // the row set refuses it.
+    // The close step: drops a cell text holding a character the code page
+    // lacks, then stores a pending row edit; the window stays open when the
+    // row set refuses the row.
     void done(int result) override;
 
 private:

@@ -1,15 +1,18 @@
 #include "ui/grid/GroupedView.h"
 
+#include "platform/qt/QtText.h"
 #include "ui/grid/GridDelegates.h"
 #include "ui/grid/GroupedModel.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaProperty>
+#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -128,7 +131,7 @@ bool TGroupedView::AllowMove(QPersistentModelIndex& target) {
 }
 
 void TGroupedView::FollowRowSet() {
-    if (moving_ || grouped_ == nullptr)
+    if (moving_ || grouped_ == nullptr || holds_ > 0)
         return;
     const TRowSet& rows = grouped_->RowSet();
     const TRowKey key = rows.CurrentKey();
@@ -233,11 +236,33 @@ void TGroupedView::Announce() {
 
 // ---- Editing ----------------------------------------------------------------
 
+// A row made current by a command (a find, a step of the history, a row
+// another window goes to) is the only one selected, whatever keys are held:
+// Shift+F3 must not select every row it passes.
+QItemSelectionModel::SelectionFlags TGroupedView::selectionCommand(const QModelIndex& index,
+                                                                   const QEvent* event) const {
+    if (event == nullptr && selectionMode() != NoSelection)
+        return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    return QTreeView::selectionCommand(index, event);
+}
+
+void TGroupedView::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex current = currentIndex();
+    const QModelIndex at = indexAt(event->position().toPoint());
+    pressedOnCurrent_ = current.isValid() && at.isValid() &&
+                        at.siblingAtColumn(0) == current.siblingAtColumn(0) && SelectedCount() <= 1;
+    QTreeView::mousePressEvent(event);
+}
+
 bool TGroupedView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     // Only the row set's current row is edited; a double click on a row the
     // row set refused to move to must not open an editor there.
     if (grouped_ != nullptr && index.isValid() &&
         grouped_->KeyOf(index) != grouped_->RowSet().CurrentKey())
+        return false;
+    // A click edits the row that was current and alone selected before it;
+    // a click on another row of many selected makes that row the only one.
+    if (trigger == SelectedClicked && !pressedOnCurrent_)
         return false;
     return QTreeView::edit(index, trigger, event);
 }
@@ -285,6 +310,20 @@ void TGroupedView::commitData(QWidget* editor) {
     }
 }
 
+bool TGroupedView::DropUnstorableEdit() {
+    if (state() != EditingState)
+        return false;
+    QWidget* editor = indexWidget(currentIndex());
+    if (editor == nullptr)
+        return false;
+    const QVariant value = EditorValue(editor);
+    std::string bytes;
+    if (value.typeId() != QMetaType::QString || FromQString(value.toString(), bytes))
+        return false;
+    closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    return true;
+}
+
 void TGroupedView::HoldRefused(QWidget* editor) {
     refused_ = nullptr;
     auto select = [editor = QPointer<QWidget>(editor)] {
@@ -315,6 +354,37 @@ void TGroupedView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHi
     QTreeView::closeEditor(editor, hint == QAbstractItemDelegate::RevertModelCache
                                        ? QAbstractItemDelegate::NoHint
                                        : hint);
+}
+
+// Qt lets go of the editors of a reset or of removed rows without taking the
+// event filter of a column's own delegate off them: hidden, such an editor
+// loses the focus, and the delegate asks the view to store and close an
+// editor it no longer knows (with a warning each). Nothing was stored; the
+// editor is only kept quiet.
+void TGroupedView::Silence(QWidget* editor) const {
+    if (editor == nullptr)
+        return;
+    editor->removeEventFilter(itemDelegate());
+    for (int column = 0; column < header()->count(); ++column)
+        if (QAbstractItemDelegate* delegate = itemDelegateForColumn(column))
+            editor->removeEventFilter(delegate);
+}
+
+void TGroupedView::reset() {
+    // Every editor goes, and the current cell is already gone.
+    for (QWidget* child : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        Silence(child);
+    QTreeView::reset();
+}
+
+void TGroupedView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+    // An editor is open on the current cell, which may lie under a removed row.
+    for (QModelIndex row = currentIndex(); row.isValid(); row = row.parent())
+        if (row.parent() == parent && row.row() >= start && row.row() <= end) {
+            Silence(indexWidget(currentIndex()));
+            break;
+        }
+    QTreeView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 // A row moved among many siblings changes every row in between (the model
@@ -353,6 +423,88 @@ void TGroupedView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bo
     if (inRange(current) && indexWidget(current) != nullptr &&
         (current.row() < first || current.row() > last))
         QTreeView::dataChanged(current, current, roles);
+}
+
+// ---- Many rows selected ---------------------------------------------------------
+
+// A selected group row stands for the rows shown under it only while none of
+// them is selected or all are: a range selected from a row of one tag to a
+// row of the next passes over the next tag's row, which then means no more
+// than the rows selected under it.
+TGroupedView::TSelection TGroupedView::Selection() const {
+    TSelection out;
+    std::vector<bool> rows(static_cast<std::size_t>(grouped_->RowSet().RowCount()));
+    QHash<const void*, std::pair<int, int>> groups;  // rows selected and shown under it
+    QHash<const void*, QModelIndex> groupNodes;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            const QModelIndex node = grouped_->index(r, 0, range.parent());
+            const int row = grouped_->RowOf(node);
+            if (row >= 0 && row < static_cast<int>(rows.size())) {
+                rows[static_cast<std::size_t>(row)] = true;
+            } else if (grouped_->IsGroup(node)) {
+                groups.insert(node.internalPointer(), {0, 0});
+                groupNodes.insert(node.internalPointer(), node);
+            }
+        }
+    const std::vector<int> shown = grouped_->ShownRows();
+    if (!groups.isEmpty())
+        for (int row : shown)
+            for (QModelIndex at = grouped_->IndexOfRow(row).parent(); at.isValid();
+                 at = at.parent())
+                if (auto found = groups.find(at.internalPointer()); found != groups.end()) {
+                    found->first += rows[static_cast<std::size_t>(row)] ? 1 : 0;
+                    ++found->second;
+                }
+    auto whole = [&](const void* group) {
+        const auto [selected, all] = groups.value(group);
+        return selected == 0 || selected == all;
+    };
+    for (auto it = groupNodes.cbegin(); it != groupNodes.cend(); ++it)
+        if (whole(it.key()))
+            out.Groups.push_back(it.value());
+    for (int row : shown) {
+        bool selected = rows[static_cast<std::size_t>(row)];
+        bool under = false;
+        for (QModelIndex at = grouped_->IndexOfRow(row).parent(); !under && at.isValid();
+             at = at.parent())
+            under = groups.contains(at.internalPointer()) && whole(at.internalPointer());
+        if (selected)
+            out.Rows.push_back(row);
+        if (selected || under)
+            out.AllRows.push_back(row);
+    }
+    return out;
+}
+
+std::vector<int> TGroupedView::SelectedRows(bool underGroups) const {
+    if (grouped_ == nullptr)
+        return {};
+    TSelection selection = Selection();
+    return underGroups ? std::move(selection.AllRows) : std::move(selection.Rows);
+}
+
+std::vector<QModelIndex> TGroupedView::SelectedGroups(int level) const {
+    std::vector<QModelIndex> out;
+    if (grouped_ == nullptr)
+        return out;
+    for (const QModelIndex& node : Selection().Groups)
+        if (grouped_->Level(node) == level)
+            out.push_back(node);
+    return out;
+}
+
+int TGroupedView::SelectedCount() const {
+    int count = 0;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        count += range.height();
+    return count;
+}
+
+void TGroupedView::Hold(bool hold) {
+    holds_ += hold ? 1 : -1;
+    if (holds_ == 0)
+        FollowRowSet();
 }
 
 // ---- Keyboard ---------------------------------------------------------------

@@ -48,6 +48,9 @@ public:
     // editor. False when the text was refused: the editor then stays open
     // with its text selected, for the user to correct.
     bool CommitEdit();
+    // Closes an open cell editor without storing its text, as Esc does, when
+    // the text holds a character the code page lacks; true when it did.
+    bool DropUnstorableEdit();
     // Shares the width of the view among the columns: equally at first, then
     // in the proportions the user left them in, whatever their order. A
     // column whose header section is of fixed size keeps that size.
@@ -57,6 +60,25 @@ public:
     void SetColumnShares(const std::vector<int>& widths);
 
     void keyboardSearch(const QString& search) override;
+    void reset() override;
+
+    // ---- Many rows selected (in an extended selection mode) ----
+    // The row-set rows of the selection, each once, in display order: the
+    // data rows selected and, with `underGroups`, the rows shown under a
+    // selected group row that stands for them: one under which no row, or
+    // every row, is selected too (a range from a row of one tag to a row of
+    // the next takes the next tag's row in passing).
+    std::vector<int> SelectedRows(bool underGroups) const;
+    // The group rows selected at a level (0 the outermost) that stand for
+    // their rows, in no order.
+    std::vector<QModelIndex> SelectedGroups(int level) const;
+    // How many rows are selected, group rows among them.
+    int SelectedCount() const;
+    // While a command works through many rows of the row set, moving it from
+    // row to row, the view stays on its current row and keeps its
+    // selection; once the hold ends it follows the row set again (which the
+    // command has put back on the view's row, or the selection goes).
+    void Hold(bool hold);
 
 signals:
     // The focused row changed (also after a rebuild). Sent once the row set
@@ -66,6 +88,9 @@ signals:
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
     void resizeEvent(QResizeEvent* event) override;
@@ -76,11 +101,17 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 private:
     friend class TGroupedSelection;
     // The selection model asks before the current index moves.
     bool AllowMove(QPersistentModelIndex& target);
+    struct TSelection {
+        std::vector<int> Rows, AllRows;   // display order
+        std::vector<QModelIndex> Groups;  // that stand for their rows
+    };
+    TSelection Selection() const;
     void FollowRowSet();
     void ExpandGroups(const QModelIndex& parent, int first, int last);
     void AnnounceLater();
@@ -90,10 +121,13 @@ private:
     void LeaveCollapsedGroup(const QModelIndex& group);
     bool SearchMatches(const QModelIndex& row, int column, const QString& text) const;
     void HoldRefused(QWidget* editor);
+    void Silence(QWidget* editor) const;
 
     QPointer<TGroupedModel> grouped_;  // gone with the model, which may die first
     bool moving_ = false;              // inside AllowMove
     bool following_ = false;           // inside FollowRowSet
+    int holds_ = 0;                    // Hold
+    bool pressedOnCurrent_ = false;    // the last press was on the current row, alone selected
     bool announcePending_ = false;
     QPersistentModelIndex announced_;  // the node NodeChanged last named
     bool announcedValid_ = false;

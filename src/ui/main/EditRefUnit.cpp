@@ -36,6 +36,7 @@
 #include "ui/BusyCursor.h"
 #include "ui/Commands.h"
 #include "ui/Icons.h"
+#include "ui/grid/CompatIcons.h"
 #include "ui/grid/FindBar.h"
 #include "ui/grid/GridDelegates.h"
 #include "ui/grid/GroupedModel.h"
@@ -51,6 +52,7 @@
 #include <QDockWidget>
 #include <QFont>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -176,6 +178,10 @@ void TfrmEditRef::CreateActions() {
         MakeCommand(this, "actnDelete", Texts::MenuDelete, H::Delete, QKeySequence("Ctrl+Shift+D"));
     // An open cell editor or a field of the pane takes Ctrl+C for its own text first.
     actnCopy = MakeCommand(this, "actnCopy", Texts::MenuCopy, H::CopyRows, QKeySequence::Copy);
+    actnSetType = MakeCommand(this, "actnSetType", Texts::MenuSetType, H::SetRowsType);
+    actnSetCompat = MakeCommand(this, "actnSetCompat", Texts::MenuSetCompat, H::SetRowsCompat);
+    actnCopyAttributes =
+        MakeCommand(this, "actnCopyAttributes", Texts::MenuCopyAttributes, H::CopyAttributes);
     actnCompatibility =
         MakeCommand(this, "actnCompatibility", Texts::MenuCompatibility, H::Compatibility);
     actnNewType =
@@ -264,6 +270,10 @@ void TfrmEditRef::CreateMenus() {
     edit->addAction(actnDelete);
     edit->addAction(actnCopy);
     edit->addSeparator();
+    edit->addAction(actnSetType);
+    edit->addAction(actnSetCompat);
+    edit->addAction(actnCopyAttributes);
+    edit->addSeparator();
     edit->addAction(actnCompatibility);
     // The find bar's commands.
     edit->addSeparator();
@@ -294,6 +304,10 @@ void TfrmEditRef::CreateMenus() {
     popupGrid->setObjectName(QStringLiteral("popupGrid"));
     popupGrid->addAction(actnEditType);
     popupGrid->addAction(actnDelete);
+    popupGrid->addSeparator();
+    popupGrid->addAction(actnSetType);
+    popupGrid->addAction(actnSetCompat);
+    popupGrid->addAction(actnCopyAttributes);
     popupGrid->addSeparator();
     popupGrid->addMenu(add);
     popupGrid->addAction(actnAddAttribute);
@@ -381,8 +395,6 @@ constexpr std::string_view DoctypeTag = "!DOCTYPE";
 constexpr std::string_view XmlDeclTag = "?XML";
 // The tag of the ASP directives.
 constexpr std::string_view DirectivesTag = "@ASP";
-// The type of entries whose type and compatibility are not for the user to set.
-constexpr std::string_view NoType = "N/A";
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -475,6 +487,12 @@ void TfrmEditRef::CreateGrid() {
     gridReference = new TGroupedView(splitMain);
     gridReference->setObjectName(QStringLiteral("gridReference"));
     gridReference->setModel(mdlReference);
+    // Shift and Ctrl with clicks and arrows, and Ctrl+A, select many rows for
+    // the commands that take them; the current row stays the one the pane
+    // and the row's editing follow.
+    gridReference->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(gridReference->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { EnableRowCommands(gridReference->currentIndex()); });
     pickType = new TPickListDelegate(gridReference);
     pickCompat = new TCompatDelegate(gridReference);
     gridReference->setItemDelegateForColumn(mdlReference->ColumnOfField(fldTYPE), pickType);
@@ -538,15 +556,9 @@ void TfrmEditRef::CreateGrid() {
 }
 
 bool TfrmEditRef::CellReadOnly(int row, int field) const {
-    if (field != fldTYPE && field != fldCOMPAT)
-        return false;
     if (field == fldTYPE && typeCellDoubleClick_)
         return true;
-    if (dsetHTMLRef->Value(row, fldTYPE).Text() == NoType)
-        return true;
-    // A kind without compatibility codes shows none to choose from.
-    const TFieldValue& compat = dsetHTMLRef->Value(row, fldCOMPAT);
-    return field == fldCOMPAT && !compat.IsNull() && compat.AsInteger() == -1;
+    return TReferenceEdits::CellLocked(*dsetHTMLRef, row, field);
 }
 
 void TfrmEditRef::FillTypePickList() {
@@ -672,13 +684,7 @@ void TfrmEditRef::gridReferenceChangeNode(const QModelIndex& node) {
         kind = kindValue.IsNull() ? -1 : kindValue.AsInteger();
     }
 
-    // Loading puts "!DOCTYPE" and "?xml" back into every tag kind: deleted,
-    // they would come back at the next start.
-    const bool builtInTag =
-        Collation::SameText(tag, DoctypeTag) || Collation::SameText(tag, XmlDeclTag);
-    actnDelete->setEnabled(attributeRow ||
-                           (tagRow && tag.find(DirectivesTag) == std::string::npos &&
-                            !StartsWith(tag, Texts::PropertiesTag) && !builtInTag));
+    EnableRowCommands(node);
 
     // The tag and operator pages are written when their row is left; a
     // refusal (Cancel in a rename question) ends the change of selection
@@ -697,10 +703,10 @@ void TfrmEditRef::gridReferenceChangeNode(const QModelIndex& node) {
                              !Collation::SameText(tag, XmlDeclTag);
     pnlProperties->setVisible(paneVisible);
 
-    // A row in editing keeps the names its edit began with: they name what
-    // the model holds, which the row's store renames. Taken from the row's
-    // typed values, the store would add the typed name beside the old one.
-    if (dsetHTMLRef->State() == TRowSetState::Browse) {
+    // The names a row had when its editing began stay until it is stored or
+    // taken back: its fields now hold what was typed, and a rename from those
+    // would miss the entry, or take another's of that name.
+    if (dsetHTMLRef->State() == TRowSetState::Browse || row != dsetHTMLRef->CurrentIndex()) {
         edits_->CurrentTag = tag;
         edits_->CurrentAttr = attribute;
     }
@@ -785,6 +791,9 @@ void TfrmEditRef::ConnectCommands() {
     connect(actnAddAttribute, &QAction::triggered, this, [this] { AddAttribute(); });
     connect(actnDelete, &QAction::triggered, this, [this] { DeleteEntry(); });
     connect(actnCopy, &QAction::triggered, this, [this] { CopyRows(); });
+    connect(actnSetType, &QAction::triggered, this, [this] { SetSelectedRows(fldTYPE); });
+    connect(actnSetCompat, &QAction::triggered, this, [this] { SetSelectedRows(fldCOMPAT); });
+    connect(actnCopyAttributes, &QAction::triggered, this, [this] { CopyAttributesFrom(); });
     connect(actnHelpContents, &QAction::triggered, this,
             [this] { context_.Windows.Help(HelpContext::MainContents); });
     connect(actnWhatsThis, &QAction::triggered, this, [this] { context_.Windows.WhatsThis(); });
@@ -1074,6 +1083,10 @@ void TfrmEditRef::FocusAttributeCell() {
 }
 
 void TfrmEditRef::DeleteEntry() {
+    if (gridReference->SelectedCount() > 1) {
+        DeleteSelectedRows();
+        return;
+    }
     Run([&] {
         const QModelIndex node = gridReference->currentIndex();
         const int level = mdlReference->Level(node);
@@ -1103,20 +1116,195 @@ void TfrmEditRef::CopyRows() {
     const QModelIndex node = gridReference->currentIndex().siblingAtColumn(0);
     if (!node.isValid())
         return;
-    std::vector<int> rows;
-    if (!mdlReference->IsGroup(node)) {
+    // Every row selected once, in grid order; a group row stands for the
+    // rows shown under it. The current row, when the user took it out of
+    // the selection, is copied alone.
+    std::vector<int> rows = gridReference->SelectedRows(true);
+    if (rows.empty() && !mdlReference->IsGroup(node))
         rows.push_back(mdlReference->FirstRowOf(node));
-    } else {
-        // In the order of the grid, every row shown under the group row.
-        for (const int row : mdlReference->ShownRows())
-            for (QModelIndex at = mdlReference->IndexOfRow(row).parent(); at.isValid();
-                 at = at.parent())
-                if (at == node) {
-                    rows.push_back(row);
-                    break;
-                }
-    }
     QApplication::clipboard()->setText(ToQString(RowsAsTabText(*dsetHTMLRef, rows)));
+}
+
+// ---- Many rows at once ---------------------------------------------------------------
+
+void TfrmEditRef::EnableRowCommands(const QModelIndex& node) {
+    const int level = mdlReference->Level(node);
+    const bool tagRow = level == 1;
+    const bool attributeRow = level == mdlReference->GroupLevels();
+    const int row = mdlReference->FirstRowOf(node);
+    const TRowSet& rs = *dsetHTMLRef;
+    const std::string tag = row >= 0 ? rs.Value(row, fldTAG).AsString() : std::string();
+    const bool many = gridReference->SelectedCount() > 1;
+    actnDelete->setEnabled(many || attributeRow || (tagRow && TReferenceEdits::TagDeletable(tag)));
+    actnSetType->setEnabled(many || attributeRow || tagRow);
+    actnSetCompat->setEnabled(many || attributeRow || tagRow);
+    // The style properties are no entry with attributes of its own.
+    const bool styleGroup =
+        row >= 0 && rs.Value(row, fldTAGTYPE).AsInteger() == ttCSS && tag == Texts::PropertiesTag;
+    actnCopyAttributes->setEnabled((tagRow || attributeRow) && !styleGroup);
+}
+
+// What a command over many rows left alone, after it; the first ones are
+// named, and how many more.
+void TfrmEditRef::ShowRefused(const std::vector<std::string>& refused) {
+    if (refused.empty())
+        return;
+    constexpr std::size_t Named = 20;
+    std::string lines;
+    for (std::size_t i = 0; i < refused.size() && i < Named; ++i)
+        lines += (i > 0 ? "\r" : "") + refused[i];
+    if (refused.size() > Named)
+        lines += "\r" + Format(Texts::BulkRefusedMore, {std::to_string(refused.size() - Named)});
+    context_.Messages.Show(Texts::BulkRefusedCaption, Format(Texts::BulkRefused, {lines}),
+                           TMsgIcon::Information, TMsgButtons::OK);
+}
+
+void TfrmEditRef::SetSelectedRows(int field) {
+    Run([&] {
+        if (!StorePending())
+            return;
+        TRowSet& rs = *dsetHTMLRef;
+        const std::vector<int> rows = gridReference->SelectedRows(true);
+        if (rows.empty() || rs.CurrentIndex() < 0)
+            return;
+        // Offered as the row's own cell offers them, the current row's value first.
+        TItemChoice choice;
+        choice.HelpContext =
+            field == fldTYPE ? HelpContext::SetRowsType : HelpContext::SetRowsCompat;
+        const std::string count = std::to_string(rows.size());
+        const TFieldValue& current = rs.Value(rs.CurrentIndex(), field);
+        if (field == fldTYPE) {
+            choice.Caption = Texts::SetTypeCaption;
+            choice.Prompt = Format(Texts::SetTypePrompt, {count});
+            for (const QString& name : pickType->Items()) {
+                std::string text;
+                FromQString(name, text);
+                if (text == current.Text())
+                    choice.Chosen = static_cast<int>(choice.Items.size());
+                choice.Items.push_back(text);
+            }
+        } else {
+            choice.Caption = Texts::SetCompatCaption;
+            choice.Prompt = Format(Texts::SetCompatPrompt, {count});
+            for (int value : TCompatDelegate::Values()) {
+                std::string text;
+                FromQString(CompatDescription(value), text);
+                if (current.IsInteger() && current.AsInteger() == value)
+                    choice.Chosen = static_cast<int>(choice.Items.size());
+                choice.Items.push_back(text);
+                choice.CompatValues.push_back(value);
+            }
+        }
+        int chosen = choice.Chosen;
+        if (!context_.Windows.ChooseItem(choice, chosen))
+            return;
+        const TFieldValue value = field == fldTYPE ? TFieldValue(choice.Items.at(chosen))
+                                                   : TFieldValue(choice.CompatValues.at(chosen));
+        std::vector<TRowKey> keys;
+        keys.reserve(rows.size());
+        for (int row : rows)
+            keys.push_back(rs.KeyAt(row));
+        TBulkResult result;
+        {
+            TBusyCursor busy;
+            const TRowKey shown = rs.CurrentKey();
+            // The rows are stored one by one as their cells would be, while
+            // the grid stays on the user's row and selection.
+            gridReference->Hold(true);
+            refreshingRows_ = true;
+            std::exception_ptr failure;
+            try {
+                result = edits_->SetRowsField(keys, field, value);
+            } catch (...) {
+                failure = std::current_exception();
+                if (rs.State() != TRowSetState::Browse)
+                    rs.Cancel();
+            }
+            rs.LocateKey(shown);
+            refreshingRows_ = false;
+            gridReference->Hold(false);
+            if (failure)
+                std::rethrow_exception(failure);
+        }
+        // The pane shows the current row as it is now.
+        gridReferenceChangeNode(gridReference->currentIndex());
+        statusBar()->showMessage(
+            ToQString(Format(Texts::BulkChanged, {std::to_string(result.Changed)})));
+        ShowRefused(result.Refused);
+    });
+}
+
+void TfrmEditRef::DeleteSelectedRows() {
+    Run([&] {
+        if (!StorePending())
+            return;
+        const TRowSet& rs = *dsetHTMLRef;
+        std::vector<TRowKey> tags, attributes;
+        for (const QModelIndex& group : gridReference->SelectedGroups(1)) {
+            const int row = mdlReference->FirstRowOf(group);
+            if (row >= 0)
+                tags.push_back(rs.KeyAt(row));
+        }
+        for (int row : gridReference->SelectedRows(false))
+            attributes.push_back(rs.KeyAt(row));
+        const TBulkResult result = edits_->DeleteRows(tags, attributes, [&](int count) {
+            std::string question = Format(Texts::DeleteRowsQuestion, {std::to_string(count)});
+            if (!tags.empty())
+                question += Texts::DeleteRowsWithTags;
+            if (context_.Messages.Show(Texts::CaptionConfirm, question, TMsgIcon::Question,
+                                       TMsgButtons::YesNo) != TMsgAnswer::Yes)
+                return false;
+            // Applied later, a page loaded for a tag would bring it back.
+            for (TRowKey key : tags) {
+                const int row = rs.IndexOfKey(key);
+                pnlProperties->DropEntry(rs.Value(row, fldTAGTYPE).AsInteger(),
+                                         rs.Value(row, fldTAG).AsString());
+            }
+            return true;
+        });
+        if (result.Changed > 0) {
+            FillGrid();
+            statusBar()->showMessage(
+                ToQString(Format(Texts::BulkDeleted, {std::to_string(result.Changed)})));
+        }
+        ShowRefused(result.Refused);
+    });
+}
+
+void TfrmEditRef::CopyAttributesFrom() {
+    Run([&] {
+        if (!StorePending())
+            return;
+        const TRowSet& rs = *dsetHTMLRef;
+        const int level = mdlReference->Level(gridReference->currentIndex());
+        if (rs.CurrentIndex() < 0 || level < 1 || rs.IsNull("TAGTYPE"))
+            return;
+        const auto kind = static_cast<TTagType>(rs.AsInteger("TAGTYPE"));
+        const std::string target = rs.AsString("TAG");
+        if (kind == ttCSS && target == Texts::PropertiesTag)
+            return;
+        const THTMLReference& ref = *context_.Globals.HTMLRef;
+        TStringList names;
+        ref.GetTags(names, kind);
+        names.Sort();
+        TItemChoice choice;
+        choice.Caption = Texts::CopyAttributesCaption;
+        choice.Prompt = Format(Texts::CopyAttributesPrompt, {target});
+        choice.HelpContext = HelpContext::CopyAttributes;
+        for (const std::string& name : names.ToVector())
+            if (name != target)
+                choice.Items.push_back(name);
+        int chosen = -1;
+        if (!context_.Windows.ChooseItem(choice, chosen))
+            return;
+        const std::string source = choice.Items.at(chosen);
+        const TBulkResult result = edits_->CopyAttributes(kind, source, target);
+        if (result.Changed > 0)
+            FillGrid();
+        statusBar()->showMessage(ToQString(
+            Format(Texts::CopyAttributesDone, {std::to_string(result.Changed), source, target})));
+        ShowRefused(result.Refused);
+    });
 }
 
 // ---- Finding rows: the find bar --------------------------------------------------------
@@ -1405,6 +1593,8 @@ void TfrmEditRef::UndoRedo(bool undo) {
         if (!StorePending())
             return;
         TBusyCursor busy;
+        // What the bar said was about the state being left.
+        statusBar()->clearMessage();
         if (undo)
             history_->Stack().undo();
         else

@@ -156,6 +156,9 @@ private:
     QAction* actnAddAttribute = nullptr;
     QAction* actnDelete = nullptr;
     QAction* actnCopy = nullptr;
+    QAction* actnSetType = nullptr;
+    QAction* actnSetCompat = nullptr;
+    QAction* actnCopyAttributes = nullptr;
     QAction* actnCompatibility = nullptr;
     QAction* actnNewType = nullptr;
     QAction* actnEditType = nullptr;
@@ -215,6 +218,20 @@ private:
     // The rows of the current grid row (a tag's or a section's rows for its
     // group row) to the clipboard as tab-separated text.
     void CopyRows();
+    // ---- Many rows at once: the rows selected in the grid ----
+    // Delete, Set Type, Set Compatibility and Copy Attributes From follow the
+    // current row and how many rows are selected.
+    void EnableRowCommands(const QModelIndex& node);
+    // "Set &Type..." (fldTYPE) and "Set &Compatibility..." (fldCOMPAT): the
+    // value asked for, then given to every selected row that takes it (the
+    // rows shown under a selected group row among them), as one step.
+    void SetSelectedRows(int field);
+    // "&Delete" with more than one row selected: one question, one step.
+    void DeleteSelectedRows();
+    // "&Copy Attributes From...": a tag of the current row's kind, whose
+    // attributes the current tag gets where it lacks them.
+    void CopyAttributesFrom();
+    void ShowRefused(const std::vector<std::string>& refused);
     void FocusAttributeCell();
     // A page was changed: the current row goes into editing with a pending
     // change, so that leaving it stores it and applies the pages.
@@ -305,8 +322,8 @@ private:
     // further (a whole kind, a general key) or the find bar hides rows, and
     // the grid is to be filled again.
     bool RefreshRows(const std::vector<TUndoUnit>& units);
-    // While RefreshRows replaces rows, the moves it makes are none of the
-    // user's.
+    // While RefreshRows replaces rows, or a command stores many rows one by
+    // one, the moves it makes are none of the user's.
     bool refreshingRows_ = false;
     TUndoRow CurrentUndoRow() const;
 };

@@ -160,14 +160,39 @@ void TUndoHistory::Begin(const std::string& text, const std::vector<TUndoUnit>& 
         Sync();
         text_ = text;
         units_.clear();
+        imaged_.clear();
         befores_.clear();
         rowBefore_ = RowOfUnits(CurrentRow ? CurrentRow() : TUndoRow{}, units, false);
     } else if (renamed) {
         text_ = text;
     }
+    // A unit imaged earlier in the step is restored from that older image,
+    // which undo puts back last: a later image of it would only be
+    // overwritten. A step over many rows names its units once, and the
+    // store of each row, begun inside it, then takes no image of its own.
+    std::vector<TUndoUnit> fresh;
     for (const TUndoUnit& u : units)
-        units_.push_back(u);
-    befores_.push_back(TUndoImage::Take(ref_, units));
+        if (!Covered(u)) {
+            fresh.push_back(u);
+            units_.push_back(u);
+            imaged_.insert(UnitKey(u));
+        }
+    if (!fresh.empty() || befores_.empty())
+        befores_.push_back(TUndoImage::Take(ref_, fresh));
+}
+
+std::string TUndoHistory::UnitKey(const TUndoUnit& unit) {
+    return std::to_string(static_cast<int>(unit.What)) + ":" +
+           std::to_string(static_cast<int>(unit.Kind)) + ":" + unit.Name;
+}
+
+bool TUndoHistory::Covered(const TUndoUnit& unit) const {
+    if (imaged_.contains(UnitKey(unit)))
+        return true;
+    // The whole of a kind holds its entries, and that of CSS the style properties.
+    const bool inKind =
+        unit.What == TUndoUnit::TWhat::Entry || unit.What == TUndoUnit::TWhat::Style;
+    return inKind && imaged_.contains(UnitKey(TUndoUnit::WholeKind(unit.Kind)));
 }
 
 void TUndoHistory::JoinNext(TTagType kind, const std::string& tag) {

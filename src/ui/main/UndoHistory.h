@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class QUndoStack;
@@ -69,6 +70,9 @@ private:
     static bool StepChanged(const TUndoFiles& files, std::size_t file);
     void UpdateFlags();
     void AfterRestore(const TUndoRow& row, const std::vector<TUndoUnit>& units);
+    static std::string UnitKey(const TUndoUnit& unit);
+    // Whether the step being made has an image of the unit already.
+    bool Covered(const TUndoUnit& unit) const;
 
     THTMLReference& ref_;
     QUndoStack* stack_;
@@ -83,6 +87,7 @@ private:
     std::string text_;
     std::vector<TUndoUnit> units_;
     std::vector<TUndoImage> befores_;
+    std::unordered_set<std::string> imaged_;  // UnitKey of units_
     TUndoRow rowBefore_;
     std::optional<TUndoRow> joinNext_;  // Attr unused
     // Set by a step that was undone or redone, until the stack has moved.

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -542,6 +543,53 @@ TEST_F(EditCompat, ClosingStoresThePendingEdit) {
     EXPECT_TRUE(messages.Shown().empty());
 }
 
+// A character the code page lacks never holds the window open: every way of
+// closing drops that text, as Esc in its cell does, and stores the rest of
+// the row; a save refuses it and leaves it to be corrected.
+TEST_F(EditCompat, ClosingDropsATextTheFileCannotStore) {
+    struct TCase {
+        const char* how;
+        std::function<void(TfrmCompatEditor&)> act;
+        bool closes;
+    };
+    const TCase cases[] = {
+        {"E&xit", [](TfrmCompatEditor& w) { w.findChild<QAction*>("actnExit")->trigger(); }, true},
+        {"the close button", [](TfrmCompatEditor& w) { w.close(); }, true},
+        {"Esc", [](TfrmCompatEditor& w) { w.reject(); }, true},
+        {"Save", [](TfrmCompatEditor& w) { w.findChild<QAction*>("actnSave")->trigger(); }, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::size_t shown = messages.Shown().size();
+        Install({{"TD.align", 2}});
+        Open();
+        Select("TD.align", 0);
+        Type("TH");  // stored into the row; the Property cell is next
+        QTest::keyClick(&Grid(), Qt::Key_F2);
+        QWidget* editor = Editor();
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            line = combo->lineEdit();
+        ASSERT_NE(line, nullptr);
+        line->insert(QString::fromUtf8("\u4e2d"));
+        if (!c.closes)
+            messages.Answer(TMsgAnswer::OK);
+        c.act(*window);
+        EXPECT_EQ(window->isVisible(), !c.closes);
+        if (c.closes) {
+            EXPECT_EQ(messages.Shown().size(), shown);
+            EXPECT_EQ(Model(), (TEntries{{"TH.align", 2}}));
+        } else {
+            ASSERT_EQ(messages.Shown().size(), shown + 1);
+            EXPECT_EQ(messages.Shown().back().text,
+                      "The text holds a character (U+4E2D) that a reference file cannot store.");
+            EXPECT_EQ(Editor(), editor) << "the text stays to be corrected";
+            EXPECT_EQ(Model(), (TEntries{{"TD.align", 2}}));
+        }
+        window.reset();
+    }
+}
+
 TEST_F(EditCompat, Help) {
     Open();
     windows.Expect("Help").Expect("WhatsThis");
@@ -719,5 +767,36 @@ TEST_F(EditCompat, TheModifiedFlagFollowsASaveInTheEditor) {
             expect();
         }
         window.reset();
+    }
+}
+
+namespace {
+
+QStringList qtWarnings;
+void KeepQtWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg)
+        qtWarnings << text;
+}
+
+}  // namespace
+
+// The rows made anew under an open cell editor let it go: the editor, hidden,
+// asks nothing more of the grid (Qt warned of an editor that did not belong
+// to the view, for the cells whose delegate is the column's own).
+TEST_F(EditCompat, RowsMadeAnewUnderAnOpenEditorLetItGo) {
+    Open();
+    const TEntries before = Model();
+    for (int column = 0; column < 4; ++column) {
+        SCOPED_TRACE(column);
+        Select("TD.align", column);
+        QTest::keyClick(&Grid(), Qt::Key_F2);
+        ASSERT_NE(Editor(), nullptr);
+        qtWarnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(KeepQtWarning);
+        window->ReloadCompatRows();
+        QCoreApplication::processEvents();
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(qtWarnings.filter("QAbstractItemView").join("\n").toStdString(), "");
+        EXPECT_EQ(Model(), before);
     }
 }

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -189,6 +190,58 @@ TEST_F(EditRefEditing, RenamingAnAttributeToATakenNameSaysSo) {
     EXPECT_EQ(rows.State(), TRowSetState::Browse);
     EXPECT_EQ(typeOf("target"), "Text");
     EXPECT_EQ(typeOf("name"), "-");
+}
+
+// A row whose store was refused stays in editing with what was typed; the
+// rename that stores it at last is of the name the row had when its editing
+// began, whatever looked at the row meanwhile (the property pane shown and
+// hidden takes the focused row afresh).
+TEST_F(EditRefEditing, ARefusedRowStillRenamesTheNameItHad) {
+    struct TCase {
+        const char* what;
+        const char* refused;  // typed first, and refused
+        std::function<void()> between;
+    };
+    auto showProperties = [this] {
+        Action(*window, "actnShowProperties")->trigger();
+        Action(*window, "actnShowProperties")->trigger();
+    };
+    const TCase cases[] = {
+        {"a name with the style mark, the row left again", "!x",
+         [this] {
+             w.messages.Answer(TMsgAnswer::OK);
+             LeaveRow();
+         }},
+        {"a name with the style mark, the pane shown and hidden", "!x", showProperties},
+        {"a taken name, the pane shown and hidden", "HREF", showProperties},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.ClearModel();
+        w.Ref().Styles.Clear();
+        w.Attr(ttHTML, "A", "href", "URL");
+        w.Attr(ttHTML, "A", "name", "Text");
+        window->FillGrid();
+        TRowSet& rows = window->Rows();
+        ASSERT_TRUE(rows.Locate("ATTR", TFieldValue("name")));
+        window->Grid().SelectKey(rows.CurrentKey());
+        Type(fldATTR, c.refused);
+        w.messages.Answer(TMsgAnswer::OK);
+        LeaveRow();
+        c.between();
+        ASSERT_EQ(rows.State(), TRowSetState::Edit);
+        Type(fldATTR, "title");
+        LeaveRow();
+        EXPECT_EQ(rows.State(), TRowSetState::Browse);
+        auto typeOf = [&](const char* attr) {
+            const TType* t = w.Ref().GetPathType("A", attr, ttHTML);
+            return t ? t->Name() : "-";
+        };
+        EXPECT_EQ(typeOf("name"), "-");
+        EXPECT_EQ(typeOf("title"), "Text");
+        EXPECT_EQ(typeOf("href"), "URL");
+        EXPECT_TRUE(w.Ref().Styles.Empty()) << "no style property made of the refused name";
+    }
 }
 
 // A name longer than its cell takes (read from a file) stays whole when its

@@ -87,6 +87,9 @@ TEST(EditRefFrame, MenusInOrderWithShortcutsAndHelpContexts) {
         {Action(w, "actnAddAttribute"), "Ctrl+Shift+A", 656},
         {Action(w, "actnDelete"), "Ctrl+Shift+D", 657},
         {Action(w, "actnCopy"), "Ctrl+C", 7901},
+        {Action(w, "actnSetType"), "", 7902},
+        {Action(w, "actnSetCompat"), "", 7903},
+        {Action(w, "actnCopyAttributes"), "", 7904},
         {Action(w, "actnCompatibility"), "", 702},
         {Action(w, "actnNewType"), "Ctrl+Ins", 660},
         {Action(w, "actnEditType"), "Ctrl+E", 659},
@@ -108,7 +111,8 @@ TEST(EditRefFrame, MenusInOrderWithShortcutsAndHelpContexts) {
     EXPECT_FALSE(Action(w, "actnShowProperties")->isChecked());
     EXPECT_TRUE(Action(w, "actnColoredSections")->isChecked());
     EXPECT_EQ(Captions(w.findChild<QMenu*>("popupGrid")->actions()),
-              (QStringList{"&Edit Type", "&Delete", "-", "&Add", "&Add Attribute"}));
+              (QStringList{"&Edit Type", "&Delete", "-", "Set &Type...", "Set &Compatibility...",
+                           "&Copy Attributes From...", "-", "&Add", "&Add Attribute"}));
 }
 
 TEST(EditRefFrame, BarLayoutIsRestoredWhenPresentAndAlwaysSaved) {

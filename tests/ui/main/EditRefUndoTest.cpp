@@ -396,6 +396,44 @@ TEST_F(EditRefUndoSmall, AddedEntryWithItsFirstAttributeIsOneStep) {
     ExpectFilledRows();
 }
 
+// A reference read at the start from a file picked for its damaged one is a
+// change to its own file from the first: no undo clears that, the close
+// query asks, and Save All writes the file it belongs to.
+TEST(EditRefUndoPicked, AReferenceReadFromAPickedFileStaysModifiedThroughUndo) {
+    TEditRefWorld w;
+    const std::string html = Files::ExtractFileName(w.Path(TRefFile::HTML));
+    w.dir.Write("picked.ref", TEditRefWorld::SampleBytes(TRefFile::HTML));
+    w.dir.Write(html, "damaged");
+    w.messages.Answer(TMsgAnswer::Yes);
+    w.dialogs.Answer(w.dir.File("picked.ref"));
+    TfrmEditRef window(w.Context());
+    ASSERT_FALSE(window.Terminated());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(w.Ref().Modified(ttHTML));
+
+    ASSERT_TRUE(window.SelectRow(ttHTML, "A", "href"));
+    TypeInCell(window, fldTYPE, "Text");
+    LeaveRow(window);
+    ASSERT_EQ(window.History().Stack().count(), 1);
+    Action(window, "actnUndo")->trigger();
+    EXPECT_EQ(window.History().Stack().index(), 0);
+    EXPECT_TRUE(w.Ref().Modified(ttHTML)) << "the start is not as the file holds";
+
+    const std::size_t shown = w.messages.Shown().size();
+    w.messages.Answer(TMsgAnswer::Cancel);
+    EXPECT_FALSE(window.close());
+    ASSERT_EQ(w.messages.Shown().size(), shown + 1);
+    EXPECT_NE(w.messages.Shown().back().text.find(html), std::string::npos);
+
+    Action(window, "actnSaveAll")->trigger();
+    EXPECT_EQ(w.dir.Read(html), TEditRefWorld::SampleBytes(TRefFile::HTML));
+    EXPECT_FALSE(w.Ref().Modified(ttHTML));
+    EXPECT_EQ(w.dir.Read("picked.ref"), TEditRefWorld::SampleBytes(TRefFile::HTML));
+    EXPECT_TRUE(window.close());
+}
+
 // The modified flag follows the steps over a save, and so does the close
 // query.
 TEST_F(EditRefUndoSmall, ModifiedFlagsFollowTheStepsPastASave) {

@@ -65,3 +65,31 @@ TEST_F(UndoHistoryTest, EmptyAndNestedSteps) {
     EXPECT_FALSE(Ref().Modified(ttHTML));
     EXPECT_FALSE(Ref().Modified(ttCSS));
 }
+
+// A step begun inside another takes no second image of a unit the outer one
+// holds (itself or within a whole kind), yet an image of every other unit:
+// undo puts back what was there before the outer step began.
+TEST_F(UndoHistoryTest, InnerStepsOfUnitsImagedAlready) {
+    {
+        const TUndoScope outer(&history, "Many", {TUndoUnit::Entry(ttHTML, "A")});
+        Step("Text");  // inner, of A again: after A has changed
+        const TUndoScope inner(&history, "Inner",
+                               {TUndoUnit::Entry(ttHTML, "A"), TUndoUnit::Entry(ttHTML, "B")});
+        SetAttributeType(Ref(), "A", "href", ttHTML, "URL");
+        SetAttributeType(Ref(), "A", "href", ttHTML, "Text");
+        SetAttributeType(Ref(), "B", "src", ttHTML, "URL");
+        const TUndoScope style(&history, "Style", {TUndoUnit::WholeKind(ttCSS)});
+        SetStyleType(Ref(), "color", "Text");
+        const TUndoScope covered(&history, "Covered", {TUndoUnit::Style("color")});
+        SetStyleType(Ref(), "color", "URL");
+    }
+    ASSERT_EQ(history.Stack().count(), 1);
+    history.Stack().undo();
+    EXPECT_EQ(Type(), "URL");
+    EXPECT_FALSE(Ref().HasAttribute("B", "src", ttHTML));
+    EXPECT_FALSE(Ref().Styles.Contains("color"));
+    history.Stack().redo();
+    EXPECT_EQ(Type(), "Text");
+    EXPECT_EQ(Ref().GetPathType("B", "src", ttHTML)->Name(), "URL");
+    EXPECT_EQ(Ref().GetPathType({}, "!color", ttCSS)->Name(), "URL");
+}
