@@ -66,16 +66,21 @@ TEST(WindowFocusTest, TheFirstFieldHasTheFocusWhenAWindowOpens) {
         {"tag dialog", [&] { windows.AddTag(tagName, endTag, {}); }, "editTagName", true},
         {"choice of a type",
          [&] {
+             TItemChoice choice;
+             choice.Caption = "Set Type";
+             choice.Items = {"Text", "URL"};
+             choice.Chosen = 1;
              int chosen = 0;
-             windows.ChooseItem({.Caption = "Set Type", .Items = {"Text", "URL"}, .Chosen = 1},
-                                chosen);
+             windows.ChooseItem(choice, chosen);
          },
          "cboxItem", true},
         {"choice of a compatibility",
          [&] {
+             TItemChoice choice;
+             choice.Items = {"HTML Standard", "N/A"};
+             choice.CompatValues = {0, -1};
              int chosen = 0;
-             windows.ChooseItem({.Items = {"HTML Standard", "N/A"}, .CompatValues = {0, -1}},
-                                chosen);
+             windows.ChooseItem(choice, chosen);
          },
          "cboxItem", true},
         {"operator dialog", [&] { windows.AddOperator(world.Ref(), op, {}); }, "editName", true},

@@ -11,6 +11,7 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -49,10 +50,22 @@ QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
 TPickListDelegate::TPickListDelegate(QObject* parent) : TGridDelegate(parent) {}
 
 void TPickListDelegate::SetItems(const std::vector<std::string>& items) {
+    SetItemsLater([items] { return items; });
+}
+
+void TPickListDelegate::SetItemsLater(std::function<std::vector<std::string>()> source) {
     items_.clear();
-    items_.reserve(static_cast<qsizetype>(items.size()));
-    for (const std::string& item : items)
-        items_.push_back(ToQString(item));
+    source_ = std::move(source);
+}
+
+const QStringList& TPickListDelegate::Items() const {
+    if (source_) {
+        const std::vector<std::string> items = std::exchange(source_, nullptr)();
+        items_.reserve(static_cast<qsizetype>(items.size()));
+        for (const std::string& item : items)
+            items_.push_back(ToQString(item));
+    }
+    return items_;
 }
 
 QWidget* TPickListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
@@ -61,9 +74,9 @@ QWidget* TPickListDelegate::createEditor(QWidget* parent, const QStyleOptionView
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMaxVisibleItems(16);
-    combo->addItems(items_);
+    combo->addItems(Items());
     LimitLength(combo->lineEdit(), index);
-    auto* completer = new QCompleter(items_, combo);
+    auto* completer = new QCompleter(Items(), combo);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::PopupCompletion);
     completer->setFilterMode(Qt::MatchStartsWith);
@@ -90,12 +103,13 @@ void TPickListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
         return;
     QString text = combo->currentText();
     if (!text.isEmpty()) {
-        qsizetype found = items_.indexOf(text);
-        for (qsizetype i = 0; found < 0 && i < items_.size(); ++i)
-            if (items_[i].compare(text, Qt::CaseInsensitive) == 0)
+        const QStringList& items = Items();
+        qsizetype found = items.indexOf(text);
+        for (qsizetype i = 0; found < 0 && i < items.size(); ++i)
+            if (items[i].compare(text, Qt::CaseInsensitive) == 0)
                 found = i;
         if (found >= 0) {
-            text = items_[found];
+            text = items[found];
         } else if (listOnly_) {
             std::string typed;
             if (FromQString(text, typed))

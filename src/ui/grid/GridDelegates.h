@@ -1,6 +1,7 @@
 #pragma once
 #include <QStringList>
 #include <QStyledItemDelegate>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,11 @@ public:
     explicit TPickListDelegate(QObject* parent = nullptr);
     // The entries in display order, as model (code-page) texts.
     void SetItems(const std::vector<std::string>& items);
-    const QStringList& Items() const { return items_; }
+    // The entries worked out only when first needed (an editor opened, a
+    // text stored, Items()): `source` is asked then, once, and its answer is
+    // kept until the next SetItems or SetItemsLater.
+    void SetItemsLater(std::function<std::vector<std::string>()> source);
+    const QStringList& Items() const;
     // Only entries (or an empty cell) may be stored; another text is refused
     // with a message and the cell keeps its value.
     void SetListOnly(bool listOnly) { listOnly_ = listOnly; }
@@ -35,7 +40,8 @@ public:
                       const QModelIndex& index) const override;
 
 private:
-    QStringList items_;
+    mutable QStringList items_;
+    mutable std::function<std::vector<std::string>()> source_;  // pending until asked
     bool listOnly_ = false;
 };
 

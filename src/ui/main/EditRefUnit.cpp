@@ -562,11 +562,17 @@ bool TfrmEditRef::CellReadOnly(int row, int field) const {
 }
 
 void TfrmEditRef::FillTypePickList() {
-    TStringList names;
-    if (context_.Globals.HTMLTypes != nullptr)
-        GetTypeNames(*context_.Globals.HTMLTypes, names);
-    names.Sort();
-    pickType->SetItems(names.ToVector());
+    // Gathered when a Type cell is first edited: most sessions never edit
+    // one, and sorting the names of a large types file is felt at start.
+    // Every change of the types calls this again, so the names gathered
+    // later are still those of now.
+    pickType->SetItemsLater([this] {
+        TStringList names;
+        if (context_.Globals.HTMLTypes != nullptr)
+            GetTypeNames(*context_.Globals.HTMLTypes, names);
+        names.Sort();
+        return names.ToVector();
+    });
 }
 
 const TStringList* TfrmEditRef::StructuralTagsOf(int kind) const {

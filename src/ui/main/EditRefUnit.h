@@ -91,7 +91,8 @@ public:
     // Rebuilds every row from the model and selects the previously selected
     // row again (or the first HTML row).
     void FillGrid();
-    // Rebuilds the Type column's pick list from the types.
+    // Has the Type column's pick list rebuilt from the types when it is next
+    // used; called after every change of the types.
     void FillTypePickList();
     // Runs whenever the focused node of the grid changes; the row set's
     // current row is already that node's row.

@@ -11,10 +11,11 @@
 // A typed name is taken when it names an item, in the item's own spelling
 // (the exact one first, then one of another case); Ok waits for one.
 TEST(ChooseItemTest, TypedTextNamesAnItemOrOkWaits) {
-    const TItemChoice choice{.Caption = "Set Type",
-                             .Prompt = "&Type of the 3 selected rows:",
-                             .Items = {"Color", "URL", "url", "Text"},
-                             .Chosen = 3};
+    TItemChoice choice;
+    choice.Caption = "Set Type";
+    choice.Prompt = "&Type of the 3 selected rows:";
+    choice.Items = {"Color", "URL", "url", "Text"};
+    choice.Chosen = 3;
     struct Case {
         const char* typed;
         int chosen;  // -1: Ok disabled
@@ -38,9 +39,11 @@ TEST(ChooseItemTest, TypedTextNamesAnItemOrOkWaits) {
 
 // Compatibility values are picked, not typed, each with its picture.
 TEST(ChooseItemTest, CompatibilityValuesArePicked) {
-    TfrmChooseItem dialog({.Items = {"HTML Standard", "Netscape Navigator", "N/A"},
-                           .CompatValues = {0, 2, -1},
-                           .Chosen = -1});
+    TItemChoice choice;
+    choice.Items = {"HTML Standard", "Netscape Navigator", "N/A"};
+    choice.CompatValues = {0, 2, -1};
+    choice.Chosen = -1;
+    TfrmChooseItem dialog(choice);
     auto* combo = Control<QComboBox>(dialog, "cboxItem");
     EXPECT_FALSE(combo->isEditable());
     EXPECT_FALSE(combo->itemIcon(1).isNull());

@@ -233,6 +233,37 @@ TEST_F(GridDelegates, PickListWritesEntriesInTheirSpellingAndRefusesOthersWhenLi
     }
 }
 
+// A list given for later is worked out at its first use, once, and is the
+// list the editor offers and stores by; a newer list replaces it unasked.
+TEST_F(GridDelegates, APickListForLaterIsWorkedOutOnceAtItsFirstUse) {
+    int asked = 0;
+    auto later = [&](std::vector<std::string> items) {
+        types.SetItemsLater([&asked, items] {
+            ++asked;
+            return items;
+        });
+    };
+    later({"Colour", "Number", "Text"});
+    EXPECT_EQ(asked, 0);
+    auto* combo = qobject_cast<QComboBox*>(OpenEditor(x, 1));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), "Colour");
+    combo->setEditText("colour");
+    view.CommitEdit();
+    EXPECT_EQ(rows.rs.AsString("TYPE"), "Colour");
+    EXPECT_EQ(types.Items(), (QStringList{"Colour", "Number", "Text"}));
+    EXPECT_EQ(asked, 1);
+
+    later({"Other"});
+    types.SetItems({"URL"});
+    EXPECT_EQ(types.Items(), QStringList{"URL"});
+    later({"Last"});
+    EXPECT_EQ(types.Items(), QStringList{"Last"});
+    EXPECT_EQ(asked, 2);
+}
+
 TEST_F(GridDelegates, CompatibilityCellsShowPictureAndDescription) {
     TCompatProbe probe;
     QStyleOptionViewItem option;
