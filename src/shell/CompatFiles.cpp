@@ -41,6 +41,8 @@ TFileDialogRequest CompatSaveRequest(const std::string& path) {
 }
 
 bool SaveCompatTo(TCompatContext& context, const std::string& path) {
+    if (RefusedAsAnothersFile(context.Settings, context.Messages, TRefFile::Compat, path))
+        return false;
     THTMLReference& ref = context.Ref;
     const bool modified = ref.CompatModified;
     try {

@@ -71,6 +71,8 @@ std::string StripBackupExtension(std::string_view fileName) {
 
 bool RefusedAsAnothersFile(const TSettings& settings, IMessages& messages, TRefFile own,
                            const std::string& path) {
+    if (path.empty())
+        return false;  // names no file; the save itself says so
     for (std::size_t i = 0; i < RefFileCount; ++i) {
         const auto other = static_cast<TRefFile>(i);
         if (other != own && Files::SameFile(path, settings.Path(other))) {
@@ -181,6 +183,9 @@ bool RevertAll(TFileCommands& c, bool& terminate) {
 bool SaveKind(TFileCommands& c, TTagType kind) {
     if (!c.Globals.HTMLRef->Modified(kind))
         return true;
+    const TRefFile file = *Kinds[DataKind(kind)].file;
+    if (RefusedAsAnothersFile(c.Settings, c.Messages, file, c.Settings.Path(file)))
+        return false;
     return Saved(
         [&] { return SaveReference(c.Globals, c.Settings, c.Messages, c.FileSystem, kind); });
 }
@@ -230,6 +235,8 @@ bool SaveTypesReference(TGlobals& globals, const TSettings& settings, IMessages&
     TTypes& types = *globals.HTMLTypes;
     if (!types.Modified)
         return true;
+    if (RefusedAsAnothersFile(settings, messages, TRefFile::Types, settings.Path(TRefFile::Types)))
+        return false;
     try {
         SaveTypesFile(types, settings.Path(TRefFile::Types), fileSystem);
     } catch (const EError& e) {

@@ -36,7 +36,8 @@ inline constexpr TTagType MenuKinds[] = {ttHTML, ttCSS, ttASP, ttSSI, ttXML, ttW
 std::string StripBackupExtension(std::string_view fileName);
 // Whether `path` is the current file of a reference other than `own` (as the
 // file system sees it), which a save of either would overwrite; then says so
-// and answers true. Every command that gives a reference a file asks first.
+// and answers true. Every command that gives a reference a file asks first,
+// and every save asks again: a settings file may name one file for two.
 bool RefusedAsAnothersFile(const TSettings& settings, IMessages& messages, TRefFile own,
                            const std::string& path);
 // The kind a reference file's code stands for; nothing for the types, the

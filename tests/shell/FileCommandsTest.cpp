@@ -509,6 +509,50 @@ TEST_F(FileCommandsTest, AKindNeverTakesTheFileOfAnother) {
     EXPECT_EQ(messages.Shown().size(), shown);
 }
 
+// A settings file may name one file for two references (written by hand or
+// by an older version): a save of either would overwrite the other's file, so
+// the changed one is refused where it would be written, and stays changed.
+TEST_F(FileCommandsTest, ASaveNeverWritesTheFileOfAnother) {
+    using F = TRefFile;
+    struct TCase {
+        const char* what;
+        F changed, owner;
+        const char* ownerName;
+    } cases[] = {
+        {"a kind", F::CSS, F::HTML, "HTML"},
+        {"the types", F::Types, F::PHP, "PHP"},
+        {"the compatibility", F::Compat, F::XML, "XML"},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.what);
+        const TSettings before = settings;
+        const std::string taken = settings.Path(t.owner);
+        const std::string bytes = dir.Read(Files::ExtractFileName(taken));
+        settings.Path(t.changed) = taken;
+        if (t.changed == F::Types)
+            Types().Modified = true;
+        else if (t.changed == F::Compat)
+            Ref().CompatModified = true;
+        else
+            Ref().SetModified(ttCSS, true);
+        const std::size_t shown = messages.Shown().size();
+        messages.Answer(TMsgAnswer::OK);
+        TFileCommands c = Commands();
+        EXPECT_FALSE(SaveAll(c));
+        ASSERT_EQ(messages.Shown().size(), shown + 1);
+        EXPECT_EQ(messages.Shown().back().text, "Reference file " + taken +
+                                                    " is already the file of the " + t.ownerName +
+                                                    " reference.\rChoose another file.");
+        EXPECT_EQ(dir.Read(Files::ExtractFileName(taken)), bytes);
+        EXPECT_FALSE(std::filesystem::exists(taken + ".bak"));
+        EXPECT_EQ(UnsavedFiles(globals), std::vector<F>{t.changed});
+        Types().Modified = false;
+        Ref().CompatModified = false;
+        Ref().SetModified(ttCSS, false);
+        settings = before;
+    }
+}
+
 // What is unsaved comes in the order "&Save All" writes it; the status line
 // after a save names what was written and what was not.
 TEST_F(FileCommandsTest, UnsavedFilesAndTheSaveReport) {
