@@ -372,6 +372,10 @@ void TfrmEditRef::closeEvent(QCloseEvent* event) {
                 return;
             TFileCommands commands = FileCommands();
             mayClose = QueryClose(commands);
+            // The question may have saved some files and then failed on
+            // another, keeping the window: the history must know which
+            // states those files now hold.
+            history_->Saved();
         });
         if (!mayClose) {
             event->ignore();

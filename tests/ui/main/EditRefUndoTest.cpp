@@ -489,6 +489,26 @@ TEST_F(EditRefUndoSmall, ModifiedFlagsFollowTheStepsPastASave) {
     }
 }
 
+// The close question may save some files and then fail on another, keeping
+// the window: undoing past what it saved leaves that file modified.
+TEST_F(EditRefUndoSmall, TheHistoryKnowsWhatTheCloseQuestionSaved) {
+    Select("A", "href");
+    Type(fldTYPE, "Text");
+    LeaveRow();
+    // The compatibility list names the XML file: Save All writes the HTML
+    // and then refuses the list.
+    w->settings.Path(TRefFile::Compat) = w->Path(TRefFile::XML);
+    w->Ref().CompatModified = true;
+    w->messages.Answer(TMsgAnswer::Yes).Answer(TMsgAnswer::OK);
+    EXPECT_FALSE(window->close());
+    ASSERT_FALSE(w->Ref().Modified(ttHTML));
+    Action(*window, "actnUndo")->trigger();
+    EXPECT_TRUE(w->Ref().Modified(ttHTML));
+    Action(*window, "actnRedo")->trigger();
+    EXPECT_FALSE(w->Ref().Modified(ttHTML));
+    w->Ref().CompatModified = false;
+}
+
 // The history dock lists the steps under "Options"; a click on the start
 // takes every step back, after the row being edited is stored.
 TEST_F(EditRefUndoSmall, HistoryDockGoesBackToAClickedStep) {
