@@ -116,9 +116,14 @@ QList<QWidget*> Controls(QWidget* window) {
     return out;
 }
 
+// Keys go to the focused control of the window acted in, as the platform
+// delivers a user's keys. A focus left on a hidden widget or on another
+// window's (a closed menu keeps it on the offscreen platform) receives no
+// key from a user: typed into, a closed menu would still run the commands
+// of its mnemonics, once for each key.
 QWidget* Focused(QWidget* window) {
     QWidget* f = QApplication::focusWidget();
-    return f ? f : window;
+    return f && f->isVisible() && (f == window || window->isAncestorOf(f)) ? f : window;
 }
 
 struct TKey {
@@ -342,8 +347,8 @@ void EditRow(TMonkey& m, QWidget*) {
         QTest::keyClick(&grid, Qt::Key_F2);
     else
         ClickNode(m, grid, true);
-    QWidget* editor = QApplication::focusWidget();
-    if (editor && editor != &grid) {
+    QWidget* editor = Focused(m.Window());
+    if (editor != &grid && editor != m.Window()) {
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         const std::string text = HardText(m);
         m.Decide.Note("type into the cell '" + text.substr(0, 20) + "'");
