@@ -80,9 +80,14 @@ std::string HardText(TMonkey& m) {
     return m.Window() ? m.Window()->SelectedTag() : "A";
 }
 
-// Typing as the keyboard does; QTest's typing knows only ASCII.
+// Typing as the keyboard does; QTest's typing knows only ASCII. A key may
+// close the control typed into (a menu's mnemonic runs its command and the
+// menu goes): a user's next keys no longer reach it, so the typing ends.
 void TypeInto(QWidget* w, const std::string& text) {
+    QPointer<QWidget> to = w;
     for (QChar c : QString::fromUtf8(text.c_str())) {
+        if (!to || !to->isVisible())
+            return;
         if (c.unicode() < 0x80)
             QTest::keyClick(w, c.toLatin1());
         else {
