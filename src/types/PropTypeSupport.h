@@ -521,6 +521,8 @@ void RegisterTypeClasses(TTypeClassList& typeClasses, TTypeClassList& userTypeKi
 // The storable class of a kind number; nullptr outside 0 to 16.
 const TTypeClass* TypeClassOfKind(int kind);
 
+// The hidden type that attributes get when theirs is deleted or unknown.
+inline constexpr const char* FallbackTypeName = " Caption";
 // The first type in collection order with that name (case-insensitive), or nullptr.
 TType* FindType(const TTypes& types, std::string_view name);
 // The type a file names: an empty name is how files write no type, and names

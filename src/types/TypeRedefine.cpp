@@ -6,18 +6,16 @@
 
 namespace {
 
-constexpr const char* CaptionTypeName = " Caption";
-
 // The type that attributes of a deleted type fall back to. The deleted type
 // itself may bear that name; it must never be handed out, as it is about to
 // be freed.
 TType* FallbackFor(const TTypes& types, const TType* deleted) {
-    TType* first = FindType(types, CaptionTypeName);
+    TType* first = FindType(types, FallbackTypeName);
     if (first != deleted)
         return first;
     for (int i = 0; i < types.Count(); ++i) {
         TType* t = types.Items(i);
-        if (t != deleted && Collation::SameText(t->Name(), CaptionTypeName))
+        if (t != deleted && Collation::SameText(t->Name(), FallbackTypeName))
             return t;
     }
     return nullptr;

@@ -4,6 +4,7 @@
 #include "base/Texts.h"
 #include "encoding/RefStream.h"
 #include "encoding/StorableText.h"
+#include "platform/Collation.h"
 #include "platform/Errors.h"
 #include "platform/Stream.h"
 #include "types/PropTypeSupport.h"
@@ -32,8 +33,12 @@ void ReadRecords(TTypes& types, std::string bytes) {
     } while (!reader.AtEnd());
 }
 
+// A hidden type is written for the types that need it, except the fallback:
+// the files of the languages name it wherever an attribute's type was
+// deleted, and those attributes must find it again.
 bool WrittenOnItsOwn(const TType& t) {
-    return !t.Name().empty() && static_cast<unsigned char>(t.Name()[0]) > ' ';
+    return (!t.Name().empty() && static_cast<unsigned char>(t.Name()[0]) > ' ') ||
+           Collation::SameText(t.Name(), FallbackTypeName);
 }
 
 // The records of a save in file order, each type after the types it needs.

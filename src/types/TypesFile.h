@@ -16,10 +16,11 @@ class TTypes;
 // (EAbort for a damaged file) is passed on.
 void LoadTypes(TTypes& types, TStream& content);
 
-// Writes every type whose name begins with a character above the space, each
-// after the types it refers to; hidden types are written only when another
-// type needs them. Clears every Stored flag whatever happens, and Modified
-// when the writing succeeded. Target failures are passed on. Refused with
+// Writes every type whose name begins with a character above the space, and
+// the fallback " Caption" (attributes name it), each after the types it
+// refers to; other hidden types are written only when another type needs
+// them. Clears every Stored flag whatever happens, and Modified when the
+// writing succeeded. Target failures are passed on. Refused with
 // EError before anything is written: a collection with no type to write (the
 // file could not be read back), and a text of a record longer than a short
 // string holds (it would come back cut), naming the type and the field.

@@ -209,7 +209,7 @@ TEST_F(TypesFileTest, ACollectionWithNothingToWriteIsRefusedNotSavedUnloadable) 
     } cases[] = {
         {"only the time zone", {}},
         {"one nameless type", {""}},
-        {"hidden types only", {" Caption", "\x1Fodd"}},
+        {"hidden types only", {" Hidden", "\x1Fodd"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -311,6 +311,39 @@ TEST_F(TypesFileTest, TextsLongerThanAShortStringRefuseTheSave) {
     auto loaded = NewTypes();
     Load(*loaded, Save(*types));
     EXPECT_EQ(FindType(*loaded, " Unused"), nullptr);
+}
+
+// Attributes whose type is deleted get the hidden " Caption", and the
+// files of the languages name it: it is written whether or not a type still
+// needs it, or those attributes would come back with no type.
+TEST_F(TypesFileTest, TheFallbackTypeIsWrittenWhenNoTypeNeedsIt) {
+    struct Case {
+        const char* what;
+        bool deleteUser;
+        bool addUser;
+    } cases[] = {
+        {"a type needs it", false, true},
+        {"the type that needed it deleted", true, true},
+        {"never needed", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto types = NewTypes();
+        DefineTextType(*types, "Text", "", false, -1, 1);
+        TType* caption = DefineTextType(*types, " Caption", "Fallback type", false, -1, 1);
+        if (c.addUser) {
+            auto* user = DefineArrayType(*types, "List", "", "Text", ',', 0, 1, false, 1);
+            user->ElementType = caption;
+            if (c.deleteUser)
+                DeleteType(*types, user);
+        }
+        ASSERT_EQ(FindType(*types, " Caption"), caption);
+        auto loaded = NewTypes();
+        Load(*loaded, Save(*types));
+        ASSERT_NE(FindType(*loaded, " Caption"), nullptr);
+        EXPECT_EQ(FindType(*loaded, " Caption")->Description, "Fallback type");
+        EXPECT_EQ(FindType(*loaded, "List") != nullptr, c.addUser && !c.deleteUser);
+    }
 }
 
 TEST_F(TypesFileTest, ArrayStoredWithAnEditorLoadsWithout) {
@@ -500,7 +533,7 @@ TEST_F(TypesFileTest, TypesThatReferToThemselvesStillSaveAndLoad) {
 
 TEST_F(TypesFileTest, HiddenTypesAreWrittenOnlyAsDependencies) {
     auto types = NewTypes();
-    DefineTextType(*types, " Caption", "", false, -1, 1);
+    DefineTextType(*types, " Hidden", "", false, -1, 1);
     DefineTextType(*types, "", "", false, -1, 1);
     DefineTextType(*types, "\x1Fodd", "", false, -1, 1);
     DefineTextType(*types, "Visible", "", false, -1, 1);
