@@ -94,7 +94,7 @@ TType* THTMLReference::GetPathType(std::string_view tag, std::string_view path,
         type = type->GetSubpropertyType(part);
     }
     if (!type && Types)
-        type = FindType(*Types, " Caption");
+        type = FindType(*Types, FallbackTypeName);
     return type;
 }
 

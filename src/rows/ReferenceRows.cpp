@@ -198,7 +198,7 @@ private:
     // The type GetPathType falls back on; the types do not change during a fill.
     const TType* CaptionType() {
         if (!caption_)
-            caption_ = ref_.Types != nullptr ? FindType(*ref_.Types, " Caption") : nullptr;
+            caption_ = ref_.Types != nullptr ? FindType(*ref_.Types, FallbackTypeName) : nullptr;
         return *caption_;
     }
 

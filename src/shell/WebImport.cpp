@@ -173,7 +173,7 @@ class TPlanner {
 public:
     TPlanner(const THTMLReference& ref, const TTypes& types, const TImportOptions& options)
         : ref_(ref), types_(types), options_(options) {
-        caption_ = types.Find("Caption") ? "Caption" : " Caption";
+        caption_ = types.Find("Caption") ? "Caption" : FallbackTypeName;
         for (int i = 0; i < types.Count(); ++i) {
             const TType* t = types.Items(i);
             const TListType* list = OwnListType(t);

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr const char* CaptionTypeName = " Caption";
-
 bool Contains(const std::string& s, char c) {
     return s.find(c) != std::string::npos;
 }
@@ -385,7 +383,7 @@ bool TFontType::HasSubproperties() const {
 
 TType* TUnionType::GetSubpropertyType(const std::string& name) const {
     int i = Members.IndexOf(name);
-    return i >= 0 ? MemberType(i) : FindType(Owner(), CaptionTypeName);
+    return i >= 0 ? MemberType(i) : FindType(Owner(), FallbackTypeName);
 }
 
 bool TUnionType::UsesType(const TType* t) const {
@@ -486,7 +484,7 @@ bool TFunctionType::HasSubproperties() const {
 
 TType* TFunctionType::GetSubpropertyType(const std::string& name) const {
     int i = Parameters.IndexOf(name);
-    return i >= 0 ? ParameterType(i) : FindType(Owner(), CaptionTypeName);
+    return i >= 0 ? ParameterType(i) : FindType(Owner(), FallbackTypeName);
 }
 
 bool TFunctionType::UsesType(const TType* t) const {
